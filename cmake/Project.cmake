@@ -1,0 +1,17 @@
+# Shared compile settings for every target of the project.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(project_options INTERFACE GAME_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+if(GAME_SANITIZE)
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# game_library(NAME DEPS...) builds every .cpp below the current folder into one static library.
+function(game_library name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/desktop/")
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC project_options ${ARGN})
+endfunction()

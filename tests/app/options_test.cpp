@@ -1,0 +1,25 @@
+#include "app/src/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+TEST(Options, ParsesFramesAndRejectsBadValues) {
+  std::string err;
+  auto o = app::ParseOptions({"--headless", "--frames", "12"}, err);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 12);
+  EXPECT_FALSE(app::ParseOptions({"--frames", "x"}, err));
+  EXPECT_NE(err.find("--frames"), std::string::npos);
+  EXPECT_FALSE(app::ParseOptions({"--frames"}, err));
+  EXPECT_FALSE(app::ParseOptions({"--bogus"}, err));
+}
+
+TEST(GameBinary, RunsHeadlessFramesAndExitsZero) {
+  std::string cmd = std::string(GAME_BIN_DIR) + "/game --headless --frames 5 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::string help = std::string(GAME_BIN_DIR) + "/game --help >/dev/null";
+  EXPECT_EQ(std::system(help.c_str()), 0);
+}
