@@ -1,0 +1,135 @@
+#include "engine/scene/component.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->CompareTag(t); }
+
+const std::string* Component::NamePtr() const {
+  return gameObject_ ? &gameObject_->name() : Object::NamePtr();
+}
+void Component::SetNameImpl(std::string n) {
+  if (gameObject_)
+    gameObject_->set_name(std::move(n));
+  else
+    Object::SetNameImpl(std::move(n));
+}
+
+bool Component::InvokeMethod(std::string_view method, const std::any& arg) {
+  const MethodRegistry::Fn* fn = MethodRegistry::Find(typeid(*this), method);
+  if (!fn) return false;
+  World::Guard(this, [&] { (*fn)(*this, arg); });
+  return true;
+}
+
+void Component::SendMessage(std::string_view method, const std::any& arg) const {
+  if (gameObject_) gameObject_->SendMessage(method, arg);
+}
+
+Behaviour::Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  GameObject* go = gameObject();
+  if (!go || go->isTemplate() || !go->activeInHierarchy()) return;
+  if (on)
+    World::Current().EnableBehaviour(this);
+  else
+    World::Current().DisableBehaviour(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isTemplate();
+}
+
+Coroutine Behaviour::StartCoroutine(Routine&& r) { return World::Current().StartRoutine(this, std::move(r)); }
+void Behaviour::StopCoroutine(const Coroutine& c) { World::Current().StopRoutine(c.id); }
+void Behaviour::StopAllCoroutines() { World::Current().StopRoutines(this); }
+
+void Behaviour::Invoke(std::string_view method, float delay) {
+  World::Current().AddInvoke(this, std::string(method), nullptr, delay, -1.0f);
+}
+void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate) {
+  World::Current().AddInvoke(this, std::string(method), nullptr, delay, rate);
+}
+uint64_t Behaviour::Invoke(std::function<void()> fn, float delay) {
+  return World::Current().AddInvoke(this, "", std::move(fn), delay, -1.0f);
+}
+uint64_t Behaviour::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
+  return World::Current().AddInvoke(this, "", std::move(fn), delay, rate);
+}
+void Behaviour::CancelInvoke() { World::Current().CancelInvokes(this, "", 0, true); }
+void Behaviour::CancelInvoke(std::string_view method) { World::Current().CancelInvokes(this, method, 0, false); }
+void Behaviour::CancelInvoke(uint64_t id) { World::Current().CancelInvokes(this, "", id, false); }
+bool Behaviour::IsInvoking() const { return World::Current().HasInvokes(this, "", true); }
+bool Behaviour::IsInvoking(std::string_view method) const {
+  return World::Current().HasInvokes(this, method, false);
+}
+
+namespace {
+struct MethodTables {
+  std::mutex mu;
+  std::unordered_map<std::type_index, std::map<std::string, MethodRegistry::Fn, std::less<>>> tables;
+  std::unordered_map<std::type_index, std::vector<std::type_index>> bases;
+  std::unordered_map<std::type_index, int> orders;
+};
+MethodTables& Tables() {
+  static MethodTables t;
+  return t;
+}
+const MethodRegistry::Fn* FindIn(MethodTables& t, std::type_index type, std::string_view name, int depth) {
+  auto it = t.tables.find(type);
+  if (it != t.tables.end()) {
+    auto f = it->second.find(name);
+    if (f != it->second.end()) return &f->second;
+  }
+  if (depth > 16) return nullptr;
+  auto b = t.bases.find(type);
+  if (b != t.bases.end())
+    for (auto base : b->second)
+      if (auto* fn = FindIn(t, base, name, depth + 1)) return fn;
+  return nullptr;
+}
+}  // namespace
+
+void MethodRegistry::Add(std::type_index type, std::string name, Fn fn) {
+  auto& t = Tables();
+  std::lock_guard<std::mutex> lock(t.mu);
+  t.tables[type][std::move(name)] = std::move(fn);
+}
+const MethodRegistry::Fn* MethodRegistry::Find(std::type_index type, std::string_view name) {
+  auto& t = Tables();
+  std::lock_guard<std::mutex> lock(t.mu);
+  return FindIn(t, type, name, 0);
+}
+void MethodRegistry::DeclareBase(std::type_index derived, std::type_index base) {
+  auto& t = Tables();
+  std::lock_guard<std::mutex> lock(t.mu);
+  t.bases[derived].push_back(base);
+}
+
+void ExecutionOrder::SetFor(std::type_index type, int order) {
+  auto& t = Tables();
+  std::lock_guard<std::mutex> lock(t.mu);
+  t.orders[type] = order;
+}
+int ExecutionOrder::Get(std::type_index type) {
+  auto& t = Tables();
+  std::lock_guard<std::mutex> lock(t.mu);
+  auto it = t.orders.find(type);
+  return it == t.orders.end() ? 0 : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/scene/game_object.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace detail {
+void BeginCloneSession();
+std::vector<HandleBase*> EndCloneSession();
+
+void CollectRoots(std::vector<GameObject*>& out) { World::Current().CollectRoots(out); }
+
+void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Component* (*cloner)(const Component&)) {
+  Transform* old = go->transform();
+  t->localPosition_ = old->localPosition_;
+  t->localRotation_ = old->localRotation_;
+  t->localScale_ = old->localScale_;
+  t->parent_ = old->parent_;
+  t->children_ = old->children_;
+  if (t->parent_)
+    std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
+  for (Transform* c : t->children_) c->parent_ = t.get();
+  t->gameObject_ = go;
+  t->cloner_ = cloner;
+  t->awoken_ = old->awoken_;
+  go->transform_ = t.get();
+  go->components_[0] = std::move(t);
+  go->transform_->Invalidate();
+}
+}  // namespace detail
+
+GameObject::GameObject(std::string name, bool isTemplate) : template_(isTemplate) {
+  set_name(std::move(name));
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = this;
+  t->cloner_ = &CloneAs<Transform>;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) {
+  auto* go = new GameObject(std::move(name), false);
+  World& w = World::Current();
+  w.Register(go);
+  go->scene_ = w.activeScene();
+  if (go->scene_) go->scene_->roots_.push_back(go);
+  go->UpdateActiveInHierarchy();
+  return go;
+}
+
+GameObject* GameObject::CreateTemplate(std::string name) {
+  auto* go = new GameObject(std::move(name), true);
+  World::Current().Register(go);
+  return go;
+}
+
+void GameObject::set_layer(int l) {
+  if (l < 0 || l > 31) {
+    Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+    return;
+  }
+  layer_ = l;
+}
+
+Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, Component* (*cloner)(const Component&)) {
+  return Attach(std::move(c), cloner);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&)) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  raw->cloner_ = cloner;
+  components_.push_back(std::move(c));
+  World& w = World::Current();
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    b->order_ = ExecutionOrder::Get(typeid(*b));
+    if (!template_) w.AddBehaviour(b);
+  }
+  if (!template_ && activeInHierarchy_) {
+    raw->awoken_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+      World::Guard(b, [&] { b->Awake(); });
+      if (b->alive() && b->enabled_ && activeInHierarchy_) w.EnableBehaviour(b);
+    }
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy();
+}
+
+// Recomputes activity for this subtree, running wake/enable (parents first) or disable hooks.
+void GameObject::UpdateActiveInHierarchy() {
+  Transform* p = transform_->parent();
+  bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+  bool now = activeSelf_ && parentActive && !template_ && !destroying_;
+  if (now == activeInHierarchy_) {
+    if (!now) return;
+    // Still active: children may need an update after a re-parent.
+    for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->UpdateActiveInHierarchy();
+    return;
+  }
+  activeInHierarchy_ = now;
+  World& w = World::Current();
+  if (now) {
+    // Wake every not-yet-woken component, then enable.
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (!activeInHierarchy_) break;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) World::Guard(b, [&] { b->Awake(); });
+      }
+    }
+    for (Component* c : comps) {
+      if (!activeInHierarchy_) break;
+      if (auto* b = dynamic_cast<Behaviour*>(c))
+        if (b->alive() && b->enabled_) w.EnableBehaviour(b);
+    }
+  } else {
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) w.DisableBehaviour(b);
+  }
+  for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->UpdateActiveInHierarchy();
+}
+
+void GameObject::SendMessage(std::string_view method, const std::any& arg) const {
+  std::vector<Component*> comps;
+  for (auto& c : components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    c->InvokeMethod(method, arg);
+  }
+}
+
+void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
+  if (!activeInHierarchy_) return;
+  SendMessage(method, arg);
+  for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->BroadcastMessage(method, arg);
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  std::vector<GameObject*> roots;
+  World::Current().CollectRoots(roots);
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    bool absolute = nameOrPath.front() == '/';
+    if (absolute) nameOrPath.remove_prefix(1);
+    size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    std::string_view rest = nameOrPath.substr(slash + 1);
+    for (GameObject* r : roots) {
+      if (r->name() != first) continue;
+      Transform* t = r->transform()->Find(rest);
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  for (GameObject* r : roots) {
+    detail::VisitDepthFirst<Transform>(r, false, [&](Transform* t) {
+      if (t->gameObject()->name() == nameOrPath) {
+        found = t->gameObject();
+        return false;
+      }
+      return true;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> roots, out;
+  World::Current().CollectRoots(roots);
+  for (GameObject* r : roots)
+    detail::VisitDepthFirst<Transform>(r, false, [&](Transform* t) {
+      if (t->gameObject()->tag() == tag) out.push_back(t->gameObject());
+      return true;
+    });
+  return out;
+}
+
+// ---- instantiate ----
+
+GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, bool worldPositionStays,
+                                const Vector3* position, const Quaternion* rotation) {
+  World& w = World::Current();
+  std::unordered_map<Object*, Object*> map;
+  std::vector<GameObject*> created;
+  detail::BeginCloneSession();
+  // Copy the objects and components, without running any hook yet.
+  std::function<GameObject*(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src,
+                                                                           GameObject* dstParent) {
+    auto* go = new GameObject(src.name(), true);
+    w.Register(go);
+    created.push_back(go);
+    go->tag_ = src.tag_;
+    go->layer_ = src.layer_;
+    go->activeSelf_ = src.activeSelf_;
+    map[const_cast<GameObject*>(&src)] = go;
+    // Transform first.
+    go->components_.clear();
+    for (auto& c : src.components_) {
+      Component* copy = c->cloner_ ? c->cloner_(*c) : nullptr;
+      if (!copy) {
+        Log::Error("Component of type '" + std::string(typeid(*c).name()) + "' on '" + src.name() +
+                   "' cannot be copied");
+        continue;
+      }
+      copy->gameObject_ = go;
+      copy->cloner_ = c->cloner_;
+      go->components_.emplace_back(copy);
+      map[c.get()] = copy;
+      if (c.get() == src.transform_) go->transform_ = static_cast<Transform*>(copy);
+    }
+    if (!go->transform_) {
+      auto t = std::make_unique<Transform>();
+      t->gameObject_ = go;
+      go->transform_ = t.get();
+      go->components_.insert(go->components_.begin(), std::move(t));
+    }
+    if (dstParent) dstParent->transform_->AttachChild(go->transform_, -1);
+    for (Transform* ch : src.transform_->children()) copyTree(*ch->gameObject(), go);
+    return go;
+  };
+  GameObject* root = copyTree(original, nullptr);
+  // In-tree references now point to the copies.
+  for (detail::HandleBase* h : detail::EndCloneSession()) {
+    Object* target = h->object();
+    auto it = map.find(target);
+    if (it != map.end()) h->Remap(target, it->second);
+  }
+  root->set_name(original.name() + "(Clone)");
+  // Place, then bring to life.
+  Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
+  bool asTemplate = parent ? parent->gameObject()->isTemplate() : false;
+  for (GameObject* g : created) {
+    g->template_ = asTemplate;
+    g->scene_ = asTemplate ? nullptr : scene;
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        b->order_ = ExecutionOrder::Get(typeid(*b));
+        if (!asTemplate) w.AddBehaviour(b);
+      }
+  }
+  if (parent) {
+    Vector3 lp = root->transform_->localPosition_;
+    Quaternion lr = root->transform_->localRotation_;
+    Vector3 ls = root->transform_->localScale_;
+    parent->AttachChild(root->transform_, -1);
+    if (worldPositionStays) {
+      root->transform_->parent_ = nullptr;
+      root->transform_->dirty_ = true;
+      Vector3 wp = root->transform_->position();
+      Quaternion wr = root->transform_->rotation();
+      root->transform_->parent_ = parent;
+      root->transform_->localPosition_ = parent->InverseTransformPoint(wp);
+      root->transform_->localRotation_ = Quaternion::Inverse(parent->rotation()) * wr;
+    } else {
+      root->transform_->localPosition_ = lp;
+      root->transform_->localRotation_ = lr;
+      root->transform_->localScale_ = ls;
+    }
+  } else if (scene) {
+    scene->roots_.push_back(root);
+  }
+  root->transform_->Invalidate();
+  if (position && rotation) root->transform_->SetPositionAndRotation(*position, *rotation);
+  if (!asTemplate) root->UpdateActiveInHierarchy();
+  return root;
+}
+
+GameObject* Instantiate(const GameObject* original) {
+  if (!original) {
+    Log::Error("The Object you want to instantiate is null.");
+    return nullptr;
+  }
+  return Instantiator::Clone(*original, nullptr, false);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  if (!original) {
+    Log::Error("The Object you want to instantiate is null.");
+    return nullptr;
+  }
+  return Instantiator::Clone(*original, parent, worldPositionStays);
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!original) {
+    Log::Error("The Object you want to instantiate is null.");
+    return nullptr;
+  }
+  return Instantiator::Clone(*original, parent, false, &position, &rotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#pragma once
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+// A scene object: name, tag, layer, activity, one transform and an ordered list of components.
+class GameObject final : public Object {
+ public:
+  // A new active object at the origin in the active scene.
+  static GameObject* Create(std::string name = "GameObject");
+  // A scene-less template object: its hooks never run; copies of it are live.
+  static GameObject* CreateTemplate(std::string name);
+  ~GameObject() override;
+
+  Transform* transform() const { return transform_; }
+  // Replaces the transform by a subclass of it (rectangle transforms), keeping pose and hierarchy.
+  template <typename T>
+  T* ReplaceTransform();
+
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void set_layer(int l);
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs wake, enable or disable hooks of the affected objects inside the call.
+  void SetActive(bool active);
+
+  Scene* scene() const { return scene_; }
+  bool isTemplate() const { return template_; }
+
+  // Components.
+  template <typename T>
+  T* AddComponent();
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  bool TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  int componentCount() const { return static_cast<int>(components_.size()); }
+  // Adds a component built elsewhere (type registry); takes ownership. cloner copies it.
+  Component* AddComponentInstance(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
+
+  // Messages to every component's registered method of that name.
+  void SendMessage(std::string_view method, const std::any& arg = {}) const;
+  void BroadcastMessage(std::string_view method, const std::any& arg = {}) const;
+
+  // Finds an active object by name, or by slash path from a root ("Root/Child").
+  static GameObject* Find(std::string_view nameOrPath);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Object;
+  friend class Instantiator;
+  friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
+  GameObject(std::string name, bool isTemplate);
+  template <typename T>
+  static Component* CloneAs(const Component& c) {
+    if constexpr (std::is_copy_constructible_v<T>)
+      return new T(static_cast<const T&>(c));
+    else
+      return nullptr;
+  }
+  Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
+  void UpdateActiveInHierarchy();
+
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool template_ = false;
+  bool destroying_ = false;
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Copies of objects (instantiate).
+class Instantiator {
+ public:
+  // Copies the tree under original; in-tree references point to the copies; named name + "(Clone)".
+  static GameObject* Clone(const GameObject& original, Transform* parent, bool worldPositionStays,
+                           const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+};
+
+GameObject* Instantiate(const GameObject* original);
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Copies a component's object; returns the copy's matching component.
+template <typename T>
+T* Instantiate(const T* original) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!original) return nullptr;
+  const GameObject* go = original->gameObject();
+  int index = 0;
+  for (auto& c : go->components()) {
+    if (c.get() == original) break;
+    ++index;
+  }
+  GameObject* copy = Instantiate(go);
+  return copy ? static_cast<T*>(copy->components()[index].get()) : nullptr;
+}
+template <typename T>
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!original) return nullptr;
+  const GameObject* go = original->gameObject();
+  int index = 0;
+  for (auto& c : go->components()) {
+    if (c.get() == original) break;
+    ++index;
+  }
+  GameObject* copy = Instantiate(go, position, rotation, parent);
+  return copy ? static_cast<T*>(copy->components()[index].get()) : nullptr;
+}
+
+// Search over the loaded scenes (and objects kept across loads).
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false);
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+namespace detail {
+void CollectRoots(std::vector<GameObject*>& out);
+void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));
+}  // namespace detail
+
+// ---- template definitions ----
+
+template <typename T>
+T* GameObject::AddComponent() {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+  return static_cast<T*>(Attach(std::make_unique<T>(), &CloneAs<T>));
+}
+
+template <typename T>
+T* GameObject::ReplaceTransform() {
+  static_assert(std::is_base_of_v<Transform, T>);
+  if (auto* t = dynamic_cast<T*>(transform_)) return t;
+  auto fresh = std::make_unique<T>();
+  T* raw = fresh.get();
+  detail::ReplaceTransformImpl(this, std::move(fresh), &CloneAs<T>);
+  return raw;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (T* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+namespace detail {
+template <typename T, typename F>
+bool VisitDepthFirst(const GameObject* go, bool includeInactive, F&& f);
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  detail::VisitDepthFirst<T>(this, includeInactive, [&](T* t) {
+    found = t;
+    return false;
+  });
+  return found;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  detail::VisitDepthFirst<T>(this, includeInactive, [&](T* t) {
+    out.push_back(t);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace engine
+
+#include "engine/scene/transform.h"

@@ -1,0 +1,68 @@
+#include "engine/scene/object.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+int g_nextId = 1;
+struct CloneSession {
+  int depth = 0;
+  std::unordered_set<detail::HandleBase*> handles;
+};
+CloneSession& Session() {
+  static thread_local CloneSession s;
+  return s;
+}
+}  // namespace
+
+namespace detail {
+bool CloneSessionActive() { return Session().depth > 0; }
+void RegisterCopiedHandle(HandleBase* h) { Session().handles.insert(h); }
+void UnregisterCopiedHandle(HandleBase* h) { Session().handles.erase(h); }
+void BeginCloneSession() { ++Session().depth; }
+std::vector<HandleBase*> EndCloneSession() {
+  std::vector<HandleBase*> out(Session().handles.begin(), Session().handles.end());
+  if (--Session().depth == 0) Session().handles.clear();
+  return out;
+}
+void HandleBase::Remap(Object* from, Object* to) {
+  ptr_ = reinterpret_cast<char*>(to) + (static_cast<char*>(ptr_) - reinterpret_cast<char*>(from));
+  life_ = to->life();
+}
+}  // namespace detail
+
+Object::Object() : id_(g_nextId++), life_(std::make_shared<detail::Life>()) { life_->object = this; }
+Object::Object(const Object& other)
+    : name_(other.name_), id_(g_nextId++), life_(std::make_shared<detail::Life>()) {
+  life_->object = this;
+}
+Object::~Object() { MarkDead(); }
+
+void Object::MarkDead() {
+  life_->alive = false;
+  life_->object = nullptr;
+}
+
+const std::string& Object::name() const { return *NamePtr(); }
+void Object::set_name(std::string n) { SetNameImpl(std::move(n)); }
+
+void Object::Destroy(Object* obj, float delay) {
+  if (obj) World::Current().ScheduleDestroy(obj, delay);
+}
+void Object::DestroyImmediate(Object* obj) {
+  if (obj) World::Current().DestroyNow(obj);
+}
+void Object::DontDestroyOnLoad(Object* obj) {
+  if (!obj) return;
+  GameObject* go = dynamic_cast<GameObject*>(obj);
+  if (!go)
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+  if (!go || go->isTemplate()) return;
+  Transform* root = go->transform()->root();
+  World::Current().MoveToScene(root->gameObject(), World::Current().dontDestroyScene());
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& o)
+    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+
+Transform::~Transform() = default;
+
+void Transform::Invalidate() {
+  hasChanged = true;
+  dirty_ = true;
+  for (Transform* c : children_) c->Invalidate();
+  OnPoseChanged();
+}
+
+void Transform::set_localPosition(Vector3 p) {
+  localPosition_ = p;
+  Invalidate();
+}
+void Transform::set_localRotation(Quaternion q) {
+  localRotation_ = q.normalized();
+  Invalidate();
+}
+void Transform::set_localScale(Vector3 s) {
+  localScale_ = s;
+  Invalidate();
+}
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  localPosition_ = p;
+  localRotation_ = q.normalized();
+  Invalidate();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (dirty_) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+      world_ = parent_->localToWorldMatrix() * local;
+      worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+
+void Transform::set_position(Vector3 p) {
+  if (parent_)
+    localPosition_ = parent_->InverseTransformPoint(p);
+  else
+    localPosition_ = p;
+  Invalidate();
+}
+
+Quaternion Transform::rotation() const {
+  localToWorldMatrix();
+  return worldRotation_;
+}
+
+void Transform::set_rotation(Quaternion q) {
+  if (parent_)
+    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
+  else
+    localRotation_ = q.normalized();
+  Invalidate();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
+  } else {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+  }
+  Invalidate();
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+  return s;
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* p) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == p) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    Scene* s = gameObject()->scene();
+    if (!s) return 0;
+    auto it = std::find(s->roots_.begin(), s->roots_.end(), gameObject());
+    return it == s->roots_.end() ? 0 : static_cast<int>(it - s->roots_.begin());
+  }
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    Scene* s = gameObject()->scene();
+    if (!s) return;
+    auto& v = s->roots_;
+    auto it = std::find(v.begin(), v.end(), gameObject());
+    if (it == v.end()) return;
+    v.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, gameObject());
+    return;
+  }
+  auto& v = parent_->children_;
+  v.erase(std::find(v.begin(), v.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(v.size()));
+  v.insert(v.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::AttachChild(Transform* c, int index) {
+  if (index < 0 || index > childCount())
+    children_.push_back(c);
+  else
+    children_.insert(children_.begin() + index, c);
+  c->parent_ = this;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  if (p && p->IsChildOf(this)) return;  // no cycles
+  GameObject* go = gameObject();
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  bool wasRoot = parent_ == nullptr;
+  DetachFromParent();
+  Scene* oldScene = go->scene();
+  if (wasRoot && oldScene) {
+    auto& r = oldScene->roots_;
+    r.erase(std::remove(r.begin(), r.end(), go), r.end());
+  }
+  if (p) {
+    p->AttachChild(this, -1);
+    if (go->scene() != p->gameObject()->scene() || go->isTemplate() != p->gameObject()->isTemplate()) {
+      // Moves with its new parent's scene.
+      std::vector<Transform*> stack{this};
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->scene_ = p->gameObject()->scene();
+        t->gameObject()->template_ = p->gameObject()->isTemplate();
+        for (Transform* c : t->children_) stack.push_back(c);
+      }
+    }
+  } else if (go->scene()) {
+    go->scene()->roots_.push_back(go);
+  }
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = parent_->InverseTransformPoint(wp);
+      localRotation_ = (Quaternion::Inverse(parent_->rotation()) * wr).normalized();
+      Vector3 ps = parent_->lossyScale();
+      localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  Invalidate();
+  go->UpdateActiveInHierarchy();
+}
+
+void Transform::DetachChildren() {
+  auto copy = children_;
+  for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+}
+Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+  return localToWorldMatrix().inverse().MultiplyVector(v);
+}
+
+void Transform::Translate(Vector3 t, Space space) {
+  if (space == Space::World)
+    set_position(position() + t);
+  else
+    set_position(position() + TransformDirection(t));
+}
+void Transform::Translate(Vector3 t, const Transform* relativeTo) {
+  if (relativeTo)
+    set_position(position() + relativeTo->TransformDirection(t));
+  else
+    set_position(position() + t);
+}
+
+void Transform::Rotate(Vector3 eulerDeg, Space space) {
+  Quaternion q = Quaternion::Euler(eulerDeg);
+  if (space == Space::Self)
+    set_localRotation(localRotation_ * q);
+  else
+    set_rotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angleDeg, Space space) {
+  if (space == Space::Self)
+    set_rotation(rotation() * Quaternion::AngleAxis(angleDeg, axis));
+  else
+    set_rotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {
+  Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
+  Vector3 p = position();
+  set_position(point + q * (p - point));
+  set_rotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+  Vector3 d = worldPoint - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  set_rotation(Quaternion::LookRotation(d, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/matrix4x4.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+enum class Space { World = 0, Self = 1 };
+
+// Position, rotation and scale of an object, and its place in the hierarchy.
+class Transform : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform& o);
+  ~Transform() override;
+
+  // Local pose.
+  Vector3 localPosition() const { return localPosition_; }
+  void set_localPosition(Vector3 p);
+  Quaternion localRotation() const { return localRotation_; }
+  void set_localRotation(Quaternion q);
+  Vector3 localScale() const { return localScale_; }
+  void set_localScale(Vector3 s);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+  // World pose.
+  Vector3 position() const;
+  void set_position(Vector3 p);
+  Quaternion rotation() const;
+  void set_rotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
+  void set_right(Vector3 r) { set_rotation(Quaternion::FromToRotation(Vector3::right(), r)); }
+  void set_up(Vector3 u) { set_rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  void set_parent(Transform* p) { SetParent(p, true); }
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or a descendant by slash path ("Body/Head").
+  Transform* Find(std::string_view path) const;
+  Transform* FindChild(std::string_view name) const { return Find(name); }
+  bool IsChildOf(const Transform* p) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  void DetachChildren();
+
+  // Conversions.
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 TransformVector(Vector3 v) const;
+  Vector3 InverseTransformVector(Vector3 v) const;
+
+  // Motion.
+  void Translate(Vector3 t, Space space = Space::Self);
+  void Translate(Vector3 t, const Transform* relativeTo);
+  void Rotate(Vector3 eulerDeg, Space space = Space::Self);
+  void Rotate(Vector3 axis, float angleDeg, Space space = Space::Self);
+  void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
+  void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+
+  // Set whenever the pose changes; cleared by the user.
+  bool hasChanged = false;
+
+ protected:
+  // Called after the local pose or the parent changed (for rectangle transforms and bodies).
+  virtual void OnPoseChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Instantiator;
+  friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
+  void Invalidate();
+  void AttachChild(Transform* c, int index);
+  void DetachFromParent();
+
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4x4 world_ = Matrix4x4::identity();
+  mutable Quaternion worldRotation_;
+  mutable bool dirty_ = true;
+};
+
+}  // namespace engine
+
+#include "engine/scene/hierarchy_queries.h"

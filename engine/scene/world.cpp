@@ -1,0 +1,631 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/base/main_thread.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<World>& CurrentPtr() {
+  static std::unique_ptr<World> w;
+  return w;
+}
+}  // namespace
+
+World& World::Current() {
+  auto& w = CurrentPtr();
+  if (!w) w = std::make_unique<World>();
+  return *w;
+}
+
+void World::Reset() {
+  auto& w = CurrentPtr();
+  if (w) w->Teardown();
+  w.reset();
+  w = std::make_unique<World>();
+}
+
+World::World() {
+  auto dd = std::make_unique<Scene>();
+  dd->name_ = "DontDestroyOnLoad";
+  dd->handle_ = -1;
+  dontDestroy_ = dd.get();
+  scenes_.push_back(std::move(dd));
+  activeScene_ = CreateScene("Untitled");
+  Log::SetContextNamer([](const Object* o) { return o ? o->name() : std::string(); });
+  MainThread::MarkCurrentAsMain();
+}
+
+World::~World() {
+  // Memory only; hooks ran in Teardown when this world was replaced.
+  for (auto& r : routines_)
+    if (r->root) r->root.destroy();
+  routines_.clear();
+  std::vector<GameObject*> all;
+  for (auto& [k, v] : objects_) all.push_back(k);
+  for (GameObject* g : all) g->MarkDead();
+  objects_.clear();
+  modules_.clear();
+}
+
+void World::Teardown() {
+  std::vector<GameObject*> roots;
+  CollectRoots(roots);
+  for (GameObject* r : roots)
+    if (r->alive()) DestroyNow(r);
+  std::vector<GameObject*> rest;
+  for (auto& [k, v] : objects_)
+    if (!k->transform()->parent()) rest.push_back(k);
+  for (GameObject* r : rest)
+    if (objects_.count(r)) DestroyNow(r);
+}
+
+// ---- scenes ----
+
+Scene* World::CreateScene(const std::string& name, const std::string& path) {
+  auto s = std::make_unique<Scene>();
+  s->name_ = name;
+  s->path_ = path;
+  s->handle_ = nextSceneHandle_++;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  if (!activeScene_) activeScene_ = raw;
+  return raw;
+}
+
+void World::SetActiveScene(Scene* s) {
+  if (s && s != dontDestroy_) activeScene_ = s;
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s.get() != dontDestroy_ && s->loaded_) out.push_back(s.get());
+  return out;
+}
+
+Scene* World::FindScene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s.get() != dontDestroy_ && s->loaded_ && s->name_ == name) return s.get();
+  return nullptr;
+}
+
+void World::CloseScene(Scene* s) {
+  if (!s || s == dontDestroy_) return;
+  auto roots = s->roots_;
+  for (GameObject* r : roots)
+    if (objects_.count(r)) DestroyNow(r);
+  s->loaded_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
+  std::unique_ptr<Scene> keep;
+  if (it != scenes_.end()) {
+    keep = std::move(*it);
+    scenes_.erase(it);
+  }
+  if (activeScene_ == s) {
+    activeScene_ = nullptr;
+    for (auto& o : scenes_)
+      if (o.get() != dontDestroy_) {
+        activeScene_ = o.get();
+        break;
+      }
+  }
+}
+
+void World::MoveToScene(GameObject* root, Scene* s) {
+  if (!root || root->transform()->parent() || root->isTemplate() || root->scene() == s) return;
+  if (Scene* old = root->scene()) {
+    auto& r = old->roots_;
+    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+  }
+  std::vector<Transform*> stack{root->transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject()->scene_ = s;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  if (s) s->roots_.push_back(root);
+}
+
+void World::CollectRoots(std::vector<GameObject*>& out) const {
+  for (auto& s : scenes_)
+    if (s.get() != dontDestroy_ && s->loaded_) out.insert(out.end(), s->roots_.begin(), s->roots_.end());
+  out.insert(out.end(), dontDestroy_->roots_.begin(), dontDestroy_->roots_.end());
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
+int Scene::rootCount() const { return static_cast<int>(roots_.size()); }
+
+// ---- modules ----
+
+void World::AddModule(std::type_index t, std::unique_ptr<WorldModule> m) {
+  WorldModule* raw = m.get();
+  modules_[t] = std::move(m);
+  moduleOrder_.push_back(raw);
+  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                   [](WorldModule* a, WorldModule* b) { return a->order() < b->order(); });
+}
+
+template <typename F>
+void World::ForModules(F&& f) {
+  auto snapshot = moduleOrder_;
+  for (WorldModule* m : snapshot) Guard(nullptr, [&] { f(*m); });
+}
+
+// ---- objects and behaviours ----
+
+void World::Register(GameObject* go) { objects_[go] = std::unique_ptr<GameObject>(go); }
+
+void World::Unregister(GameObject* go) {
+  auto it = objects_.find(go);
+  if (it != objects_.end()) {
+    it->second.release();
+    objects_.erase(it);
+  }
+}
+
+void World::AddBehaviour(Behaviour* b) {
+  if (b->registered_) return;
+  b->registered_ = true;
+  b->seq_ = nextSeq_++;
+  pendingBehaviours_.push_back(b);
+}
+
+void World::RemoveBehaviour(Behaviour* b) {
+  if (!b->registered_) return;
+  b->registered_ = false;
+  auto p = std::find(pendingBehaviours_.begin(), pendingBehaviours_.end(), b);
+  if (p != pendingBehaviours_.end()) {
+    pendingBehaviours_.erase(p);
+  } else {
+    auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), std::make_pair(b->order_, b->seq_),
+                               [](const BehaviourEntry& e, const std::pair<int, uint64_t>& k) {
+                                 return std::make_pair(e.order, e.seq) < k;
+                               });
+    if (it != behaviours_.end() && it->b == b) {
+      it->b = nullptr;
+      behavioursDirty_ = true;
+    }
+  }
+  std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
+}
+
+void World::MergePendingBehaviours() {
+  if (iterating_ > 0) return;
+  CompactBehaviours();
+  if (pendingBehaviours_.empty()) return;
+  for (Behaviour* b : pendingBehaviours_) {
+    BehaviourEntry e{b->order_, b->seq_, b};
+    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), e, [](const BehaviourEntry& a, const BehaviourEntry& x) {
+      return std::make_pair(a.order, a.seq) < std::make_pair(x.order, x.seq);
+    });
+    behaviours_.insert(it, e);
+  }
+  pendingBehaviours_.clear();
+}
+
+void World::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& e) { return !e.b; }),
+                    behaviours_.end());
+  unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+  behavioursDirty_ = false;
+}
+
+void World::EnableBehaviour(Behaviour* b) {
+  if (b->enabledCalled_) return;
+  b->enabledCalled_ = true;
+  if (!b->started_) unstarted_.push_back(b);
+  Guard(b, [&] { b->OnEnable(); });
+}
+
+void World::DisableBehaviour(Behaviour* b) {
+  if (!b->enabledCalled_) return;
+  b->enabledCalled_ = false;
+  StopRoutines(b);
+  Guard(b, [&] { b->OnDisable(); });
+}
+
+void World::RunStarts() {
+  while (!unstarted_.empty()) {
+    auto batch = std::move(unstarted_);
+    unstarted_.clear();
+    for (Behaviour* b : batch) {
+      if (!b || b->started_ || !b->registered_) continue;
+      if (!b->isActiveAndEnabled()) continue;
+      b->started_ = true;
+      Guard(b, [&] { b->Start(); });
+    }
+  }
+}
+
+// ---- destroy ----
+
+void World::ScheduleDestroy(Object* obj, float delay) {
+  pendingDestroys_.push_back({obj->life(), clock_.time + std::max(0.0f, delay)});
+}
+
+void World::RunDeferredDestroys() {
+  if (pendingDestroys_.empty()) return;
+  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy> later;
+  for (auto& p : pendingDestroys_) (p.at <= clock_.time + 1e-9 ? due : later).push_back(p);
+  pendingDestroys_ = std::move(later);
+  for (auto& p : due)
+    if (p.life->alive && p.life->object) DestroyNow(p.life->object);
+}
+
+void World::DestroyNow(Object* obj) {
+  if (!obj || !obj->alive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    DestroyObjectTree(go);
+    return;
+  }
+  if (auto* c = dynamic_cast<Component*>(obj)) {
+    GameObject* go = c->gameObject();
+    if (!go) {
+      obj->MarkDead();
+      return;
+    }
+    if (c == go->transform()) {
+      Log::Error("Destroying the transform component is not permitted. Destroy the game object instead.", go);
+      return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      DisableBehaviour(b);
+      if (c->awoken_) Guard(b, [&] { b->OnDestroy(); });
+      StopRoutines(b);
+      CancelInvokes(b, "", 0, true);
+      RemoveBehaviour(b);
+    }
+    auto& v = go->components_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
+    if (it != v.end()) {
+      c->MarkDead();
+      std::unique_ptr<Component> keep = std::move(*it);
+      v.erase(it);
+    }
+    return;
+  }
+  obj->MarkDead();
+}
+
+void World::DestroyObjectTree(GameObject* root) {
+  if (root->destroying_) return;
+  // Hooks, children first.
+  std::function<void(GameObject*)> hooks = [&](GameObject* go) {
+    go->destroying_ = true;
+    for (Transform* ch : std::vector<Transform*>(go->transform()->children())) hooks(ch->gameObject());
+    ForModules([&](WorldModule& m) { m.OnObjectDestroyed(*go); });
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
+    for (Component* c : comps)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (c->awoken_) Guard(b, [&] { b->OnDestroy(); });
+        StopRoutines(b);
+        CancelInvokes(b, "", 0, true);
+        RemoveBehaviour(b);
+      }
+    go->activeInHierarchy_ = false;
+  };
+  hooks(root);
+  // Unlink and free.
+  Transform* t = root->transform();
+  if (t->parent()) {
+    t->DetachFromParent();
+  } else if (Scene* s = root->scene()) {
+    auto& r = s->roots_;
+    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+  }
+  std::vector<GameObject*> all;
+  std::vector<Transform*> stack{t};
+  while (!stack.empty()) {
+    Transform* x = stack.back();
+    stack.pop_back();
+    all.push_back(x->gameObject());
+    for (Transform* c : x->children()) stack.push_back(c);
+  }
+  for (GameObject* g : all) {
+    for (auto& c : g->components_) c->MarkDead();
+    g->MarkDead();
+  }
+  for (GameObject* g : all) {
+    auto it = objects_.find(g);
+    if (it != objects_.end()) {
+      std::unique_ptr<GameObject> keep = std::move(it->second);
+      objects_.erase(it);
+    }
+  }
+}
+
+// ---- routines ----
+
+Coroutine World::StartRoutine(Behaviour* owner, Routine&& r) {
+  if (!r.valid()) return {};
+  if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    Log::Error("Coroutine couldn't be started because the the game object '" +
+                   (owner && owner->gameObject() ? owner->name() : std::string("?")) + "' is inactive!",
+               owner);
+    return {};
+  }
+  auto h = r.release();
+  auto st = std::make_unique<detail::RoutineState>();
+  st->id = nextRoutineId_++;
+  st->owner = owner;
+  st->root = h;
+  st->leaf = h;
+  h.promise().state = st.get();
+  detail::RoutineState* raw = st.get();
+  routines_.push_back(std::move(st));
+  uint64_t id = raw->id;
+  Resume(*raw);
+  return Coroutine{id};
+}
+
+void World::Resume(detail::RoutineState& s) {
+  if (s.done || s.stopped) return;
+  s.running = true;
+  s.wait = WaitKind::None;
+  s.predicate = nullptr;
+  s.op = nullptr;
+  std::coroutine_handle<> h = s.leaf;
+  h.resume();
+  s.running = false;
+  if (s.stopped || s.done) {
+    if (s.root) {
+      s.root.destroy();
+      s.root = {};
+    }
+    s.done = true;
+  }
+}
+
+void World::StopRoutine(uint64_t id) {
+  for (auto& s : routines_)
+    if (s->id == id && !s->done) {
+      s->stopped = true;
+      if (!s->running && s->root) {
+        s->root.destroy();
+        s->root = {};
+        s->done = true;
+      }
+    }
+}
+
+void World::StopRoutines(Behaviour* owner) {
+  for (auto& s : routines_)
+    if (s->owner == owner && !s->done) {
+      s->stopped = true;
+      if (!s->running && s->root) {
+        s->root.destroy();
+        s->root = {};
+        s->done = true;
+      }
+    }
+}
+
+bool World::IsRunning(uint64_t id) const {
+  for (auto& s : routines_)
+    if (s->id == id) return !s->done && !s->stopped;
+  return false;
+}
+
+void World::StepRoutines(WaitKind phase) {
+  ++routinePass_;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::RoutineState* s = routines_[i].get();
+    if (s->done || s->stopped || s->running) continue;
+    if (s->readyFrame > clock_.frameCount && phase == WaitKind::None) continue;
+    bool ready = false;
+    switch (s->wait) {
+      case WaitKind::None: ready = phase == WaitKind::None; break;
+      case WaitKind::Fixed: ready = phase == WaitKind::Fixed && s->until < static_cast<double>(routinePass_); break;
+      case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame && s->until < static_cast<double>(routinePass_); break;
+      case WaitKind::Seconds: ready = phase == WaitKind::None && clock_.time >= s->until - 1e-7; break;
+      case WaitKind::Realtime: ready = phase == WaitKind::None && clock_.realtime >= s->until - 1e-7; break;
+      case WaitKind::Until:
+        if (phase == WaitKind::None) {
+          bool r = false;
+          Guard(s->owner, [&] { r = s->predicate(); });
+          ready = r;
+        }
+        break;
+      case WaitKind::While:
+        if (phase == WaitKind::None) {
+          bool r = true;
+          Guard(s->owner, [&] { r = s->predicate(); });
+          ready = !r;
+        }
+        break;
+      case WaitKind::Async: ready = phase == WaitKind::None && (!s->op || s->op->isDone()); break;
+    }
+    if (ready) Resume(*s);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->done && !s->running; }),
+                  routines_.end());
+}
+
+// ---- delayed calls ----
+
+uint64_t World::AddInvoke(Behaviour* owner, std::string method, std::function<void()> fn, float delay, float rate) {
+  if (rate >= 0.0f && rate <= 0.00001f) {
+    Log::Error("Invoke repeat rate has to be larger than 0.00001F", owner);
+    rate = -1.0f;
+  }
+  Invocation inv{nextInvokeId_++, owner, owner->life(), std::move(method), std::move(fn),
+                 clock_.time + std::max(0.0f, delay), rate};
+  invokes_.push_back(std::move(inv));
+  return invokes_.back().id;
+}
+
+void World::CancelInvokes(Behaviour* owner, std::string_view method, uint64_t id, bool all) {
+  for (auto& inv : invokes_) {
+    if (inv.owner != owner) continue;
+    if (all || (id != 0 && inv.id == id) || (id == 0 && !method.empty() && inv.method == method))
+      inv.cancelled = true;
+  }
+}
+
+bool World::HasInvokes(const Behaviour* owner, std::string_view method, bool any) const {
+  for (auto& inv : invokes_)
+    if (!inv.cancelled && inv.owner == owner && (any || inv.method == method)) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || !invokes_[i].life->alive) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    if (invokes_[i].at > clock_.time + 1e-7) continue;
+    Behaviour* owner = invokes_[i].owner;
+    bool once = invokes_[i].rate < 0;
+    if (once)
+      invokes_[i].cancelled = true;
+    else
+      invokes_[i].at += invokes_[i].rate;
+    if (!owner->gameObject()->activeInHierarchy()) continue;
+    auto fn = invokes_[i].fn;
+    std::string method = invokes_[i].method;
+    if (fn) {
+      Guard(owner, fn);
+    } else if (!owner->InvokeMethod(method)) {
+      Log::Error("Trying to Invoke method: " + owner->name() + "." + method + " couldn't be called.", owner);
+    }
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& v) { return v.cancelled; }), invokes_.end());
+}
+
+// ---- application ----
+
+void World::SendApplicationPause(bool paused) {
+  MergePendingBehaviours();
+  ++iterating_;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationPause(paused); });
+  --iterating_;
+}
+void World::SendApplicationFocus(bool focused) {
+  MergePendingBehaviours();
+  ++iterating_;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationFocus(focused); });
+  --iterating_;
+}
+void World::SendApplicationQuit() {
+  MergePendingBehaviours();
+  ++iterating_;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationQuit(); });
+  --iterating_;
+  quit_ = true;
+}
+
+// ---- the frame ----
+
+void World::RunFixedStep() {
+  clock_.inFixed = true;
+  RunStarts();
+  MergePendingBehaviours();
+  ++iterating_;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i].b;
+    if (!b || !(b->hooks_ & Behaviour::kFixedUpdate) || !b->started_ || !b->enabled_ ||
+        !b->gameObject()->activeInHierarchy())
+      continue;
+    Guard(b, [&] { b->FixedUpdate(); });
+  }
+  --iterating_;
+  ForModules([](WorldModule& m) { m.OnFixedStep(); });
+  StepRoutines(WaitKind::Fixed);
+  clock_.inFixed = false;
+}
+
+void World::Step(float dt) {
+  if (dt < 0) dt = 0;
+  Clock& c = clock_;
+  c.frameCount++;
+  c.unscaledDeltaTime = dt;
+  c.unscaledTime += dt;
+  c.realtime += dt;
+  float capped = std::min(dt, c.maximumDeltaTime);
+  c.deltaTime = capped * c.timeScale;
+  c.time += c.deltaTime;
+  timeSinceLevelLoad_ += c.deltaTime;
+  c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime * 0.8f + c.deltaTime * 0.2f;
+
+  RunStarts();
+
+  // 1. Fixed steps.
+  c.accumulator += static_cast<double>(capped) * c.timeScale;
+  int maxSteps = std::max(1, static_cast<int>(std::ceil(c.maximumDeltaTime / c.fixedDeltaTime - 1e-4)));
+  int steps = 0;
+  while (c.accumulator + 1e-7 >= c.fixedDeltaTime && steps < maxSteps) {
+    c.accumulator -= c.fixedDeltaTime;
+    c.fixedTime += c.fixedDeltaTime;
+    c.fixedUnscaledTime += c.timeScale > 0 ? c.fixedDeltaTime / c.timeScale : 0;
+    RunFixedStep();
+    ++steps;
+  }
+  if (c.accumulator > c.fixedDeltaTime) c.accumulator = std::fmod(c.accumulator, c.fixedDeltaTime);
+  if (c.accumulator < 0) c.accumulator = 0;
+
+  // 2. Input, and work handed over from other threads.
+  ForModules([](WorldModule& m) { m.OnInput(); });
+  MainThread::Drain();
+
+  // 3. Start, update, routines, delayed calls.
+  RunStarts();
+  MergePendingBehaviours();
+  ++iterating_;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i].b;
+    if (!b || !(b->hooks_ & Behaviour::kUpdate) || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy())
+      continue;
+    Guard(b, [&] { b->Update(); });
+  }
+  --iterating_;
+  StepRoutines(WaitKind::None);
+  RunInvokes();
+
+  // 4. Animation.
+  ForModules([](WorldModule& m) { m.OnAnimate(); });
+
+  // 5. Late update, then layout and drawing.
+  RunStarts();
+  MergePendingBehaviours();
+  ++iterating_;
+  n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i].b;
+    if (!b || !(b->hooks_ & Behaviour::kLateUpdate) || !b->started_ || !b->enabled_ ||
+        !b->gameObject()->activeInHierarchy())
+      continue;
+    Guard(b, [&] { b->LateUpdate(); });
+  }
+  --iterating_;
+  ForModules([](WorldModule& m) { m.OnLateFrame(); });
+
+  // 6. End of frame.
+  StepRoutines(WaitKind::EndOfFrame);
+  RunDeferredDestroys();
+  ForModules([](WorldModule& m) { m.OnEndOfFrame(); });
+  RunDeferredDestroys();
+  MergePendingBehaviours();
+}
+
+void World::Run(int frames, float dt) {
+  for (int i = 0; i < frames && !quit_; ++i) Step(dt);
+}
+
+}  // namespace engine

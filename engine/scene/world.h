@@ -1,0 +1,226 @@
+#pragma once
+// The world: every live object, the scenes, the clock and the frame loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
+#include "engine/base/log.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  int handle() const { return handle_; }
+  bool isLoaded() const { return loaded_; }
+  // Root objects in order.
+  std::vector<GameObject*> GetRootGameObjects() const;
+  int rootCount() const;
+  const std::string& path() const { return path_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class GameObject;
+  friend class Instantiator;
+  std::string name_;
+  std::string path_;
+  int handle_ = 0;
+  bool loaded_ = true;
+  std::vector<GameObject*> roots_;
+};
+
+// Engine parts that run at fixed points of the frame (physics, animation, input, UI, audio, scene
+// loading). Created on first use through World::Module<T>() and dropped with the world.
+class WorldModule {
+ public:
+  virtual ~WorldModule() = default;
+  // After the fixed-update hooks of one fixed step (simulation, then contact callbacks).
+  virtual void OnFixedStep() {}
+  // Input sampling, before the update hooks.
+  virtual void OnInput() {}
+  // After update hooks, routines and delayed calls.
+  virtual void OnAnimate() {}
+  // After the late-update hooks: camera and UI layout, drawing or recording.
+  virtual void OnLateFrame() {}
+  // After end-of-frame routines and deferred destroys (scene loads take effect here).
+  virtual void OnEndOfFrame() {}
+  // A game object is about to be destroyed (its components still exist).
+  virtual void OnObjectDestroyed(GameObject& go) {}
+  // Lower runs first within a phase.
+  virtual int order() const { return 0; }
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The process-wide world; Reset drops every object and module and starts afresh (tests).
+  static World& Current();
+  static void Reset();
+
+  // Runs one frame with the given real frame time in seconds.
+  void Step(float realDeltaTime);
+  // Runs n frames of dt each.
+  void Run(int frames, float dt);
+
+  // Scenes.
+  Scene* CreateScene(const std::string& name, const std::string& path = "");
+  void SetActiveScene(Scene* s);
+  Scene* activeScene() const { return activeScene_; }
+  std::vector<Scene*> loadedScenes() const;
+  Scene* FindScene(const std::string& name) const;
+  // Destroys a scene's objects at once and forgets it.
+  void CloseScene(Scene* s);
+  Scene* dontDestroyScene() const { return dontDestroy_; }
+  void MoveToScene(GameObject* root, Scene* s);
+  void ResetTimeSinceLevelLoad() { timeSinceLevelLoad_ = 0; }
+
+  // Every root object of the loaded scenes, kept-across-loads ones last.
+  void CollectRoots(std::vector<GameObject*>& out) const;
+
+  // Modules.
+  template <typename T>
+  T& Module() {
+    auto it = modules_.find(typeid(T));
+    if (it != modules_.end()) return static_cast<T&>(*it->second);
+    auto m = std::make_unique<T>();
+    T& ref = *m;
+    AddModule(typeid(T), std::move(m));
+    return ref;
+  }
+  template <typename T>
+  T* FindModule() const {
+    auto it = modules_.find(typeid(T));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Application events.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+  // Clock state (read through Time).
+  struct Clock {
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+    double time = 0, fixedTime = 0, unscaledTime = 0, realtime = 0, fixedUnscaledTime = 0;
+    float timeScale = 1, maximumDeltaTime = 1.0f / 3.0f, smoothDeltaTime = 0;
+    int frameCount = 0;
+    bool inFixed = false;
+    double accumulator = 0;
+  };
+  Clock& clock() { return clock_; }
+  float timeSinceLevelLoad() const { return static_cast<float>(timeSinceLevelLoad_); }
+
+  // Internal: used by objects and routines.
+  void Register(GameObject* go);
+  void Unregister(GameObject* go);
+  void AddBehaviour(Behaviour* b);
+  void RemoveBehaviour(Behaviour* b);
+  // Run OnEnable / OnDisable once per transition, keeping start and routine bookkeeping.
+  void EnableBehaviour(Behaviour* b);
+  void DisableBehaviour(Behaviour* b);
+  uint64_t routinePass() const { return routinePass_; }
+  void ScheduleDestroy(Object* obj, float delay);
+  void DestroyNow(Object* obj);
+  Coroutine StartRoutine(Behaviour* owner, Routine&& r);
+  void StopRoutine(uint64_t id);
+  void StopRoutines(Behaviour* owner);
+  bool IsRunning(uint64_t id) const;
+  uint64_t AddInvoke(Behaviour* owner, std::string method, std::function<void()> fn, float delay, float rate);
+  void CancelInvokes(Behaviour* owner, std::string_view method, uint64_t id, bool all);
+  bool HasInvokes(const Behaviour* owner, std::string_view method, bool any) const;
+  size_t routineCount() const { return routines_.size(); }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Hook calls guarded against exceptions.
+  template <typename F>
+  static void Guard(const Object* ctx, F&& f);
+
+ private:
+  void AddModule(std::type_index t, std::unique_ptr<WorldModule> m);
+  void MergePendingBehaviours();
+  void RunStarts();
+  void RunFixedStep();
+  void StepRoutines(WaitKind phase);
+  void Resume(detail::RoutineState& s);
+  void RunInvokes();
+  void RunDeferredDestroys();
+  void CompactBehaviours();
+  template <typename F>
+  void ForModules(F&& f);
+  void DestroyObjectTree(GameObject* go);
+
+  struct PendingDestroy {
+    std::shared_ptr<detail::Life> life;
+    double at;
+  };
+  struct Invocation {
+    uint64_t id;
+    Behaviour* owner;
+    std::shared_ptr<detail::Life> life;
+    std::string method;
+    std::function<void()> fn;
+    double at;
+    float rate;  // < 0: once
+    bool cancelled = false;
+  };
+
+  Clock clock_;
+  double timeSinceLevelLoad_ = 0;
+  bool quit_ = false;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* dontDestroy_ = nullptr;
+  int nextSceneHandle_ = 1;
+  // Objects are owned here; roots are found through their transforms.
+  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  struct BehaviourEntry {
+    int order;
+    uint64_t seq;
+    Behaviour* b;  // null once removed; compacted between passes
+  };
+  std::vector<BehaviourEntry> behaviours_;  // sorted by (order, seq)
+  std::vector<Behaviour*> pendingBehaviours_;
+  std::vector<Behaviour*> unstarted_;
+  uint64_t routinePass_ = 0;
+  int iterating_ = 0;
+  void Teardown();
+  bool behavioursDirty_ = false;
+  uint64_t nextSeq_ = 1;
+  std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<Invocation> invokes_;
+  uint64_t nextInvokeId_ = 1;
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
+  std::vector<WorldModule*> moduleOrder_;
+  friend class GameObject;
+  friend class Scene;
+};
+
+}  // namespace engine
+
+namespace engine {
+template <typename F>
+void World::Guard(const Object* ctx, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Exception(e, ctx);
+  } catch (...) {
+    Log::Exception("unknown exception", Log::StackText(1), ctx);
+  }
+}
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include <stdexcept>
+
+#include "engine/base/log.h"
+#include "scene_fixture.h"
+
+using namespace engine;
+
+namespace {
+class Journaled : public Recorder {
+ public:
+  Journaled() { journalRef = &SharedJournal(); }
+  static std::vector<std::string>& SharedJournal() {
+    static std::vector<std::string> j;
+    return j;
+  }
+};
+
+struct Target : Behaviour {
+  int value = 0;
+};
+struct Pointer : Behaviour {
+  Handle<Target> target;
+  Handle<GameObject> other;
+};
+struct IDamage {
+  virtual ~IDamage() = default;
+  virtual int Damage() const = 0;
+};
+struct Armor : Behaviour, IDamage {
+  int Damage() const override { return 7; }
+};
+struct Thrower : Behaviour {
+  void Update() override { throw std::runtime_error("boom"); }
+};
+struct Counter : Behaviour {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+}  // namespace
+
+class ObjectsTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    J().clear();
+  }
+  std::vector<std::string>& J() { return Journaled::SharedJournal(); }
+};
+
+TEST_F(ObjectsTest, AddComponentOnActiveObjectWakesAndEnablesInsideTheCall) {
+  GameObject* go = GameObject::Create("A");
+  go->AddComponent<Journaled>();
+  EXPECT_EQ(J(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(J(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update",
+                                           "A.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, ActivationRunsHooksParentFirstAndDestroyChildrenFirst) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  parent->SetActive(false);
+  parent->AddComponent<Journaled>();
+  child->AddComponent<Journaled>();
+  EXPECT_TRUE(J().empty());  // inactive: no wake yet
+  parent->SetActive(true);
+  EXPECT_EQ(J(), (std::vector<std::string>{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+  J().clear();
+  parent->SetActive(false);
+  EXPECT_EQ(J(), (std::vector<std::string>{"P.OnDisable", "C.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  parent->SetActive(true);
+  J().clear();
+  Object::DestroyImmediate(parent);
+  EXPECT_EQ(J(), (std::vector<std::string>{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, DeferredDestroyKeepsObjectUntilEndOfFrameAndHandlesReadEmpty) {
+  GameObject* go = GameObject::Create("A");
+  Target* t = go->AddComponent<Target>();
+  Handle<Target> ht = t;
+  Handle<GameObject> hg = go;
+  Object::Destroy(go);
+  EXPECT_TRUE(ht);  // still there this frame
+  Frames(1);
+  EXPECT_FALSE(ht);
+  EXPECT_FALSE(hg);
+  EXPECT_TRUE(ht == nullptr);
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(ObjectsTest, DestroyAfterDelayUsesScaledTime) {
+  GameObject* go = GameObject::Create("A");
+  Handle<GameObject> h = go;
+  Object::Destroy(go, 0.1f);
+  Frames(4, 0.02f);
+  EXPECT_TRUE(h);
+  Frames(2, 0.02f);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(ObjectsTest, LookupsByBaseAndInterfaceInHierarchyOrder) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* a1 = GameObject::Create("A1");
+  a->transform()->SetParent(root->transform());
+  b->transform()->SetParent(root->transform());
+  a1->transform()->SetParent(a->transform());
+  Armor* armA1 = a1->AddComponent<Armor>();
+  Armor* armB = b->AddComponent<Armor>();
+  EXPECT_EQ(root->GetComponentInChildren<IDamage>(), armA1);  // depth first: A, A1 before B
+  auto all = root->GetComponentsInChildren<Armor>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], armA1);
+  EXPECT_EQ(all[1], armB);
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<IDamage>(), armB);
+  EXPECT_EQ(root->GetComponentInChildren<IDamage>(true), armA1);
+  EXPECT_EQ(a1->GetComponentInParent<Transform>(true), a1->transform());
+  EXPECT_EQ(b->GetComponent<IDamage>()->Damage(), 7);
+  EXPECT_EQ(FindObjectOfType<Armor>(), armB);
+  EXPECT_EQ(FindObjectsOfType<Armor>(true).size(), 2u);
+  EXPECT_EQ(GameObject::Find("Root/A/A1"), nullptr);  // inactive
+  a->SetActive(true);
+  EXPECT_EQ(GameObject::Find("Root/A/A1"), a1);
+  EXPECT_EQ(GameObject::Find("A1"), a1);
+  EXPECT_EQ(root->transform()->Find("A/A1"), a1->transform());
+}
+
+TEST_F(ObjectsTest, InstantiateCopiesTreeRemapsInTreeReferencesAndNamesClone) {
+  GameObject* outside = GameObject::Create("Outside");
+  Target* outsideTarget = outside->AddComponent<Target>();
+  GameObject* tmpl = GameObject::CreateTemplate("Car");
+  GameObject* wheel = GameObject::CreateTemplate("Wheel");
+  wheel->transform()->SetParent(tmpl->transform());
+  wheel->transform()->set_localPosition({1, 0, 2});
+  Target* wheelTarget = wheel->AddComponent<Target>();
+  wheelTarget->value = 5;
+  Pointer* p = tmpl->AddComponent<Pointer>();
+  p->target = wheelTarget;
+  p->other = outside;
+  Pointer* p2 = tmpl->AddComponent<Pointer>();
+  p2->target = outsideTarget;
+
+  GameObject* copy = Instantiate(tmpl, Vector3(10, 0, 0), Quaternion::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Car(Clone)");
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_FALSE(copy->isTemplate());
+  ASSERT_EQ(copy->transform()->childCount(), 1);
+  Transform* wheelCopy = copy->transform()->GetChild(0);
+  EXPECT_EQ(wheelCopy->gameObject()->name(), "Wheel");
+  EXPECT_EQ(wheelCopy->position(), Vector3(11, 0, 2));
+  auto ptrs = copy->GetComponents<Pointer>();
+  ASSERT_EQ(ptrs.size(), 2u);
+  EXPECT_EQ(ptrs[0]->target.get(), wheelCopy->GetComponent<Target>());  // remapped
+  EXPECT_EQ(ptrs[0]->target->value, 5);
+  EXPECT_EQ(ptrs[0]->other.get(), outside);                              // outside the tree: kept
+  EXPECT_EQ(ptrs[1]->target.get(), outsideTarget);
+  EXPECT_EQ(p->target.get(), wheelTarget);                               // original untouched
+}
+
+TEST_F(ObjectsTest, InstantiatedActiveCopyWakesInsideTheCallAndTemplateHooksNeverRun) {
+  GameObject* tmpl = GameObject::CreateTemplate("T");
+  tmpl->AddComponent<Journaled>();
+  Frames(2);
+  EXPECT_TRUE(J().empty());
+  GameObject* copy = Instantiate(tmpl);
+  EXPECT_EQ(J(), (std::vector<std::string>{"T(Clone).Awake", "T(Clone).OnEnable"}));
+  (void)copy;
+}
+
+TEST_F(ObjectsTest, ExceptionInOneHookIsLoggedAndOthersRun) {
+  std::vector<std::string> logged;
+  auto hook = Log::MessageReceived().Add([&](const std::string& t, const std::string&, LogLevel l) {
+    if (l == LogLevel::Exception) logged.push_back(t);
+  });
+  Log::SetConsoleOutput(false);
+  GameObject::Create("Bad")->AddComponent<Thrower>();
+  Counter* c = GameObject::Create("Good")->AddComponent<Counter>();
+  Frames(3);
+  Log::SetConsoleOutput(true);
+  Log::MessageReceived().Remove(hook);
+  EXPECT_EQ(c->updates, 3);
+  EXPECT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged[0], "boom");
+}
+
+TEST_F(ObjectsTest, ExecutionOrderSortsUpdateHooks) {
+  struct Early : Recorder {};
+  struct Late : Recorder {};
+  ExecutionOrder::Set<Early>(-100);
+  ExecutionOrder::Set<Late>(100);
+  auto& j = journal();
+  auto* l = GameObject::Create("L")->AddComponent<Late>();
+  auto* e = GameObject::Create("E")->AddComponent<Early>();
+  l->journalRef = &j;
+  e->journalRef = &j;
+  Frames(1, 0.001f);  // no fixed step
+  EXPECT_EQ(j, (std::vector<std::string>{"L.Start", "E.Start", "E.Update", "L.Update", "E.LateUpdate",
+                                         "L.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, DisabledBehaviourGetsNoUpdatesAndStartWaitsForEnable) {
+  auto& j = journal();
+  GameObject* go = GameObject::Create("A");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>();
+  r->journalRef = &j;
+  r->set_enabled(false);
+  go->SetActive(true);
+  Frames(1, 0.001f);
+  EXPECT_EQ(j, (std::vector<std::string>{"A.Awake"}));  // woken on activation, not enabled
+  j.clear();
+  r->set_enabled(true);
+  Frames(1, 0.001f);
+  EXPECT_EQ(j, (std::vector<std::string>{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, RemoveComponentAtRunTimeRunsDisableAndDestroy) {
+  auto& j = journal();
+  GameObject* go = GameObject::Create("A");
+  auto* r = go->AddComponent<Recorder>();
+  r->journalRef = &j;
+  Object::DestroyImmediate(r);
+  EXPECT_EQ(j, (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(go->componentCount(), 1);
+}
+
+TEST_F(ObjectsTest, SceneLessKeptObjectsSurviveSceneClose) {
+  GameObject* kept = GameObject::Create("Kept");
+  Object::DontDestroyOnLoad(kept);
+  GameObject* gone = GameObject::Create("Gone");
+  Handle<GameObject> hk = kept, hg = gone;
+  Scene* next = world().CreateScene("Next");
+  Scene* old = world().activeScene();
+  world().SetActiveScene(next);
+  world().CloseScene(old);
+  EXPECT_TRUE(hk);
+  EXPECT_FALSE(hg);
+  EXPECT_EQ(kept->scene(), world().dontDestroyScene());
+  EXPECT_EQ(GameObject::Find("Kept"), kept);
+}
