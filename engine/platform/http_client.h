@@ -1,0 +1,41 @@
+#pragma once
+// HTTP requests on worker threads, with results handed to the main thread (the callback runs
+// inside MainThread::Drain). https URLs are verified against the system's certificate
+// authorities. Header values are never logged.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+  int status = 0;      // 0 when no reply arrived
+  std::string body;    // the reply body, also for error statuses
+  std::string error;   // empty on success; the transport failure, or "HTTP <status>" for 4xx/5xx
+  bool timedOut = false;
+
+  bool Succeeded() const { return error.empty(); }
+};
+
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+  static constexpr double kDefaultTimeoutSeconds = 30.0;
+
+  // The timeout bounds connecting and the whole reply.
+  static void Get(const std::string& url, const HttpHeaders& headers, Callback done,
+                  double timeoutSeconds = kDefaultTimeoutSeconds);
+  // Sends the fields url-encoded in their order ("application/x-www-form-urlencoded"; a
+  // Content-Type among the headers is replaced by it).
+  static void PostForm(const std::string& url, const HttpFormFields& fields, const HttpHeaders& headers,
+                       Callback done, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+  // "a=1&b=x+y": the form body of the fields.
+  static std::string EncodeForm(const HttpFormFields& fields);
+};
+
+}  // namespace engine
