@@ -33,11 +33,18 @@ struct Mathf {
   static float Atan2(float y, float x) { return std::atan2(y, x); }
   static float Floor(float v) { return std::floor(v); }
   static float Ceil(float v) { return std::ceil(v); }
-  static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-  static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+  // The ...ToInt helpers saturate at the int range; NaN gives 0.
+  static int FloorToInt(float v) { return ToIntSaturated(std::floor(v)); }
+  static int CeilToInt(float v) { return ToIntSaturated(std::ceil(v)); }
   // Rounds half to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
   static float Round(float v) { return std::nearbyint(v); }
-  static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+  static int RoundToInt(float v) { return ToIntSaturated(std::nearbyint(v)); }
+  // Rounds to a number of decimal places, half to even on the value scaled in double
+  // (0.25 -> 0.2, 0.75 -> 0.8; 0.35f lies below 0.35 and gives 0.3).
+  static float Round(float v, int digits) {
+    double p = std::pow(10.0, digits);
+    return static_cast<float>(std::nearbyint(static_cast<double>(v) * p) / p);
+  }
   // 1 for zero and positive values, -1 for negative ones.
   static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
@@ -53,7 +60,7 @@ struct Mathf {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
   }
-  // t in [0, length).
+  // Wraps t into [0, length] (length itself only through float rounding of tiny negatives).
   static float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
   }
@@ -93,6 +100,15 @@ struct Mathf {
                           float deltaTime, float maxSpeed = Infinity);
   static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
                                float deltaTime, float maxSpeed = Infinity);
+
+ private:
+  // Integral float value to int, saturating; NaN gives 0.
+  static int ToIntSaturated(float v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+  }
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
-  return r;
+  return r == 0.0f ? 0.0f : r;  // no -0
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -30,11 +30,12 @@ Vector3 Quaternion::eulerAngles() const {
   float m20 = 2.0f * (q.x * q.z - q.w * q.y);
   float sx = -m12;
   float ex, ey, ez;
-  if (sx >= 0.99999f) {
+  // Within about 0.1 degree of straight up or down, y and z turn about the same axis: fold z into y.
+  if (sx >= 0.999999f) {
     ex = 90.0f;
     ey = std::atan2(-m20, m00) * Mathf::Rad2Deg;
     ez = 0;
-  } else if (sx <= -0.99999f) {
+  } else if (sx <= -0.999999f) {
     ex = -90.0f;
     ey = std::atan2(-m20, m00) * Mathf::Rad2Deg;
     ez = 0;

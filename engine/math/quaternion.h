@@ -37,8 +37,8 @@ struct Quaternion {
             w * r.z + z * r.w + x * r.y - y * r.x, w * r.w - x * r.x - y * r.y - z * r.z};
   }
   Vector3 operator*(Vector3 v) const;
-  // Equal when they describe (almost) the same rotation.
-  bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
+  // Equal when they describe (almost) the same rotation; q and -q are the same rotation.
+  bool operator==(Quaternion o) const { return std::fabs(Dot(*this, o)) > 0.999999f; }
   bool operator!=(Quaternion o) const { return !(*this == o); }
 };
 
