@@ -1,10 +1,14 @@
 #pragma once
 // Multicast events: handlers run in subscription order; adding or removing during a run is safe
 // (a handler removed during a run is not called afterwards, one added runs from the next run).
+// Adding, removing and running may also happen on different threads (the log's hook is run from
+// any thread); a handler removed on one thread may still be finishing a run on another.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,8 +51,8 @@ class Delegate<R(Args...)> {
 
  private:
   static uint64_t NextId() {
-    static uint64_t n = 0;
-    return ++n | (uint64_t{1} << 63);
+    static std::atomic<uint64_t> n{0};
+    return (n.fetch_add(1, std::memory_order_relaxed) + 1) | (uint64_t{1} << 63);
   }
   template <typename M>
   static uint64_t MethodKey(M m) {
@@ -68,13 +72,30 @@ class Event {
  public:
   using Handler = Delegate<void(Args...)>;
 
-  // Returns the delegate so that a lambda can be removed later.
+  Event() = default;
+  // A copy has the same handlers; adding to or removing from one leaves the other as it is.
+  Event(const Event& o) : entries_(o.CopyEntries()) {}
+  Event& operator=(const Event& o) {
+    if (this != &o) {
+      auto copied = o.CopyEntries();
+      std::lock_guard<std::mutex> lock(mu_);
+      for (auto& e : entries_) e->alive = false;
+      entries_ = std::move(copied);
+    }
+    return *this;
+  }
+
+  // Returns the delegate so that a lambda can be removed later. An empty delegate is not added.
   Handler Add(Handler h) {
-    entries_.push_back(std::make_shared<Entry>(Entry{h, true}));
+    if (!h) return h;
+    auto entry = std::make_shared<Entry>(h);
+    std::lock_guard<std::mutex> lock(mu_);
+    entries_.push_back(std::move(entry));
     return h;
   }
   // Removes the most recently added handler equal to h; false when none matches.
   bool Remove(const Handler& h) {
+    std::lock_guard<std::mutex> lock(mu_);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
       if ((*it)->alive && (*it)->handler == h) {
         (*it)->alive = false;
@@ -90,15 +111,27 @@ class Event {
   bool Remove(T* obj, void (T::*m)(Args...)) { return Remove(Handler::Bind(obj, m)); }
 
   void Clear() {
+    std::lock_guard<std::mutex> lock(mu_);
     for (auto& e : entries_) e->alive = false;
     entries_.clear();
   }
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
+  bool empty() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return entries_.empty();
+  }
+  size_t size() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return entries_.size();
+  }
 
+  // Runs the handlers present at the start of the run; an exception from a handler ends the run.
   void Invoke(Args... args) const {
-    if (entries_.empty()) return;
-    auto snapshot = entries_;
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (entries_.empty()) return;
+      snapshot = entries_;
+    }
     for (auto& e : snapshot)
       if (e->alive) e->handler(args...);
   }
@@ -109,9 +142,18 @@ class Event {
 
  private:
   struct Entry {
+    explicit Entry(Handler h) : handler(std::move(h)) {}
     Handler handler;
-    bool alive;
+    std::atomic<bool> alive{true};
   };
+  std::vector<std::shared_ptr<Entry>> CopyEntries() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    std::vector<std::shared_ptr<Entry>> out;
+    out.reserve(entries_.size());
+    for (auto& e : entries_) out.push_back(std::make_shared<Entry>(e->handler));
+    return out;
+  }
+  mutable std::mutex mu_;
   std::vector<std::shared_ptr<Entry>> entries_;
 };
 

@@ -3,21 +3,26 @@
 #include <execinfo.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
 struct LogState {
-  std::mutex mu;
+  std::mutex mu;  // console settings and output
   bool console = true;
   LogLevel minLevel = LogLevel::Info;
-  std::function<std::string(const Object*)> namer;
+  std::shared_ptr<const std::function<std::string(const Object*)>> namer;
   Event<const std::string&, const std::string&, LogLevel> hook;
 };
 LogState& State() {
   static LogState s;
   return s;
 }
+// Set while this thread runs the hook: a handler that logs reaches the console, not the hook again.
+thread_local bool inHook = false;
+
 const char* LevelName(LogLevel l) {
   switch (l) {
     case LogLevel::Info: return "info";
@@ -41,25 +46,64 @@ void Log::Write(LogLevel level, std::string_view msg, std::string_view stack, co
   auto& s = State();
   std::string text(msg);
   std::string st(stack);
+  std::shared_ptr<const std::function<std::string(const Object*)>> namer;
+  bool console;
   {
     std::lock_guard<std::mutex> lock(s.mu);
-    if (s.console && level >= s.minLevel) {
-      std::string ctx;
-      if (context && s.namer) ctx = " (" + s.namer(context) + ")";
-      if (level == LogLevel::Exception)
-        std::fprintf(stderr, "[%s] %s\n%s%s\n", LevelName(level), text.c_str(), st.c_str(), ctx.c_str());
-      else
-        std::fprintf(stderr, "[%s] %s%s\n", LevelName(level), text.c_str(), ctx.c_str());
-    }
+    console = s.console && level >= s.minLevel;
+    namer = s.namer;
   }
-  s.hook.Invoke(text, st, level);
+  if (console) {
+    // The namer runs outside the lock so that it may log itself.
+    std::string ctx;
+    if (context && namer && *namer) ctx = " (" + (*namer)(context) + ")";
+    std::string line = "[";
+    line += LevelName(level);
+    line += "] ";
+    line += text;
+    line += ctx;
+    if (level == LogLevel::Exception) {
+      // message + "\n" + stack
+      line += '\n';
+      line += st;
+    }
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::lock_guard<std::mutex> lock(s.mu);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (inHook) return;
+  inHook = true;
+  // Logging never throws: a failing handler is reported on the console and the caller goes on.
+  std::string failure;
+  try {
+    s.hook.Invoke(text, st, level);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  inHook = false;
+  if (!failure.empty()) {
+    std::string line = "[error] log message handler failed: " + failure + "\n";
+    std::lock_guard<std::mutex> lock(s.mu);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
 }
 
 Event<const std::string&, const std::string&, LogLevel>& Log::MessageReceived() { return State().hook; }
-void Log::SetConsoleOutput(bool on) { State().console = on; }
-void Log::SetMinimumConsoleLevel(LogLevel level) { State().minLevel = level; }
+void Log::SetConsoleOutput(bool on) {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().console = on;
+}
+void Log::SetMinimumConsoleLevel(LogLevel level) {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().minLevel = level;
+}
 void Log::SetContextNamer(std::function<std::string(const Object*)> namer) {
-  State().namer = std::move(namer);
+  auto p = namer ? std::make_shared<const std::function<std::string(const Object*)>>(std::move(namer))
+                 : nullptr;
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().namer = std::move(p);
 }
 
 std::string Log::StackText(int skip) {

@@ -24,7 +24,8 @@ class Log {
   static void Exception(std::string_view msg, std::string_view stack, const Object* context = nullptr);
   static void Write(LogLevel level, std::string_view msg, std::string_view stack, const Object* context);
 
-  // (text, stack text, level) of every message.
+  // (text, stack text, level) of every message, on the thread that logs. A message logged by a
+  // handler reaches the console only; an exception from a handler is reported on the console.
   static Event<const std::string&, const std::string&, LogLevel>& MessageReceived();
 
   // Output to stderr (on by default).

@@ -1,0 +1,118 @@
+#include "engine/base/log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using engine::Log;
+using engine::LogLevel;
+
+namespace {
+struct Received {
+  std::string text, stack;
+  LogLevel level;
+};
+
+// Subscribes to the hook and captures the console; restores the log settings afterwards.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handler = Log::MessageReceived().Add([this](const std::string& text, const std::string& stack, LogLevel level) {
+      received.push_back({text, stack, level});
+    });
+    ::testing::internal::CaptureStderr();
+  }
+  void TearDown() override {
+    StopCapture();
+    Log::MessageReceived().Remove(handler);
+    Log::SetConsoleOutput(true);
+    Log::SetMinimumConsoleLevel(LogLevel::Info);
+    Log::SetContextNamer(nullptr);
+  }
+  std::string StopCapture() {
+    if (capturing) {
+      capturing = false;
+      console = ::testing::internal::GetCapturedStderr();
+    }
+    return console;
+  }
+  std::vector<Received> received;
+  std::string console;
+  bool capturing = true;
+  engine::Delegate<void(const std::string&, const std::string&, LogLevel)> handler;
+};
+}  // namespace
+
+TEST_F(LogTest, HookReceivesTextStackAndLevel) {
+  Log::Info("hello");
+  Log::Warning("careful");
+  Log::Error("broken");
+  Log::Exception("failed", "  at Game.Update\n");
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received[0].text, "hello");
+  EXPECT_EQ(received[0].stack, "");
+  EXPECT_EQ(received[0].level, LogLevel::Info);
+  EXPECT_EQ(received[1].level, LogLevel::Warning);
+  EXPECT_EQ(received[2].text, "broken");
+  EXPECT_EQ(received[2].level, LogLevel::Error);
+  EXPECT_NE(received[2].stack, "");  // errors carry the call stack
+  EXPECT_EQ(received[3].text, "failed");
+  EXPECT_EQ(received[3].stack, "  at Game.Update\n");
+  EXPECT_EQ(received[3].level, LogLevel::Exception);
+}
+
+TEST_F(LogTest, ExceptionObjectsLogTheirMessage) {
+  Log::Exception(std::runtime_error("NullReference"));
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].text, "NullReference");
+  EXPECT_EQ(received[0].level, LogLevel::Exception);
+  EXPECT_NE(StopCapture().find("NullReference\n"), std::string::npos);
+}
+
+TEST_F(LogTest, ConsoleShowsExceptionAsMessageThenStack) {
+  Log::Info("plain line");
+  Log::Exception("boom", "  at A\n  at B\n");
+  Log::Exception("no stack", "");
+  EXPECT_EQ(StopCapture(), "[info] plain line\n[exception] boom\n  at A\n  at B\n[exception] no stack\n");
+}
+
+TEST_F(LogTest, ConsoleSwitchesDoNotSilenceTheHook) {
+  Log::SetMinimumConsoleLevel(LogLevel::Warning);
+  Log::Info("hidden");
+  Log::Warning("shown");
+  Log::SetConsoleOutput(false);
+  Log::Error("also hidden");
+  EXPECT_EQ(StopCapture(), "[warning] shown\n");
+  EXPECT_EQ(received.size(), 3u);
+}
+
+TEST_F(LogTest, ContextObjectsAreNamedOnTheConsole) {
+  Log::SetContextNamer([](const engine::Object*) { return std::string("Player"); });
+  int dummy = 0;
+  Log::Warning("no ammo", reinterpret_cast<const engine::Object*>(&dummy));
+  Log::Warning("no context");
+  EXPECT_EQ(StopCapture(), "[warning] no ammo (Player)\n[warning] no context\n");
+}
+
+TEST_F(LogTest, HandlerThatLogsDoesNotRecurse) {
+  auto inner = Log::MessageReceived().Add([](const std::string& text, const std::string&, LogLevel) {
+    Log::Info("seen: " + text);
+  });
+  Log::Info("outer");
+  Log::MessageReceived().Remove(inner);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].text, "outer");
+  EXPECT_EQ(StopCapture(), "[info] outer\n[info] seen: outer\n");
+}
+
+TEST_F(LogTest, FailingHandlerDoesNotBreakTheCaller) {
+  auto failing = Log::MessageReceived().Add(
+      [](const std::string&, const std::string&, LogLevel) { throw std::runtime_error("handler broke"); });
+  EXPECT_NO_THROW(Log::Info("still fine"));
+  Log::MessageReceived().Remove(failing);
+  EXPECT_NE(StopCapture().find("handler broke"), std::string::npos);
+  Log::Info("next");
+  EXPECT_EQ(received.back().text, "next");
+}
