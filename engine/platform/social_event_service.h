@@ -1,0 +1,21 @@
+#pragma once
+// The social network SDK's app-event logging. Instance() is the local backend unless another one
+// was installed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/analytics_service.h"
+
+namespace engine {
+
+class SocialEventService {
+ public:
+  virtual ~SocialEventService() = default;
+  virtual void LogAppEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {}) = 0;
+
+  static SocialEventService& Instance();
+  static void SetInstance(std::unique_ptr<SocialEventService> service);
+};
+
+}  // namespace engine
