@@ -76,9 +76,9 @@ void WaitWhile::await_suspend(Routine::Handle h) const {
   StateOf(h).predicate = pred;
 }
 
-void AsyncOperation::await_suspend(Routine::Handle h) const {
+void AsyncOperation::Awaiter::await_suspend(Routine::Handle h) const {
   Suspend(h, WaitKind::Async);
-  StateOf(h).op = this;
+  StateOf(h).op = op;
 }
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {

@@ -143,6 +143,9 @@ struct WaitWhile : WaitBase {
 // An operation that finishes later (scene loads, requests); routines can await it.
 class AsyncOperation {
  public:
+  AsyncOperation() = default;
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
   virtual ~AsyncOperation() = default;
   bool isDone() const { return done_; }
   float progress() const { return done_ ? 1.0f : progress_; }
@@ -153,9 +156,14 @@ class AsyncOperation {
   void SetProgress(float p) { progress_ = p; }
   void Complete();
 
-  bool await_ready() const noexcept { return done_; }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
+  // Awaited through a pointer, so the operation itself is never copied into the routine.
+  struct Awaiter {
+    const AsyncOperation* op;
+    bool await_ready() const noexcept { return op->done_; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() const noexcept { return Awaiter{this}; }
 
  private:
   bool done_ = false;

@@ -61,6 +61,10 @@ Routine AwaitOp(std::vector<std::string>& log, AsyncOperation& op) {
   co_await op;
   log.push_back("op done");
 }
+Routine AwaitShared(std::vector<std::string>& log, std::shared_ptr<AsyncOperation> op) {
+  co_await *op;
+  log.push_back("shared done");
+}
 Routine Forever(int& ticks) {
   for (;;) {
     ++ticks;
@@ -135,6 +139,8 @@ TEST_F(FrameTest, RoutineWaitsOfEveryKind) {
   h->StartCoroutine(Parent(log));
   h->StartCoroutine(Until(log, flag));
   h->StartCoroutine(AwaitOp(log, op));
+  auto shared = std::make_shared<AsyncOperation>();
+  h->StartCoroutine(AwaitShared(log, shared));
   EXPECT_EQ(frames, (std::vector<int>{0}));
   EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
   Frames(1);
@@ -143,6 +149,9 @@ TEST_F(FrameTest, RoutineWaitsOfEveryKind) {
   op.Complete();
   Frames(1);
   EXPECT_EQ(log.back(), "op done");
+  shared->Complete();
+  Frames(1);
+  EXPECT_EQ(log.back(), "shared done");
   EXPECT_EQ(log[4], "until");
   flag = false;
   Frames(1);
