@@ -1,0 +1,69 @@
+#include "core/profile/base_profile.h"
+
+#include "core/profile/progress_owners.h"
+#include "core/time/data_master.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
+
+ProgressOwners& ProgressOwners::Instance() {
+  static ProgressOwners owners;
+  return owners;
+}
+
+std::string BaseProfile::ReadText(const std::string& key) { return engine::Prefs::GetString(key, ""); }
+
+void BaseProfile::WriteText(const std::string& key, const std::string& text) {
+  engine::Prefs::SetString(key, text);
+  engine::Prefs::Save();
+}
+
+void BaseProfile::KeepUnreadable(const std::string& key, const std::string& text) {
+  std::string recovery = key + std::string(RecoverySuffix);
+  engine::Prefs::SetString(recovery, text);
+  engine::Log::Warning("BaseProfile: unreadable value under key = " + key + " replaced by its default; the old text is kept under " +
+                       recovery);
+}
+
+void BaseProfile::LogLoadError(const std::string& key) {
+  engine::Log::Info("BaseProfile: Error loading value with key = " + key);
+}
+
+void BaseProfile::ClearValue(std::string_view name) { engine::Prefs::DeleteKey(Key(name)); }
+bool BaseProfile::HasKey(std::string_view name) { return engine::Prefs::HasKey(Key(name)); }
+void BaseProfile::ClearProfile() { engine::Prefs::DeleteAll(); }
+
+float BaseProfile::SoundVolume() { return static_cast<float>(ResolveValue<double>("SoundVolume", 1.0)); }
+void BaseProfile::SetSoundVolume(float v) { StoreValue<double>(static_cast<double>(v), "SoundVolume"); }
+float BaseProfile::MusicVolume() { return ResolveValue<float>("MusicVolume", 1.0f); }
+void BaseProfile::SetMusicVolume(float v) { StoreValue<float>(v, "MusicVolume"); }
+bool BaseProfile::SkipTraining() { return ResolveValue<bool>("SkipTraining", false); }
+void BaseProfile::SetSkipTraining(bool v) { StoreValue<bool>(v, "SkipTraining"); }
+
+void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
+  ProgressOwners& o = ProgressOwners::Instance();
+  auto missing = [](const char* what) {
+    engine::Log::Error(std::string("BaseProfile: progress reset: ") + what + " is not initialized");
+  };
+  // 1-2. Upgraded statistics and weapons, under their enumeration names.
+  if (o.statNames)
+    for (const auto& n : o.statNames()) ClearValue(n);
+  else
+    missing("StatsList");
+  if (o.weaponNames)
+    for (const auto& n : o.weaponNames()) ClearValue(n);
+  else
+    missing("WeaponNameList");
+  // 3. Quest status of the first game mode and the quest arrow.
+  ClearValue("QwestStatus");
+  ClearValue("QwestArrow");
+  // 4.
+  ClearValue("SkipTraining");
+  // 5-9. Owners elsewhere.
+  if (o.clearBoughtItems) o.clearBoughtItems(false); else missing("ShopManager");
+  if (o.clearLoadout) o.clearLoadout(); else missing("PlayerStoreProfile");
+  if (o.clearPlayerRelations) o.clearPlayerRelations(); else missing("FactionsManager");
+  if (o.clearPlayerInfo) o.clearPlayerInfo(); else missing("PlayerInfoManager");
+  if (o.clearGarageInfo) o.clearGarageInfo(); else missing("GarageManager");
+  // 10. Server-time stamps.
+  DataMaster::DeleteAllPropertys();
+}

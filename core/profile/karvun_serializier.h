@@ -1,0 +1,272 @@
+#pragma once
+// Profile values as compact JSON text that carries the value's type name:
+//   6 -> {"$content":6,"$type":"System.Int32"}; a record -> {...members...,"$type":"Ns.Record"}.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "core/profile/profile_json.h"
+#include "engine/base/enum_names.h"
+#include "engine/time/date_time.h"
+
+// A record stored in the profile provides:
+//   static constexpr std::string_view kProfileTypeName = "Ns.Outer+Inner";
+//   Profile::Json ToProfileJson() const;            // an object of its members in order
+//   static T FromProfileJson(const Profile::Json&); // throws Profile::JsonError when unreadable
+namespace Profile {
+
+template <typename T>
+concept Record = requires(const T& t, const Json& j) {
+  { T::kProfileTypeName } -> std::convertible_to<std::string_view>;
+  { t.ToProfileJson() } -> std::same_as<Json>;
+  { T::FromProfileJson(j) } -> std::same_as<T>;
+};
+
+template <typename T> struct IsVector : std::false_type {};
+template <typename T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+template <typename T> struct IsStringMap : std::false_type {};
+template <typename T> struct IsStringMap<std::map<std::string, T>> : std::true_type { using Elem = T; };
+template <typename T> struct IsOptional : std::false_type {};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type { using Elem = T; };
+
+// An enumeration value as read from text, before its type is known.
+struct EnumValue {
+  std::string typeName;
+  std::string member;
+};
+// A scalar read from a value text.
+using Scalar = std::variant<int64_t, double, bool, std::string, engine::DateTime, EnumValue>;
+
+template <typename T>
+std::string TypeName() {
+  if constexpr (std::is_same_v<T, int32_t>) return "System.Int32";
+  else if constexpr (std::is_same_v<T, int64_t>) return "System.Int64";
+  else if constexpr (std::is_same_v<T, bool>) return "System.Boolean";
+  else if constexpr (std::is_same_v<T, float>) return "System.Single";
+  else if constexpr (std::is_same_v<T, double>) return "System.Double";
+  else if constexpr (std::is_same_v<T, std::string>) return "System.String";
+  else if constexpr (std::is_same_v<T, engine::DateTime>) return "System.DateTime";
+  else if constexpr (engine::NamedEnum<T>) return std::string(engine::EnumFullName<T>());
+  else if constexpr (Record<T>) return std::string(T::kProfileTypeName);
+  else if constexpr (IsVector<T>::value)
+    return "System.Collections.Generic.List`1[[" + TypeName<typename IsVector<T>::Elem>() + "]]";
+  else if constexpr (IsStringMap<T>::value)
+    return "System.Collections.Generic.Dictionary`2[[System.String],[" + TypeName<typename IsStringMap<T>::Elem>() +
+           "]]";
+  else if constexpr (IsOptional<T>::value) return TypeName<typename IsOptional<T>::Elem>();
+  else static_assert(sizeof(T) == 0, "type cannot be stored in the profile");
+}
+
+// The value's own JSON (without type wrapper).
+template <typename T>
+Json ToJson(const T& v) {
+  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) return Json::Int(v);
+  else if constexpr (std::is_same_v<T, bool>) return Json::Bool(v);
+  else if constexpr (std::is_same_v<T, float>) return Json::Double(v, true);
+  else if constexpr (std::is_same_v<T, double>) return Json::Double(v);
+  else if constexpr (std::is_same_v<T, std::string>) return Json::String(v);
+  else if constexpr (std::is_same_v<T, engine::DateTime>) return Json::String(v.ToIsoString());
+  else if constexpr (engine::NamedEnum<T>) return Json::String(engine::EnumToString(v));
+  else if constexpr (Record<T>) return v.ToProfileJson();
+  else if constexpr (IsVector<T>::value) {
+    std::vector<Json> items;
+    for (const auto& x : v) items.push_back(ToJson(x));
+    return Json::Array(std::move(items));
+  } else if constexpr (IsStringMap<T>::value) {
+    Json::Members m;
+    for (const auto& [k, x] : v) m.emplace_back(k, ToJson(x));
+    return Json::Object(std::move(m));
+  } else if constexpr (IsOptional<T>::value) {
+    return v ? ToJson(*v) : Json::Null();
+  } else {
+    static_assert(sizeof(T) == 0, "type cannot be stored in the profile");
+  }
+}
+
+int64_t ToInt64Checked(double d, int64_t lo, int64_t hi);
+bool ParseBool(std::string_view s, bool& out);
+
+// Reads a plain (unwrapped) JSON value as T; throws JsonError when it does not fit.
+template <typename T>
+T FromJson(const Json& j) {
+  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+    int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    if (j.kind() == Json::Kind::Int) {
+      if (j.asInt() < lo || j.asInt() > hi) throw JsonError("value out of range");
+      return static_cast<T>(j.asInt());
+    }
+    if (j.kind() == Json::Kind::Double) return static_cast<T>(ToInt64Checked(j.asDouble(), lo, hi));
+    throw JsonError("not a number");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return j.asBool();
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    return static_cast<T>(j.asDouble());
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return j.isNull() ? std::string() : j.asString();
+  } else if constexpr (std::is_same_v<T, engine::DateTime>) {
+    engine::DateTime d;
+    if (!engine::DateTime::TryParseIso(j.asString(), d)) throw JsonError("not a date");
+    return d;
+  } else if constexpr (engine::NamedEnum<T>) {
+    if (j.kind() == Json::Kind::Int) return static_cast<T>(j.asInt());
+    auto e = engine::EnumParse<T>(j.asString());
+    if (!e) throw JsonError("unknown member '" + j.asString() + "'");
+    return *e;
+  } else if constexpr (Record<T>) {
+    if (!j.isObject()) throw JsonError("not a record");
+    return T::FromProfileJson(j);
+  } else if constexpr (IsVector<T>::value) {
+    T out;
+    if (j.isNull()) return out;
+    for (const auto& x : j.items()) out.push_back(FromJson<typename IsVector<T>::Elem>(x));
+    return out;
+  } else if constexpr (IsStringMap<T>::value) {
+    T out;
+    if (j.isNull()) return out;
+    for (const auto& [k, x] : j.members())
+      if (k != "$type") out[k] = FromJson<typename IsStringMap<T>::Elem>(x);
+    return out;
+  } else if constexpr (IsOptional<T>::value) {
+    if (j.isNull()) return std::nullopt;
+    return FromJson<typename IsOptional<T>::Elem>(j);
+  } else {
+    static_assert(sizeof(T) == 0, "type cannot be read from the profile");
+  }
+}
+
+// The result of reading a value text without knowing its type.
+struct Value {
+  enum class Kind { Null, Scalar, Other };
+  Kind kind = Kind::Null;
+  Scalar scalar;
+  std::string typeName;  // from "$type"; empty for plain JSON
+  Json json;             // the content (without "$type")
+};
+
+// Converts a scalar to T by the standard conversions; throws JsonError when it cannot.
+template <typename T>
+T ConvertScalar(const Scalar& s);
+
+}  // namespace Profile
+
+class KarvunSerializier {
+ public:
+  template <typename T>
+  static std::string JSONSerialize(const T& value) {
+    using namespace Profile;
+    Json j = ToJson(value);
+    if (j.isNull()) return "null";
+    if (j.isObject()) {
+      j.members().emplace_back("$type", Json::String(TypeName<T>()));
+      return j.Dump();
+    }
+    return Json::Object({{"$content", std::move(j)}, {"$type", Json::String(TypeName<T>())}}).Dump();
+  }
+
+  // Throws Profile::JsonError on empty or malformed text.
+  static Profile::Value JSONDeserialize(std::string_view text);
+
+  // Throws Profile::JsonError when the text does not hold a T.
+  template <typename T>
+  static T JSONDeserialize(std::string_view text) {
+    Profile::Value v = JSONDeserialize(text);
+    return As<T>(v);
+  }
+
+  // The read value as T: scalars converted, records and collections checked by type name.
+  template <typename T>
+  static T As(const Profile::Value& v) {
+    using namespace Profile;
+    if (v.kind == Value::Kind::Scalar) return ConvertScalar<T>(v.scalar);
+    if (v.kind == Value::Kind::Null) {
+      if constexpr (IsOptional<T>::value) return std::nullopt;
+      throw JsonError("null value");
+    }
+    if (!v.typeName.empty() && v.typeName != TypeName<T>()) throw JsonError("stored type is " + v.typeName);
+    return FromJson<T>(v.json);
+  }
+};
+
+namespace Profile {
+
+template <typename T>
+T ConvertScalar(const Scalar& s) {
+  if constexpr (IsOptional<T>::value) {
+    return ConvertScalar<typename IsOptional<T>::Elem>(s);
+  } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+    int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    if (auto* i = std::get_if<int64_t>(&s)) {
+      if (*i < lo || *i > hi) throw JsonError("value out of range");
+      return static_cast<T>(*i);
+    }
+    if (auto* d = std::get_if<double>(&s)) return static_cast<T>(ToInt64Checked(*d, lo, hi));
+    if (auto* b = std::get_if<bool>(&s)) return *b ? 1 : 0;
+    if (auto* t = std::get_if<std::string>(&s)) {
+      Json j = Json::Parse(*t);
+      if (j.kind() != Json::Kind::Int) throw JsonError("text is not an integer");
+      return FromJson<T>(j);
+    }
+    throw JsonError("cannot convert to an integer");
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    if (auto* i = std::get_if<int64_t>(&s)) return static_cast<T>(*i);
+    if (auto* d = std::get_if<double>(&s)) return static_cast<T>(*d);
+    if (auto* b = std::get_if<bool>(&s)) return *b ? T(1) : T(0);
+    if (auto* t = std::get_if<std::string>(&s)) {
+      Json j = Json::Parse(*t);
+      if (j.kind() != Json::Kind::Int && j.kind() != Json::Kind::Double) throw JsonError("text is not a number");
+      return static_cast<T>(j.asDouble());
+    }
+    throw JsonError("cannot convert to a number");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (auto* b = std::get_if<bool>(&s)) return *b;
+    if (auto* i = std::get_if<int64_t>(&s)) return *i != 0;
+    if (auto* d = std::get_if<double>(&s)) return *d != 0.0;
+    if (auto* t = std::get_if<std::string>(&s)) {
+      bool out = false;
+      if (!ParseBool(*t, out)) throw JsonError("text is not a boolean");
+      return out;
+    }
+    throw JsonError("cannot convert to a boolean");
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (auto* t = std::get_if<std::string>(&s)) return *t;
+    if (auto* i = std::get_if<int64_t>(&s)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&s)) {
+      std::string f = FormatDouble(*d);
+      if (f.size() > 2 && f.compare(f.size() - 2, 2, ".0") == 0) f.resize(f.size() - 2);
+      return f;
+    }
+    if (auto* b = std::get_if<bool>(&s)) return *b ? "True" : "False";
+    if (auto* dt = std::get_if<engine::DateTime>(&s)) return dt->ToIsoString();
+    if (auto* e = std::get_if<EnumValue>(&s)) return e->member;
+    throw JsonError("cannot convert to text");
+  } else if constexpr (std::is_same_v<T, engine::DateTime>) {
+    if (auto* dt = std::get_if<engine::DateTime>(&s)) return *dt;
+    if (auto* t = std::get_if<std::string>(&s)) {
+      engine::DateTime d;
+      if (engine::DateTime::TryParseIso(*t, d)) return d;
+    }
+    throw JsonError("cannot convert to a date");
+  } else if constexpr (engine::NamedEnum<T>) {
+    if (auto* e = std::get_if<EnumValue>(&s)) {
+      if (e->typeName != engine::EnumFullName<T>()) throw JsonError("stored enumeration is " + e->typeName);
+      if (auto v = engine::EnumParse<T>(e->member)) return *v;
+      int64_t n = 0;
+      Json j = Json::Parse(e->member);
+      n = j.asInt();
+      return static_cast<T>(n);
+    }
+    throw JsonError("cannot convert to an enumeration");
+  } else {
+    throw JsonError("a scalar cannot be read as " + TypeName<T>());
+  }
+}
+
+}  // namespace Profile

@@ -1,0 +1,128 @@
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "core/profile/progress_owners.h"
+#include "engine/base/log.h"
+#include "profile_fixture.h"
+
+TEST_F(ProfileTest, FirstReadCreatesTheDefault) {
+  EXPECT_FALSE(BaseProfile::SkipTraining());
+  EXPECT_EQ(Raw("SkipTraining"), R"({"$content":false,"$type":"System.Boolean"})");
+}
+
+TEST_F(ProfileTest, ScalarsConvertBetweenTypes) {
+  BaseProfile::StoreValue<int32_t>(6, "QualityLevel");
+  EXPECT_FLOAT_EQ(BaseProfile::ResolveValue<float>("QualityLevel", 0.0f), 6.0f);
+  BaseProfile::StoreValue(2.6f, "F");
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("F", 0), 3);
+  BaseProfile::StoreValue(2.5f, "Half");
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Half", 0), 2);  // halves to even
+  BaseProfile::StoreValue(std::string("42"), "Text");
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Text", 0), 42);
+  EXPECT_EQ(BaseProfile::To<int32_t>(3.5), 4);
+  EXPECT_EQ(BaseProfile::To<bool>(std::string("True")), true);
+  EXPECT_THROW(BaseProfile::To<int32_t>(std::string("x")), std::exception);
+}
+
+TEST_F(ProfileTest, UnreadableValueGivesDefaultAndKeepsTheOldText) {
+  engine::Prefs::SetString(BaseProfile::Key("Money"), "not json");
+  std::vector<std::string> warnings;
+  auto hook = engine::Log::MessageReceived().Add([&](const std::string& t, const std::string&, engine::LogLevel l) {
+    if (l == engine::LogLevel::Warning) warnings.push_back(t);
+  });
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 5), 5);
+  engine::Log::MessageReceived().Remove(hook);
+  EXPECT_EQ(Raw("Money"), R"({"$content":5,"$type":"System.Int32"})");
+  EXPECT_EQ(engine::Prefs::GetString(BaseProfile::Key("Money") + "#unreadable"), "not json");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("v1_3_Money"), std::string::npos);
+  // A value of an unconvertible kind is unreadable too.
+  BaseProfile::StoreValue(std::string("abc"), "Level");
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Level", 1), 1);
+  EXPECT_EQ(engine::Prefs::GetString(BaseProfile::Key("Level") + "#unreadable"),
+            R"({"$content":"abc","$type":"System.String"})");
+}
+
+TEST_F(ProfileTest, ReadsWithoutDefaultAndStrictReads) {
+  EXPECT_EQ(BaseProfile::ResolveValueWitoutDefault<std::string>("Missing"), "");
+  EXPECT_THROW(BaseProfile::ResolveValueWitoutDefault<int32_t>("Missing"), std::exception);
+  EXPECT_FALSE(BaseProfile::HasKey("Missing"));  // nothing written
+  EXPECT_THROW(BaseProfile::GetValue<int32_t>("Missing"), BaseProfile::NullValueStoredExeption);
+  engine::Prefs::SetString(BaseProfile::Key("Null"), "null");
+  EXPECT_THROW(BaseProfile::GetValue<int32_t>("Null"), BaseProfile::NullValueStoredExeption);
+  BaseProfile::StoreValue<int32_t>(9, "Nine");
+  EXPECT_EQ(BaseProfile::GetValue<int64_t>("Nine"), 9);
+}
+
+TEST_F(ProfileTest, ArraysAsCountAndNumberedElements) {
+  auto none = BaseProfile::ResolveArray<int32_t>("Never");
+  EXPECT_FALSE(none.has_value());
+  EXPECT_EQ(Raw("NeverLength"), R"({"$content":0,"$type":"System.Int32"})");
+  BaseProfile::StoreArray(std::vector<int32_t>{}, "Empty");
+  EXPECT_FALSE(BaseProfile::ResolveArray<int32_t>("Empty").has_value());
+
+  BaseProfile::StoreArray(std::vector<int32_t>{7, 8}, "A");
+  EXPECT_EQ(Raw("ALength"), R"({"$content":2,"$type":"System.Int32"})");
+  EXPECT_EQ(Raw("A0"), R"({"$content":7,"$type":"System.Int32"})");
+  EXPECT_EQ(Raw("A1"), R"({"$content":8,"$type":"System.Int32"})");
+  BaseProfile::StoreLastElementOfArray<int32_t>(9, "A");
+  EXPECT_EQ(*BaseProfile::ResolveArray<int32_t>("A"), (std::vector<int32_t>{7, 8, 9}));
+  BaseProfile::ClearArray<int32_t>("A");
+  EXPECT_FALSE(BaseProfile::HasKey("A0"));
+  EXPECT_FALSE(BaseProfile::HasKey("A2"));
+  EXPECT_EQ(Raw("ALength"), R"({"$content":0,"$type":"System.Int32"})");
+  BaseProfile::StoreValue<int32_t>(-2, "NegLength");
+  EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("Neg")->empty());
+  EXPECT_THROW(BaseProfile::StoreArray(static_cast<const std::vector<int32_t>*>(nullptr), "X"), std::invalid_argument);
+}
+
+TEST_F(ProfileTest, VolumeSettingsUseDifferentStoredTypes) {
+  BaseProfile::SetSoundVolume(0.5f);
+  BaseProfile::SetMusicVolume(0.5f);
+  EXPECT_EQ(Raw("SoundVolume"), R"({"$content":0.5,"$type":"System.Double"})");
+  EXPECT_EQ(Raw("MusicVolume"), R"({"$content":0.5,"$type":"System.Single"})");
+  EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.5f);
+  BaseProfile::StoreValue(std::string("\xC3\xA9"), "Name");
+  EXPECT_EQ(Raw("Name"), R"({"$content":"\u00e9","$type":"System.String"})");
+}
+
+TEST_F(ProfileTest, StoredValuesSurviveAKilledProcess) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    BaseProfile::StoreValue<int32_t>(1234, "Money");
+    BaseProfile::StoreArray(std::vector<std::string>{"a", "b"}, "Names");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  engine::Prefs::Close();
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 0), 1234);
+  EXPECT_EQ(*BaseProfile::ResolveArray<std::string>("Names"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ProfileTest, ProgressResetRunsOwnersInOrderAndKeepsSettings) {
+  std::vector<std::string> order;
+  ProgressOwners saved = ProgressOwners::Instance();
+  auto& o = ProgressOwners::Instance();
+  o.statNames = [&] { order.push_back("stats"); return std::vector<std::string>{"Health", "Stamina"}; };
+  o.weaponNames = [&] { order.push_back("weapons"); return std::vector<std::string>{"Fists", "Glock"}; };
+  o.clearBoughtItems = [&](bool coinsOnly) { order.push_back(coinsOnly ? "bi coins" : "bi all"); };
+  o.clearLoadout = [&] { order.push_back("loadout"); };
+  o.clearPlayerRelations = [&] { order.push_back("relations"); };
+  o.clearPlayerInfo = [&] { order.push_back("info"); };
+  o.clearGarageInfo = [&] { order.push_back("garage"); };
+  for (const char* k : {"Health", "Stamina", "Fists", "Glock", "QwestStatus", "QwestArrow", "SkipTraining", "QualityLevel",
+                        "SoundVolume", "LocalizationCurrentLanguage", "stamp1"})
+    BaseProfile::StoreValue<int32_t>(1, k);
+  BaseProfile::StoreArray(std::vector<std::string>{"stamp1"}, "SavedPropertyArray");
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  ProgressOwners::Instance() = saved;
+  EXPECT_EQ(order, (std::vector<std::string>{"stats", "weapons", "bi all", "loadout", "relations", "info", "garage"}));
+  for (const char* gone : {"Health", "Stamina", "Fists", "Glock", "QwestStatus", "QwestArrow", "SkipTraining", "stamp1",
+                           "SavedPropertyArray0"})
+    EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
+  for (const char* kept : {"QualityLevel", "SoundVolume", "LocalizationCurrentLanguage"})
+    EXPECT_TRUE(BaseProfile::HasKey(kept)) << kept;
+}

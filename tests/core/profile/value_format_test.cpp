@@ -1,0 +1,105 @@
+#include <cmath>
+#include <limits>
+
+#include "core/profile/karvun_serializier.h"
+#include "gtest/gtest.h"
+
+namespace Managers::Localization {
+enum class LanguageType { En = 0, Ru = 1 };
+ENUM_NAMES(LanguageType, "Managers.Localization.LanguageType", {LanguageType::En, "En"}, {LanguageType::Ru, "Ru"})
+}  // namespace Managers::Localization
+using Managers::Localization::LanguageType;
+
+namespace {
+struct Loadout {
+  static constexpr std::string_view kProfileTypeName = "Game.Shop.Loadout";
+  std::vector<int32_t> ActiveSuperpowers;
+  std::string Name;
+  Profile::Json ToProfileJson() const {
+    return Profile::Json::Object({{"ActiveSuperpowers", Profile::ToJson(ActiveSuperpowers)}, {"Name", Profile::ToJson(Name)}});
+  }
+  static Loadout FromProfileJson(const Profile::Json& j) {
+    Loadout l;
+    if (auto* a = j.find("ActiveSuperpowers")) l.ActiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(*a);
+    if (auto* n = j.find("Name")) l.Name = Profile::FromJson<std::string>(*n);
+    return l;
+  }
+};
+}  // namespace
+
+TEST(ValueFormat, ScalarTextsByteForByte) {
+  EXPECT_EQ(KarvunSerializier::JSONSerialize<int32_t>(6), R"({"$content":6,"$type":"System.Int32"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(true), R"({"$content":true,"$type":"System.Boolean"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(1.0f), R"({"$content":1.0,"$type":"System.Single"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(std::string("abc")), R"({"$content":"abc","$type":"System.String"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize<int64_t>(-9000000000LL),
+            R"({"$content":-9000000000,"$type":"System.Int64"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(0.5), R"({"$content":0.5,"$type":"System.Double"})");
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(LanguageType::Ru),
+            R"({"$content":"Ru","$type":"Managers.Localization.LanguageType"})");
+}
+
+TEST(ValueFormat, FloatDigits) {
+  struct Case { float in; const char* out; };
+  const Case cases[] = {
+      {0.5f, "0.5"},       {1.0f, "1.0"},          {1.0f / 3.0f, "0.3333333"}, {2.6f, "2.6"},
+      {0.1f, "0.1"},       {100.0f, "100.0"},      {-3.25f, "-3.25"},          {1e20f, "1E+20"},
+      {1e-6f, "1E-06"},    {123456.7f, "123456.7"}, {0.0f, "0.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Profile::FormatSingle(c.in), c.out) << c.in;
+  EXPECT_EQ(Profile::FormatDouble(1.0), "1.0");
+  EXPECT_EQ(Profile::FormatDouble(0.1), "0.1");
+  EXPECT_EQ(Profile::FormatDouble(1e15), "1E+15");
+  EXPECT_EQ(Profile::FormatDouble(123456789012345.0), "123456789012345.0");
+  EXPECT_EQ(Profile::FormatDouble(0.0001), "0.0001");
+  EXPECT_EQ(Profile::FormatDouble(0.00001), "1E-05");
+  // Extremes skip the 7-digit rounding.
+  EXPECT_EQ(Profile::FormatSingle(std::numeric_limits<float>::max()), "3.4028234663852886E+38");
+  EXPECT_EQ(Profile::FormatSingle(std::numeric_limits<float>::infinity()), "Infinity");
+}
+
+TEST(ValueFormat, StringEscapes) {
+  struct Case { std::string in; std::string out; };
+  const Case cases[] = {
+      {"\xC3\xA9", R"("\u00e9")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {std::string("\a\b\f\n\r\t") + '\0', R"("\a\b\f\n\r\t\0")"},
+      {"\x01\x1f/", "\"\x01\x1f/\""},  // other control characters unchanged
+      {"\xE2\x82\xAC", R"("\u20ac")"},
+      {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
+  };
+  for (const auto& c : cases) {
+    std::string s;
+    Profile::AppendEscaped(s, c.in);
+    EXPECT_EQ(s, c.out);
+    EXPECT_EQ(KarvunSerializier::JSONDeserialize<std::string>(KarvunSerializier::JSONSerialize(c.in)), c.in);
+  }
+}
+
+TEST(ValueFormat, RecordsAppendTypeAfterMembersAndRoundTrip) {
+  Loadout l{{1, 2, 3}, "x"};
+  std::string text = KarvunSerializier::JSONSerialize(l);
+  EXPECT_EQ(text, R"({"ActiveSuperpowers":[1,2,3],"Name":"x","$type":"Game.Shop.Loadout"})");
+  Loadout back = KarvunSerializier::JSONDeserialize<Loadout>(text);
+  EXPECT_EQ(back.ActiveSuperpowers, l.ActiveSuperpowers);
+  EXPECT_EQ(back.Name, "x");
+  EXPECT_THROW(KarvunSerializier::JSONDeserialize<Loadout>(R"({"Name":"x","$type":"Other.Type"})"), Profile::JsonError);
+}
+
+TEST(ValueFormat, DatesWithZones) {
+  engine::DateTime utc(2024, 5, 1, 10, 20, 30, engine::DateTimeKind::Utc);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(utc),
+            R"({"$content":"2024-05-01T10:20:30.0000000Z","$type":"System.DateTime"})");
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize<engine::DateTime>(KarvunSerializier::JSONSerialize(utc)).Ticks(),
+            utc.Ticks());
+}
+
+TEST(ValueFormat, PlainJsonReadsAsNaturalTypesAndMalformedThrows) {
+  auto v = KarvunSerializier::JSONDeserialize("5");
+  ASSERT_EQ(v.kind, Profile::Value::Kind::Scalar);
+  EXPECT_EQ(std::get<int64_t>(v.scalar), 5);
+  EXPECT_DOUBLE_EQ(std::get<double>(KarvunSerializier::JSONDeserialize("5.5").scalar), 5.5);
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize("null").kind, Profile::Value::Kind::Null);
+  for (const char* bad : {"", "{", "not json", "{\"a\":}", "[1,]", "\"open"})
+    EXPECT_THROW(KarvunSerializier::JSONDeserialize(bad), Profile::JsonError) << bad;
+}

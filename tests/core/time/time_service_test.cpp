@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "core/time/data_master.h"
+#include "core/time/date_master.h"
+#include "core/time/time_manager.h"
+#include "core/time/time_service_settings.h"
+#include "engine/base/log.h"
+#include "engine/platform/device_info.h"
+#include "engine/scene/time.h"
+#include "tests/core/profile/profile_fixture.h"
+#include "tests/engine/platform/loopback_server.h"
+
+using engine::DateTime;
+using engine::TimeSpan;
+
+namespace {
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef01234567";
+
+class TimeServiceTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    server.routes().Get("/getTime_1_0", [this](const httplib::Request& req, httplib::Response& res) {
+      lastToken = req.get_header_value("Auth-Token");
+      ++requests;
+      if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      res.set_content(body, "application/json");
+    });
+    int port = server.Start();
+    ASSERT_GT(port, 0);
+    ::setenv("GAME_TIME_SERVICE_URL", server.Url("/").c_str(), 1);
+    ::setenv("GAME_TIME_SERVICE_TOKEN", kToken, 1);
+    TimeServiceSettings::Reload();
+    errors.clear();
+    hook = engine::Log::MessageReceived().Add([this](const std::string& t, const std::string&, engine::LogLevel l) {
+      if (l >= engine::LogLevel::Error) errors.push_back(t);
+    });
+    engine::Log::SetConsoleOutput(false);
+  }
+  void TearDown() override {
+    engine::Log::SetConsoleOutput(true);
+    engine::Log::MessageReceived().Remove(hook);
+    server.Stop();
+    ::unsetenv("GAME_TIME_SERVICE_URL");
+    ::unsetenv("GAME_TIME_SERVICE_TOKEN");
+    TimeServiceSettings::Reload();
+    DateTime::SetClock(nullptr);
+    TimeManager::ResetCache();
+    ProfileTest::TearDown();
+  }
+  // Steps frames until done or the time runs out.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 5.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine::World::Current().Step(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  void StepFor(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine::World::Current().Step(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  platform_test::LoopbackServer server;
+  std::string body = R"({"code":200,"message":0})";
+  std::string lastToken;
+  std::atomic<int> requests{0};
+  int delayMs = 0;
+  std::vector<std::string> errors;
+  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler hook;
+};
+}  // namespace
+
+TEST_F(TimeServiceTest, GoodReplySetsServerNowWhichRunsOnUnscaledTime) {
+  body = R"({"code":200,"message":86400000})";  // 1970-01-02 UTC
+  auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
+  dm->GetTimeNow();
+  ASSERT_TRUE(StepUntil([&] { return dm->DateTimeNow.has_value(); }));
+  EXPECT_EQ(lastToken, kToken);
+  DateTime first = *dm->DateTimeNow;
+  EXPECT_EQ(first.ToUniversalTime().Ticks(), DateTime(1970, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc).Ticks());
+  engine::Time::set_timeScale(0.0f);
+  engine::World::Current().Step(0.5f);
+  EXPECT_NEAR((*dm->DateTimeNow - first).TotalSeconds(), 0.5, 1e-3);
+}
+
+TEST_F(TimeServiceTest, BadRepliesKeepThePreviousTimeAndStoreNothing) {
+  struct Case { const char* name; std::string body; int delayMs; };
+  const Case cases[] = {
+      {"failure code", R"({"code":500,"message":5000})", 0},
+      {"not json", "<html>oops</html>", 0},
+      {"no message", R"({"code":200})", 0},
+      {"slow", R"({"code":200,"message":5000})", 1500},
+  };
+  ::setenv("GAME_TIME_SERVICE_URL", server.Url("/").c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    body = c.body;
+    delayMs = c.delayMs;
+    std::string cfg = R"({"timeoutSeconds":0.5})";
+    {
+      std::ofstream(dir_ / TimeServiceSettings::kFileName) << cfg;
+    }
+    TimeServiceSettings::Reload();
+    errors.clear();
+    auto* go = engine::GameObject::Create("Time");
+    auto* dm = go->AddComponent<DateMaster>();
+    auto* data = go->AddComponent<DataMaster>();
+    dm->DateTimeNow = DateTime(2000, 1, 1, engine::DateTimeKind::Local);
+    int before = requests;
+    dm->GetTimeNow();
+    data->SavePurchaseTime("house");
+    ASSERT_TRUE(StepUntil([&] { return errors.size() >= 2; }, 5.0));
+    EXPECT_GE(requests.load(), before + 1);
+    EXPECT_EQ(dm->DateTimeNow->Year(), 2000);
+    EXPECT_FALSE(BaseProfile::HasKey("house"));
+    EXPECT_TRUE(data->listOfProperty().empty());
+    for (const auto& e : errors) EXPECT_EQ(e.find(kToken), std::string::npos);  // the token is never logged
+    engine::Object::DestroyImmediate(go);
+  }
+}
+
+TEST_F(TimeServiceTest, AbsentServiceIsAnError) {
+  server.Stop();
+  auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
+  dm->GetTimeNow();
+  ASSERT_TRUE(StepUntil([&] { return !errors.empty(); }));
+  EXPECT_FALSE(dm->DateTimeNow.has_value());
+}
+
+TEST_F(TimeServiceTest, StampsAreSavedOnceInTheListAndMeasured) {
+  body = R"({"code":200,"message":0})";
+  auto* go = engine::GameObject::Create("Time");
+  auto* data = go->AddComponent<DataMaster>();
+  auto* dm = go->AddComponent<DateMaster>();
+  data->SavePurchaseTime("house");
+  ASSERT_TRUE(StepUntil([&] { return BaseProfile::HasKey("house"); }));
+  std::string packed = BaseProfile::ResolveValue<std::string>("house", "");
+  EXPECT_EQ(packed.front(), '-');  // local kind sets the top bit
+  EXPECT_EQ(DateTime::FromBinary(std::stoll(packed)).ToUniversalTime().Ticks(), DateTime::UnixEpoch().Ticks());
+  body = R"({"code":200,"message":1200000})";  // 20 minutes later
+  data->SavePurchaseTime("house");
+  ASSERT_TRUE(StepUntil([&] { return requests >= 2 && BaseProfile::ResolveValue<std::string>("house", "") != packed; }));
+  EXPECT_EQ(data->listOfProperty(), (std::vector<std::string>{"house"}));
+  EXPECT_EQ(BaseProfile::ResolveArray<std::string>("SavedPropertyArray")->size(), 1u);
+
+  dm->DateTimeNow = DataMaster::UnixTimeStampToDateTime(2400000);  // 40 minutes after the epoch
+  EXPECT_EQ(dm->GetBalance("house", "01:00:00")->TotalMinutes(), 40.0);
+  dm->DateTimeNow = DataMaster::UnixTimeStampToDateTime(1200000 + 70 * 60000);
+  EXPECT_EQ(*dm->GetBalance("house", "01:00:00"), TimeSpan::Zero());
+  EXPECT_FALSE(dm->GetDifferenceTime("nothing").has_value());
+  BaseProfile::StoreValue(std::string("abc"), "broken");
+  EXPECT_THROW(dm->GetDifferenceTime("broken"), std::exception);
+
+  DataMaster::DeleteAllPropertys();
+  EXPECT_FALSE(BaseProfile::HasKey("house"));
+  EXPECT_FALSE(BaseProfile::ResolveArray<std::string>("SavedPropertyArray").has_value());
+  EXPECT_TRUE(data->listOfProperty().empty());
+}
+
+TEST_F(TimeServiceTest, CooldownsDaysAndFirstGameOnTheDeviceClock) {
+  DateTime now(2024, 5, 2, 0, 1, 0, engine::DateTimeKind::Utc);
+  DateTime::SetClock([&] { return now; });
+  int64_t nowFt = now.ToFileTimeUtc();
+  int64_t start = nowFt - 10 * TimeSpan::TicksPerSecond;
+  struct Case { int64_t startOffsetTicks; int32_t remaining; bool onCooldown; };
+  // Cooldown 20 s measured from the start: 5.9 s before the end, 0.5 s and 1.5 s after it.
+  const Case cases[] = {
+      {-(20 * TimeSpan::TicksPerSecond - 59'000'000), 5, true},
+      {-(20 * TimeSpan::TicksPerSecond + 5'000'000), 0, false},
+      {-(20 * TimeSpan::TicksPerSecond + 15'000'000), -1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimeManager::RemainingCooldawn(nowFt + c.startOffsetTicks, 20), c.remaining);
+    EXPECT_EQ(TimeManager::OnCoolDown(nowFt + c.startOffsetTicks, 20), c.onCooldown);
+  }
+  (void)start;
+  DateTime yesterday2359(2024, 5, 1, 23, 59, 0, engine::DateTimeKind::Utc);
+  EXPECT_TRUE(TimeManager::AnotherDay(yesterday2359.ToFileTimeUtc()));
+  EXPECT_FALSE(TimeManager::AnotherDay(now.ToFileTimeUtc()));
+
+  EXPECT_EQ(TimeManager::GetHoursFromFirstGame(), 0);
+  EXPECT_TRUE(BaseProfile::HasKey(TimeManager::DateOfTheFirstGameKey));
+  now = now.AddHours(5.5);
+  TimeManager::ResetCache();
+  EXPECT_EQ(TimeManager::GetHoursFromFirstGame(), 5);
+}
