@@ -40,8 +40,10 @@ struct Mathf {
   static float Round(float v) { return std::nearbyint(v); }
   static int RoundToInt(float v) { return ToIntSaturated(std::nearbyint(v)); }
   // Rounds to a number of decimal places, half to even on the value scaled in double
-  // (0.25 -> 0.2, 0.75 -> 0.8; 0.35f lies below 0.35 and gives 0.3).
+  // (0.25 -> 0.2, 0.75 -> 0.8; 0.35f lies below 0.35 and gives 0.3). digits outside 0..15
+  // leave v as it is.
   static float Round(float v, int digits) {
+    if (digits < 0 || digits > 15) return v;
     double p = std::pow(10.0, digits);
     return static_cast<float>(std::nearbyint(static_cast<double>(v) * p) / p);
   }

@@ -112,7 +112,7 @@ TEST_F(LogTest, FailingHandlerDoesNotBreakTheCaller) {
       [](const std::string&, const std::string&, LogLevel) { throw std::runtime_error("handler broke"); });
   EXPECT_NO_THROW(Log::Info("still fine"));
   Log::MessageReceived().Remove(failing);
-  EXPECT_NE(StopCapture().find("handler broke"), std::string::npos);
   Log::Info("next");
   EXPECT_EQ(received.back().text, "next");
+  EXPECT_NE(StopCapture().find("handler broke"), std::string::npos);
 }

@@ -30,6 +30,7 @@ TEST(Mathf, RoundsToDecimalPlacesHalfToEven) {
                         {4.0f / 100.0f, 1, 0.0f},   {0.5f, 1, 0.5f},           {1.125f, 2, 1.12f},
                         {-0.25f, 1, -0.2f},         {2.5f, 0, 2.0f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(Mathf::Round(c.in, c.digits), c.out) << c.in << " to " << c.digits;
+  EXPECT_EQ(Mathf::Round(0.123f, 400), 0.123f);
 }
 
 TEST(Mathf, ToIntConversionsFloorCeilAndSaturate) {
