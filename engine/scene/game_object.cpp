@@ -29,6 +29,7 @@ void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Componen
   t->awoken_ = old->awoken_;
   go->transform_ = t.get();
   go->components_[0] = std::move(t);
+  go->ClearLookupCache();
   go->transform_->Invalidate();
 }
 }  // namespace detail
@@ -77,6 +78,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
   raw->gameObject_ = this;
   raw->cloner_ = cloner;
   components_.push_back(std::move(c));
+  ClearLookupCache();
   World& w = World::Current();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     b->order_ = ExecutionOrder::Get(typeid(*b));

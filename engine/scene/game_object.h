@@ -102,6 +102,18 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // Recent GetComponent answers by type; cleared whenever the component list changes.
+  static constexpr int kLookupCacheSize = 4;
+  struct LookupEntry {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+  };
+  mutable LookupEntry lookupCache_[kLookupCacheSize];
+  mutable int lookupNext_ = 0;
+  void ClearLookupCache() const {
+    for (auto& e : lookupCache_) e = {};
+  }
+
 };
 
 // Copies of objects (instantiate).
@@ -175,9 +187,15 @@ T* GameObject::ReplaceTransform() {
 
 template <typename T>
 T* GameObject::GetComponent() const {
+  const std::type_info* key = &typeid(T);
+  for (const auto& e : lookupCache_)
+    if (e.type == key) return static_cast<T*>(e.found);
+  T* found = nullptr;
   for (auto& c : components_)
-    if (T* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if ((found = dynamic_cast<T*>(c.get()))) break;
+  lookupCache_[lookupNext_] = {key, found};
+  lookupNext_ = (lookupNext_ + 1) % kLookupCacheSize;
+  return found;
 }
 
 template <typename T>

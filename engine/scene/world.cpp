@@ -190,7 +190,8 @@ void World::RemoveBehaviour(Behaviour* b) {
       behavioursDirty_ = true;
     }
   }
-  std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
+  unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), b), unstarted_.end());
+  std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void World::MergePendingBehaviours() {
@@ -211,7 +212,6 @@ void World::CompactBehaviours() {
   if (!behavioursDirty_) return;
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& e) { return !e.b; }),
                     behaviours_.end());
-  unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
   behavioursDirty_ = false;
 }
 
@@ -230,15 +230,18 @@ void World::DisableBehaviour(Behaviour* b) {
 }
 
 void World::RunStarts() {
+  if (!startBatch_.empty()) return;  // already running (a Start hook stepped the world)
   while (!unstarted_.empty()) {
-    auto batch = std::move(unstarted_);
+    startBatch_ = std::move(unstarted_);
     unstarted_.clear();
-    for (Behaviour* b : batch) {
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+      Behaviour* b = startBatch_[i];  // nulled when removed meanwhile
       if (!b || b->started_ || !b->registered_) continue;
       if (!b->isActiveAndEnabled()) continue;
       b->started_ = true;
       Guard(b, [&] { b->Start(); });
     }
+    startBatch_.clear();
   }
 }
 
@@ -287,6 +290,7 @@ void World::DestroyNow(Object* obj) {
       c->MarkDead();
       std::unique_ptr<Component> keep = std::move(*it);
       v.erase(it);
+      go->ClearLookupCache();
     }
     return;
   }

@@ -194,6 +194,7 @@ class World {
   std::vector<BehaviourEntry> behaviours_;  // sorted by (order, seq)
   std::vector<Behaviour*> pendingBehaviours_;
   std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> startBatch_;
   uint64_t routinePass_ = 0;
   int iterating_ = 0;
   void Teardown();

@@ -245,3 +245,16 @@ TEST_F(ObjectsTest, SceneLessKeptObjectsSurviveSceneClose) {
   EXPECT_EQ(kept->scene(), world().dontDestroyScene());
   EXPECT_EQ(GameObject::Find("Kept"), kept);
 }
+
+TEST_F(ObjectsTest, ComponentLookupsFollowAddsAndRemoves) {
+  GameObject* go = GameObject::Create("A");
+  EXPECT_EQ(go->GetComponent<Target>(), nullptr);
+  Target* t = go->AddComponent<Target>();
+  EXPECT_EQ(go->GetComponent<Target>(), t);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), t);
+  Counter* c = go->AddComponent<Counter>();
+  EXPECT_EQ(go->GetComponent<Behaviour>(), t);  // first in component order
+  Object::DestroyImmediate(t);
+  EXPECT_EQ(go->GetComponent<Target>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), c);
+}
