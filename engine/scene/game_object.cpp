@@ -289,6 +289,30 @@ GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, b
   return root;
 }
 
+void Instantiator::Adopt(const std::vector<GameObject*>& roots, Scene& scene) {
+  World& w = World::Current();
+  for (GameObject* root : roots) {
+    if (!root || !root->template_ || root->transform_->parent()) continue;
+    std::vector<Transform*> stack{root->transform_};
+    while (!stack.empty()) {
+      GameObject* g = stack.back()->gameObject();
+      stack.pop_back();
+      g->template_ = false;
+      g->scene_ = &scene;
+      for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+          b->order_ = ExecutionOrder::Get(typeid(*b));
+          w.AddBehaviour(b);
+        }
+      for (Transform* ch : g->transform_->children()) stack.push_back(ch);
+    }
+    scene.roots_.push_back(root);
+    root->transform_->Invalidate();
+  }
+  for (GameObject* root : roots)
+    if (root && root->alive() && root->scene_ == &scene) root->UpdateActiveInHierarchy();
+}
+
 GameObject* Instantiate(const GameObject* original) {
   if (!original) {
     Log::Error("The Object you want to instantiate is null.");

@@ -113,7 +113,6 @@ class GameObject final : public Object {
   void ClearLookupCache() const {
     for (auto& e : lookupCache_) e = {};
   }
-
 };
 
 // Copies of objects (instantiate).
@@ -122,6 +121,9 @@ class Instantiator {
   // Copies the tree under original; in-tree references point to the copies; named name + "(Clone)".
   static GameObject* Clone(const GameObject& original, Transform* parent, bool worldPositionStays,
                            const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+  // Makes scene-less template trees (built by a loader) live root objects of the scene: all are
+  // placed first, then each is woken and enabled in order.
+  static void Adopt(const std::vector<GameObject*>& roots, Scene& scene);
 };
 
 GameObject* Instantiate(const GameObject* original);

@@ -1,0 +1,17 @@
+#include "engine/content/engine_types.h"
+
+#include "engine/content/assets.h"
+#include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  RegisterType<Transform>("Transform")
+      .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
+      .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
+      .Property("localScale", &Transform::localScale, &Transform::set_localScale);
+  RegisterType<Material>("Material").Field("shader", &Material::shader);
+}
+
+}  // namespace engine
