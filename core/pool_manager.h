@@ -1,0 +1,190 @@
+#pragma once
+// The shared pool of scene objects of the game scene: one pool per template name, filled with
+// inactive copies and grown one copy at a time from a fill queue.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/slow_update_proc.h"
+#include "engine/base/event.h"
+#include "engine/scene/world.h"
+
+// A component of a pooled object that learns when its object is taken and returned.
+class IInitable {
+ public:
+  virtual ~IInitable() = default;
+  // After the object is placed and activated.
+  virtual void Init() = 0;
+  // After the object is deactivated on its return.
+  virtual void DeInit() = 0;
+};
+
+// One-shot callbacks run just before an object goes back to the pool.
+class PoolEventProcessor {
+ public:
+  using PoolEvent = engine::Delegate<void(engine::GameObject*)>;
+
+  // Appends the callback unless that exact callback is already registered for the object.
+  void AddBeforeReturnToPoolEvent(engine::GameObject* obj, PoolEvent ev);
+  // Runs the object's callbacks newest first, each isolated (a throwing one is logged as an
+  // error and the next runs), then empties the object's list.
+  void InvokeBeforeReturnToPoolEvents(engine::GameObject* obj);
+
+  size_t CountFor(engine::GameObject* obj) const;
+
+ private:
+  std::unordered_map<engine::GameObject*, std::vector<PoolEvent>> beforeReturnToPoolEvent;
+};
+
+class PoolManager : public engine::Behaviour {
+ public:
+  struct PoolConfig {
+    engine::Handle<engine::GameObject> Prefab;
+    int InitialCount = 2;
+    int MaximumCount = 100;
+    // The exact type of every IInitable component of the template, in component order (a type
+    // present twice is listed twice).
+    std::vector<std::type_index> InitableComponents;
+    engine::Handle<engine::GameObject> wrapper;
+    int itemsInUse = 0;
+
+    engine::GameObject* Wrapper() const { return wrapper.get(); }
+    int ItemsInUse() const { return itemsInUse; }
+  };
+
+  struct PoolFillRequest {
+    std::string pool;  // names the pool's vacant list and config
+    int ToFillCount = 0;
+  };
+
+  // Set on the manager's object in the scene.
+  bool IsDebug = false;
+  std::vector<engine::Handle<engine::GameObject>> DebugArray;
+  int TotalItemsCount = 0;
+  int ItemInUseCount = 0;
+
+  PoolManager() = default;
+  // A copy has the designer settings only.
+  PoolManager(const PoolManager& o) : engine::Behaviour(o), IsDebug(o.IsDebug) {}
+
+  // The registered manager; throws "PoolManager is not initialized" when there is none.
+  static PoolManager& Instance();
+  static PoolManager* instance() { return instance_.get(); }
+
+  // Takes a copy of the template (creating its pool with 2 copies when needed).
+  engine::GameObject* GetFromPool(const engine::GameObject* prefab);
+  engine::GameObject* GetFromPool(const engine::GameObject* prefab, engine::Vector3 position,
+                                  engine::Quaternion rotation);
+  // Takes a copy of the component's object and returns the copy's component T.
+  template <typename T>
+  T* GetFromPool(const T* prefab) {
+    return GetFromPool(prefab, engine::Vector3::zero(), engine::Quaternion::identity());
+  }
+  template <typename T>
+  T* GetFromPool(const T* prefab, engine::Vector3 position, engine::Quaternion rotation) {
+    static_assert(std::is_base_of_v<engine::Component, T>);
+    if (!prefab) return nullptr;
+    engine::GameObject* go = GetFromPool(prefab->gameObject(), position, rotation);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  // The template's component T is the component template.
+  template <typename T>
+  T* GetFromPool(const engine::GameObject* prefab) {
+    return GetFromPool<T>(prefab ? prefab->GetComponent<T>() : nullptr);
+  }
+
+  // Takes from an existing pool; never creates one.
+  engine::GameObject* GetFromPoolNotInitable(const std::string& name, engine::Vector3 position,
+                                             engine::Quaternion rotation);
+  template <typename T>
+  T* GetFromPoolNotInitable(const std::string& name, engine::Vector3 position, engine::Quaternion rotation) {
+    engine::GameObject* go = GetFromPoolNotInitable(name, position, rotation);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+
+  // Writes the component T of each object in use, in taking order, until the array is full;
+  // objects without one are skipped. Returns the number written.
+  template <typename T>
+  int GetItemInUse(std::vector<T*>& array) const {
+    int n = 0;
+    for (const auto& h : activeItems) {
+      if (n >= static_cast<int>(array.size())) break;
+      engine::GameObject* go = h.get();
+      if (!go) continue;
+      if (T* c = go->GetComponent<T>()) array[n++] = c;
+    }
+    return n;
+  }
+
+  // Creates the template's pool unless one of that name exists.
+  void InitPoolingPrefab(const engine::GameObject* prefab, int initialCount = 2);
+  void InitPoolingPrefab(const engine::Component* prefab, int initialCount = 2);
+
+  // Returns an object taken from the pool. For an object not in use it answers whether the
+  // object already lies under the manager, and changes nothing.
+  bool ReturnToPool(engine::GameObject* obj);
+  bool ReturnToPool(engine::Component* obj);
+  // Returns the object after that many seconds of game time, unless it has been returned in the
+  // meantime (also when it has been taken again by someone else since). False when not in use.
+  bool ReturnToPoolWithDelay(engine::GameObject* obj, float seconds);
+  bool ReturnToPoolWithDelay(engine::Component* obj, float seconds);
+
+  // Registers a one-shot callback run before the object's next return; false for null or an
+  // object not in use.
+  bool AddBeforeReturnEvent(engine::GameObject* obj, PoolEventProcessor::PoolEvent ev);
+  bool AddBeforeReturnEvent(engine::Component* obj, PoolEventProcessor::PoolEvent ev);
+
+  // The template of the pool an object in use came from.
+  engine::GameObject* PrefabOf(const engine::GameObject* obj) const;
+
+  // Inspection.
+  const PoolConfig* ConfigOf(const std::string& name) const;
+  int VacantCount(const std::string& name) const;
+  const std::deque<PoolFillRequest>& FillRequests() const { return fillRequests; }
+  bool IsInUse(const engine::GameObject* obj) const { return FindInUse(obj) != itemsInUse.end(); }
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  struct InUse {
+    std::string pool;
+    uint64_t lease = 0;  // tells one taking of an object from the next
+    engine::Handle<engine::GameObject> object;
+  };
+  using InUseMap = std::unordered_map<const engine::GameObject*, InUse>;
+
+  // The record of an object in use; a record whose object was destroyed elsewhere is dropped.
+  InUseMap::iterator FindInUse(const engine::GameObject* obj);
+  InUseMap::const_iterator FindInUse(const engine::GameObject* obj) const;
+  void ForgetInUse(InUseMap::iterator it);
+
+  void InitCustomConfig(PoolConfig config);
+  engine::GameObject* InitObject(PoolConfig& config);
+  int CompleteRequest(PoolFillRequest& request);
+  void AutoFillSlowUpdate();
+  void DebugSlowUpdate();
+  void CallInitables(engine::GameObject* obj, const PoolConfig& config, bool init);
+  void PlaceUnder(engine::GameObject* obj, engine::GameObject* holder);
+  engine::Routine DelayedReturn(engine::Handle<engine::GameObject> obj, uint64_t lease, float seconds);
+
+  std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> storage;
+  InUseMap itemsInUse;
+  std::vector<engine::Handle<engine::GameObject>> activeItems;
+  std::unordered_map<const engine::GameObject*, float> debugItemsInUse;
+  std::unordered_map<std::string, PoolConfig> poolConfigsByName;
+  std::deque<PoolFillRequest> fillRequests;
+  PoolEventProcessor eventProcessor;
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+  std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
+  uint64_t nextLease_ = 1;
+  std::vector<const engine::GameObject*> returning_;  // objects whose return callbacks run now
+
+  static engine::Handle<PoolManager> instance_;
+};

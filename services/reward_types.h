@@ -1,0 +1,17 @@
+#pragma once
+// Kinds of rewarded cash.
+#include "engine/base/enum_names.h"
+
+enum class E_REWARD_TYPES {
+  REWARD_GEMS = 0,
+  REWARD_SKILLS = 1,
+  REWARD_MONEY = 2,
+  REWARD_HP_PACK = 3,
+  REWARD_ARMOR_PACK = 4,
+};
+ENUM_NAMES(E_REWARD_TYPES, "E_REWARD_TYPES",
+           {E_REWARD_TYPES::REWARD_GEMS, "REWARD_GEMS"},
+           {E_REWARD_TYPES::REWARD_SKILLS, "REWARD_SKILLS"},
+           {E_REWARD_TYPES::REWARD_MONEY, "REWARD_MONEY"},
+           {E_REWARD_TYPES::REWARD_HP_PACK, "REWARD_HP_PACK"},
+           {E_REWARD_TYPES::REWARD_ARMOR_PACK, "REWARD_ARMOR_PACK"})

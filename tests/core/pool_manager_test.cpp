@@ -1,0 +1,302 @@
+#include "core/pool_manager.h"
+
+#include <stdexcept>
+
+#include "core/game_manager.h"
+#include "core_fixture.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+class Part : public engine::Behaviour, public IInitable {
+ public:
+  void OnEnable() override { Journal().push_back("OnEnable"); }
+  void OnDisable() override { Journal().push_back("OnDisable"); }
+  void Init() override {
+    ++inits;
+    Journal().push_back("Init");
+  }
+  void DeInit() override {
+    ++deinits;
+    Journal().push_back("DeInit");
+  }
+  int inits = 0;
+  int deinits = 0;
+};
+
+class Plain : public engine::Behaviour {};
+
+struct GameManagerFlag {
+  explicit GameManagerFlag(bool on) { GameManager::ShowDebugs = on; }
+  ~GameManagerFlag() { GameManager::ShowDebugs = false; }
+};
+}  // namespace
+
+class PoolManagerTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Journal().clear();
+    pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    bullet = GameObject::CreateTemplate("Bullet");
+    bullet->AddComponent<Part>();
+  }
+  GameObject* Take(GameObject* tmpl = nullptr) { return pool->GetFromPool(tmpl ? tmpl : bullet); }
+  GameObject* Holder(const std::string& name = "Bullet") {
+    const auto* cfg = pool->ConfigOf(name);
+    return cfg ? cfg->Wrapper() : nullptr;
+  }
+  std::string ThrowText(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  PoolManager* pool = nullptr;
+  GameObject* bullet = nullptr;
+};
+
+TEST_F(PoolManagerTest, FirstTakeMakesTheHolderWithTwoCopiesAndHandsOutTheLast) {
+  GameObject* obj = pool->GetFromPool(bullet, Vector3(1, 2, 3), Quaternion::identity());
+  GameObject* holder = Holder();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->name(), "Bullet_Pool");
+  EXPECT_EQ(holder->transform()->parent(), pool->transform());
+  ASSERT_EQ(holder->transform()->childCount(), 1);
+  GameObject* vacant = holder->transform()->GetChild(0)->gameObject();
+  EXPECT_FALSE(vacant->activeSelf());
+  EXPECT_GT(obj->GetInstanceID(), vacant->GetInstanceID());  // the later copy went out
+  EXPECT_EQ(obj->name(), "Bullet(Clone)");
+  EXPECT_TRUE(obj->activeSelf());
+  EXPECT_EQ(obj->transform()->parent(), nullptr);
+  EXPECT_EQ(obj->transform()->position(), Vector3(1, 2, 3));
+  EXPECT_EQ(pool->TotalItemsCount, 2);
+  EXPECT_EQ(pool->ItemInUseCount, 1);
+  EXPECT_EQ(pool->ConfigOf("Bullet")->ItemsInUse(), 1);
+  EXPECT_TRUE(pool->FillRequests().empty());
+}
+
+TEST_F(PoolManagerTest, TakingTheLastVacantCopyQueuesThreeGrownOnePerFillTick) {
+  Take();
+  Take();
+  ASSERT_EQ(pool->FillRequests().size(), 1u);
+  EXPECT_EQ(pool->FillRequests().front().ToFillCount, 3);
+  // The fill timer fires on the first step and then every 0.6 s (30 steps).
+  std::vector<int> grewAt;
+  int last = 0;
+  for (int frame = 1; frame <= 100; ++frame) {
+    Frames(1);
+    int now = pool->VacantCount("Bullet");
+    if (now != last) {
+      EXPECT_EQ(now, last + 1);
+      grewAt.push_back(frame);
+      last = now;
+    }
+  }
+  ASSERT_EQ(grewAt.size(), 3u);
+  EXPECT_EQ(grewAt[0], 1);
+  EXPECT_NEAR(grewAt[1], 31, 1);
+  EXPECT_NEAR(grewAt[2], 61, 2);
+  EXPECT_TRUE(pool->FillRequests().empty());
+  EXPECT_EQ(pool->TotalItemsCount, 5);
+}
+
+TEST_F(PoolManagerTest, ATakeFromAnEmptyPoolMakesOneCopyAtOnceAndQueuesThreeMore) {
+  Take();
+  Take();
+  GameObject* third = Take();
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(pool->TotalItemsCount, 3);
+  EXPECT_EQ(pool->VacantCount("Bullet"), 0);
+  ASSERT_EQ(pool->FillRequests().size(), 2u);
+  EXPECT_EQ(pool->FillRequests().back().ToFillCount, 3);
+}
+
+TEST_F(PoolManagerTest, APoolAtItsMaximumWarnsAndThrowsNoSuchPool) {
+  for (int i = 0; i < 100; ++i) Take();
+  EXPECT_EQ(ThrowText([&] { Take(); }), "No such pool named Bullet");
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "PoolManager: pool, named Bullet exceed maximum object count 100"), 1);
+  EXPECT_EQ(pool->ItemInUseCount, 100);
+}
+
+TEST_F(PoolManagerTest, FillRequestsOfAFullPoolAreDroppedSoLaterPoolsStillGrow) {
+  for (int i = 0; i < 100; ++i) Take();
+  GameObject* other = GameObject::CreateTemplate("Shell");
+  pool->GetFromPool(other);
+  pool->GetFromPool(other);
+  ASSERT_EQ(pool->FillRequests().back().pool, "Shell");
+  Frames(220, 0.3f);  // about 66 s of fill ticks: enough to pass every stale request of "Bullet"
+  EXPECT_GE(pool->VacantCount("Shell"), 1);
+  EXPECT_EQ(pool->ConfigOf("Bullet")->ItemsInUse(), 100);
+}
+
+TEST_F(PoolManagerTest, HooksRunEnableBeforeInitAndCallbacksBeforeDisableAndDeInit) {
+  GameObject* obj = Take();
+  pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([](GameObject* o) {
+    Journal().push_back(o->activeSelf() ? "callback(active)" : "callback(inactive)");
+  }));
+  Journal().clear();
+  Take();
+  pool->ReturnToPool(obj);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"OnEnable", "Init", "callback(active)", "OnDisable", "DeInit"}));
+}
+
+TEST_F(PoolManagerTest, ReturningTwiceChangesNothingTheSecondTime) {
+  GameObject* obj = Take();
+  Part* part = obj->GetComponent<Part>();
+  ASSERT_TRUE(pool->ReturnToPool(obj));
+  EXPECT_FALSE(obj->activeSelf());
+  EXPECT_EQ(obj->transform()->parent(), Holder()->transform());
+  EXPECT_EQ(obj->transform()->position(), Vector3::zero());
+  EXPECT_EQ(pool->VacantCount("Bullet"), 2);
+  EXPECT_TRUE(pool->ReturnToPool(obj));
+  EXPECT_EQ(part->deinits, 1);
+  EXPECT_EQ(pool->VacantCount("Bullet"), 2);
+  EXPECT_EQ(pool->ItemInUseCount, 0);
+}
+
+TEST_F(PoolManagerTest, ReturnAnswersForObjectsNotInUse) {
+  EXPECT_FALSE(pool->ReturnToPool(static_cast<GameObject*>(nullptr)));
+  EXPECT_FALSE(pool->ReturnToPool(GameObject::Create("Stranger")));
+  GameObject* under = GameObject::Create("Under");
+  under->transform()->SetParent(pool->transform());
+  EXPECT_TRUE(pool->ReturnToPool(under));
+  EXPECT_TRUE(pool->ReturnToPool(pool->gameObject()));
+}
+
+TEST_F(PoolManagerTest, BeforeReturnCallbacksRunNewestFirstOnceAndIsolated) {
+  GameObject* obj = Take();
+  std::vector<std::string> ran;
+  PoolEventProcessor::PoolEvent a([&ran](GameObject*) { ran.push_back("A"); });
+  PoolEventProcessor::PoolEvent failing([](GameObject*) -> void { throw std::runtime_error("cleanup failed"); });
+  PoolEventProcessor::PoolEvent b([&ran](GameObject*) { ran.push_back("B"); });
+  EXPECT_TRUE(pool->AddBeforeReturnEvent(obj, a));
+  EXPECT_TRUE(pool->AddBeforeReturnEvent(obj, failing));
+  EXPECT_TRUE(pool->AddBeforeReturnEvent(obj, b));
+  EXPECT_TRUE(pool->AddBeforeReturnEvent(obj, a));  // already registered: kept once
+  EXPECT_TRUE(pool->ReturnToPool(obj));
+  EXPECT_EQ(ran, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(LogCount(engine::LogLevel::Error, "cleanup failed\n"), 1);
+  EXPECT_FALSE(obj->activeSelf());
+
+  ran.clear();
+  GameObject* again = Take();
+  ASSERT_EQ(again, obj);
+  pool->ReturnToPool(again);
+  EXPECT_TRUE(ran.empty());
+  EXPECT_FALSE(pool->AddBeforeReturnEvent(again, a));  // not in use
+  EXPECT_FALSE(pool->AddBeforeReturnEvent(static_cast<GameObject*>(nullptr), a));
+}
+
+TEST_F(PoolManagerTest, ACallbackReturningItsOwnObjectDoesNotReturnItTwice) {
+  GameObject* obj = Take();
+  int runs = 0;
+  pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([&](GameObject* o) {
+    ++runs;
+    EXPECT_TRUE(pool->ReturnToPool(o));
+  }));
+  EXPECT_TRUE(pool->ReturnToPool(obj));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(obj->GetComponent<Part>()->deinits, 1);
+  EXPECT_EQ(pool->VacantCount("Bullet"), 2);
+}
+
+TEST_F(PoolManagerTest, DelayedReturnHappensAfterTheDelayInGameTime) {
+  GameObject* obj = Take();
+  EXPECT_TRUE(pool->ReturnToPoolWithDelay(obj, 1.0f));
+  Frames(45);
+  EXPECT_TRUE(pool->IsInUse(obj));
+  Frames(10);
+  EXPECT_FALSE(pool->IsInUse(obj));
+  EXPECT_FALSE(pool->ReturnToPoolWithDelay(obj, 1.0f));  // not in use any more
+}
+
+TEST_F(PoolManagerTest, DelayedReturnLeavesAnObjectTakenAgainByANewOwner) {
+  GameObject* obj = Take();
+  pool->ReturnToPoolWithDelay(obj, 1.0f);
+  pool->ReturnToPool(obj);
+  GameObject* again = Take();
+  ASSERT_EQ(again, obj);  // vacant lists are stacks
+  Frames(60);
+  EXPECT_TRUE(pool->IsInUse(again));
+  EXPECT_TRUE(again->activeSelf());
+}
+
+TEST_F(PoolManagerTest, ATypeRecordedTwiceCallsInitTwiceOnEachComponent) {
+  GameObject* twin = GameObject::CreateTemplate("Twin");
+  twin->AddComponent<Part>();
+  twin->AddComponent<Plain>();
+  twin->AddComponent<Part>();
+  GameObject* obj = Take(twin);
+  EXPECT_EQ(pool->ConfigOf("Twin")->InitableComponents.size(), 2u);
+  for (Part* p : obj->GetComponents<Part>()) EXPECT_EQ(p->inits, 2);
+  pool->ReturnToPool(obj);
+  for (Part* p : obj->GetComponents<Part>()) EXPECT_EQ(p->deinits, 2);
+}
+
+TEST_F(PoolManagerTest, ASecondTemplateOfTheSameNameGetsTheFirstOnesCopiesAndIsLogged) {
+  Take();
+  GameObject* impostor = GameObject::CreateTemplate("Bullet");
+  impostor->AddComponent<Plain>();
+  GameObject* obj = Take(impostor);
+  EXPECT_NE(obj->GetComponent<Part>(), nullptr);
+  EXPECT_EQ(pool->PrefabOf(obj), bullet);
+  EXPECT_EQ(LogCount(engine::LogLevel::Error, "was made from another template of the same name"), 1);
+}
+
+TEST_F(PoolManagerTest, ErrorTexts) {
+  EXPECT_EQ(ThrowText([&] { pool->GetFromPoolNotInitable("Nothing", Vector3(), Quaternion::identity()); }),
+            "No such pool named Nothing");
+  GameObject* live = engine::Instantiate(bullet);
+  EXPECT_EQ(ThrowText([&] { pool->GetFromPool(live); }), "Prefab based objects are only allowed");
+  EXPECT_EQ(pool->ConfigOf("Bullet(Clone)"), nullptr);
+  EXPECT_EQ(&PoolManager::Instance(), pool);
+  engine::Object::DestroyImmediate(pool->gameObject());
+  EXPECT_EQ(ThrowText([] { PoolManager::Instance(); }), "PoolManager is not initialized");
+}
+
+TEST_F(PoolManagerTest, ASecondManagerDoesNotReplaceTheFirst) {
+  auto* second = GameObject::Create("Second")->AddComponent<PoolManager>();
+  EXPECT_EQ(&PoolManager::Instance(), pool);
+  EXPECT_TRUE(second->gameObject()->alive());
+}
+
+TEST_F(PoolManagerTest, ItemsInUseInTakingOrderAndTheirTemplates) {
+  GameObject* plainTemplate = GameObject::CreateTemplate("Crate");
+  plainTemplate->AddComponent<Plain>();
+  GameObject* a = Take();
+  Take(plainTemplate);
+  GameObject* c = Take();
+  std::vector<Part*> parts(5, nullptr);
+  EXPECT_EQ(pool->GetItemInUse(parts), 2);
+  EXPECT_EQ(parts[0], a->GetComponent<Part>());
+  EXPECT_EQ(parts[1], c->GetComponent<Part>());
+  std::vector<Part*> one(1, nullptr);
+  EXPECT_EQ(pool->GetItemInUse(one), 1);
+  EXPECT_EQ(pool->PrefabOf(a), bullet);
+  EXPECT_EQ(pool->PrefabOf(bullet), nullptr);
+  Part* typed = pool->GetFromPool<Part>(bullet);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_TRUE(pool->IsInUse(typed->gameObject()));
+  EXPECT_TRUE(pool->ReturnToPool(typed));
+}
+
+TEST_F(PoolManagerTest, DebugReportListsObjectsInUseWhenDebugOutputIsOn) {
+  pool->IsDebug = true;
+  GameManagerFlag on(true);
+  GameObject* obj = Take();
+  Frames(1);
+  ASSERT_EQ(pool->DebugArray.size(), 1u);
+  EXPECT_EQ(pool->DebugArray[0].get(), obj);
+  EXPECT_EQ(LogCount(engine::LogLevel::Info, "Bullet(Clone)"), 1);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Kinds of lines of the on-screen message log.
+#include "engine/base/enum_names.h"
+
+enum class MessageType {
+  Money = 0,
+  HealthPack = 1,
+  Item = 2,
+  Bullets = 3,
+  QuestItem = 4,
+  QuestStart = 5,
+  QuestFinished = 6,
+  QuestFailed = 7,
+  SitInCar = 8,
+  AddQuestTime = 9,
+  RadioName = 10,
+  Enegry = 11,
+  Experience = 12,
+  Gems = 13,
+  Collect = 14,
+  NegativeMoney = 15,
+  BodyArmor = 16,
+};
+ENUM_NAMES(MessageType, "MessageType",
+           {MessageType::Money, "Money"},
+           {MessageType::HealthPack, "HealthPack"},
+           {MessageType::Item, "Item"},
+           {MessageType::Bullets, "Bullets"},
+           {MessageType::QuestItem, "QuestItem"},
+           {MessageType::QuestStart, "QuestStart"},
+           {MessageType::QuestFinished, "QuestFinished"},
+           {MessageType::QuestFailed, "QuestFailed"},
+           {MessageType::SitInCar, "SitInCar"},
+           {MessageType::AddQuestTime, "AddQuestTime"},
+           {MessageType::RadioName, "RadioName"},
+           {MessageType::Enegry, "Enegry"},
+           {MessageType::Experience, "Experience"},
+           {MessageType::Gems, "Gems"},
+           {MessageType::Collect, "Collect"},
+           {MessageType::NegativeMoney, "NegativeMoney"},
+           {MessageType::BodyArmor, "BodyArmor"})
