@@ -1,0 +1,118 @@
+#pragma once
+// Visible UI elements: the graphic base (colour, cross-fades, ray tests), images and texts.
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Canvas;
+class Sprite;
+class Font;
+class Material;
+
+class Graphic : public Behaviour {
+ public:
+  Color color() const { return color_; }
+  void set_color(Color c) { color_ = c; }
+  bool raycastTarget = true;
+  Material* material() const { return material_; }
+  void set_material(Material* m) { material_ = m; }
+
+  RectTransform* rectTransform() const { return RectTransform::Ensure(gameObject()); }
+  // The nearest canvas among the object and its parents.
+  Canvas* canvas() const;
+
+  // The renderer tint that cross-fades act on (multiplies the colour).
+  Color canvasRendererColor() const { return rendererColor_; }
+  void SetRendererColor(Color c);
+  float GetAlpha() const { return rendererColor_.a; }
+  void SetAlpha(float a);
+  // Fades the renderer tint to the target over duration seconds (0: at once).
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+  bool isCrossFading() const { return fading_; }
+  // Advances a running cross-fade (the UI steps every graphic once a frame).
+  void StepCrossFade(float scaledDt, float unscaledDt);
+
+  // Colour as drawn: colour x renderer tint, alpha x canvas groups.
+  Color drawnColor() const;
+  // Whether the screen point hits this graphic (its rectangle; subclasses may refine).
+  virtual bool Raycast(Vector2 screenPoint) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Color color_ = Color::white();
+  Material* material_ = nullptr;
+  Color rendererColor_ = Color::white();
+  Color fadeFrom_, fadeTo_;
+  float fadeElapsed_ = 0, fadeDuration_ = 0;
+  bool fadeUnscaled_ = false, fading_ = false;
+};
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+  Sprite* sprite = nullptr;
+  Sprite* overrideSprite = nullptr;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool fillCenter = true;
+  bool preserveAspect = false;
+
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float v);
+  // The sprite shown: the override when set.
+  Sprite* activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+ public:
+  enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+  struct Run {
+    std::string text;
+    Color color;
+    bool bold = false, italic = false;
+    int size = 0;
+  };
+
+  const std::string& text() const { return text_; }
+  void set_text(std::string t) { text_ = std::move(t); }
+  Font* font = nullptr;
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1;
+  bool supportRichText = true;
+  bool resizeTextForBestFit = false;
+
+  // The text split into runs by its tags ("<color=#RRGGBB>", "#RRGGBBAA" or a colour name,
+  // "<b>", "<i>", "<size=n>"); the graphic's colour where no colour tag applies. An unclosed or
+  // unknown tag is shown as written.
+  std::vector<Run> runs() const;
+  // The text without tags.
+  std::string parsedText() const;
+
+  static std::vector<Run> ParseRichText(const std::string& text, Color baseColor, int baseSize);
+
+ private:
+  std::string text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,346 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+LayoutGroup* GroupOf(const GameObject* go) {
+  for (auto* g : go->GetComponents<LayoutGroup>())
+    if (g->isActiveAndEnabled()) return g;
+  return nullptr;
+}
+
+enum class Prop { Min, Preferred, Flexible };
+
+// The highest-priority source with a value set wins; equal priorities take the larger value.
+float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
+  if (!rect) return 0;
+  const GameObject* go = rect->gameObject();
+  float best = 0;
+  int bestPriority = INT_MIN;
+  auto offer = [&](float v, int priority) {
+    if (v < 0) return;
+    if (priority > bestPriority) {
+      best = v;
+      bestPriority = priority;
+    } else if (priority == bestPriority && v > best) {
+      best = v;
+    }
+  };
+  if (LayoutGroup* g = GroupOf(go)) {
+    float v = prop == Prop::Min ? g->minSize(axis) : prop == Prop::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
+    offer(v, 0);
+  }
+  for (auto* e : go->GetComponents<LayoutElement>()) {
+    if (!e->isActiveAndEnabled() || e->ignoreLayout) continue;
+    float v = 0;
+    switch (prop) {
+      case Prop::Min: v = axis == 0 ? e->minWidth : e->minHeight; break;
+      case Prop::Preferred: v = axis == 0 ? e->preferredWidth : e->preferredHeight; break;
+      case Prop::Flexible: v = axis == 0 ? e->flexibleWidth : e->flexibleHeight; break;
+    }
+    offer(v, e->layoutPriority);
+  }
+  return bestPriority == INT_MIN ? 0 : best;
+}
+
+void CalcPass(RectTransform* rt, int axis) {
+  if (!rt->gameObject()->activeInHierarchy()) return;
+  for (Transform* c : rt->children())
+    if (auto* rc = dynamic_cast<RectTransform*>(c)) CalcPass(rc, axis);
+  if (LayoutGroup* g = GroupOf(rt->gameObject())) g->CalculateLayoutInput(axis);
+}
+
+void ControlPass(RectTransform* rt, int axis) {
+  GameObject* go = rt->gameObject();
+  if (!go->activeInHierarchy()) return;
+  for (auto* f : go->GetComponents<AspectRatioFitter>())
+    if (f->isActiveAndEnabled()) f->Apply();
+  if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
+  auto children = rt->children();
+  for (Transform* c : children)
+    if (auto* rc = dynamic_cast<RectTransform*>(c)) ControlPass(rc, axis);
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, axis, Prop::Min); }
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  return std::max(LayoutProperty(rect, axis, Prop::Min), LayoutProperty(rect, axis, Prop::Preferred));
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  return LayoutProperty(rect, axis, Prop::Flexible);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+  if (!root) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    CalcPass(root, axis);
+    ControlPass(root, axis);
+  }
+}
+
+// ---- LayoutGroup ----
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+  std::vector<RectTransform*> out;
+  for (Transform* c : transform()->children()) {
+    auto* rc = dynamic_cast<RectTransform*>(c);
+    if (!rc || !rc->gameObject()->activeInHierarchy()) continue;
+    bool ignore = false;
+    for (auto* e : rc->gameObject()->GetComponents<LayoutElement>())
+      if (e->isActiveAndEnabled() && e->ignoreLayout) ignore = true;
+    if (!ignore) out.push_back(rc);
+  }
+  return out;
+}
+
+void LayoutGroup::SetLayoutInput(float min, float preferred, float flexible, int axis) {
+  totalMin_[axis] = min;
+  totalPreferred_[axis] = preferred;
+  totalFlexible_[axis] = flexible;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+  int a = static_cast<int>(childAlignment);
+  return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+  float available = rectTransform()->rect().size()[axis];
+  float surplus = available - required;
+  return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
+  SetChildAlongAxis(child, axis, pos, child->sizeDelta()[axis]);
+}
+
+// ---- horizontal and vertical ----
+
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
+                                                    float& min, float& preferred, float& flexible) const {
+  if (!controlSize) {
+    min = child->sizeDelta()[axis];
+    preferred = min;
+    flexible = 0;
+  } else {
+    min = LayoutUtility::GetMinSize(child, axis);
+    preferred = LayoutUtility::GetPreferredSize(child, axis);
+    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+  }
+  if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+  float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
+  bool alongOtherAxis = isVertical != (axis == 1);
+  auto children = Children();
+  for (RectTransform* child : children) {
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    if (alongOtherAxis) {
+      totalMin = std::max(min + combinedPadding, totalMin);
+      totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
+      totalFlexible = std::max(flexible, totalFlexible);
+    } else {
+      totalMin += min + spacing;
+      totalPreferred += preferred + spacing;
+      totalFlexible += flexible;
+    }
+  }
+  if (!alongOtherAxis && !children.empty()) {
+    totalMin -= spacing;
+    totalPreferred -= spacing;
+  }
+  totalPreferred = std::max(totalMin, totalPreferred);
+  SetLayoutInput(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+  float size = rectTransform()->rect().size()[axis];
+  bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  float alignment = AlignmentOnAxis(axis);
+  bool alongOtherAxis = isVertical != (axis == 1);
+  auto children = Children();
+  if (reverseArrangement) std::reverse(children.begin(), children.end());
+  float innerSize = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+  if (alongOtherAxis) {
+    for (RectTransform* child : children) {
+      float min, preferred, flexible;
+      GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+      float required = std::clamp(innerSize, min, flexible > 0 ? size : preferred);
+      float start = StartOffset(axis, required);
+      if (controlSize) {
+        SetChildAlongAxis(child, axis, start, required);
+      } else {
+        float offsetInCell = (required - child->sizeDelta()[axis]) * alignment;
+        SetChildAlongAxis(child, axis, start + offsetInCell);
+      }
+    }
+    return;
+  }
+  float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  float flexMultiplier = 0;
+  float surplus = size - preferredSize(axis);
+  if (surplus > 0) {
+    if (flexibleSize(axis) == 0)
+      pos = StartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+    else if (flexibleSize(axis) > 0)
+      flexMultiplier = surplus / flexibleSize(axis);
+  }
+  float minMaxLerp = 0;
+  if (minSize(axis) != preferredSize(axis))
+    minMaxLerp = Mathf::Clamp01((size - minSize(axis)) / (preferredSize(axis) - minSize(axis)));
+  for (RectTransform* child : children) {
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    float childSize = Mathf::Lerp(min, preferred, minMaxLerp) + flexible * flexMultiplier;
+    if (controlSize) {
+      SetChildAlongAxis(child, axis, pos, childSize);
+    } else {
+      float offsetInCell = (childSize - child->sizeDelta()[axis]) * alignment;
+      SetChildAlongAxis(child, axis, pos + offsetInCell);
+    }
+    pos += childSize + spacing;
+  }
+}
+
+// ---- grid ----
+
+void GridLayoutGroup::CalculateLayoutInput(int axis) {
+  int count = static_cast<int>(Children().size());
+  if (axis == 0) {
+    int minColumns = 0, preferredColumns = 0;
+    if (constraint == Constraint::FixedColumnCount) {
+      minColumns = preferredColumns = constraintCount;
+    } else if (constraint == Constraint::FixedRowCount) {
+      minColumns = preferredColumns = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+    } else {
+      minColumns = 1;
+      preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    }
+    float pad = static_cast<float>(padding.horizontal());
+    SetLayoutInput(pad + (cellSize.x + spacing.x) * minColumns - spacing.x,
+                   pad + (cellSize.x + spacing.x) * preferredColumns - spacing.x, -1, 0);
+    return;
+  }
+  int minRows = 0;
+  if (constraint == Constraint::FixedColumnCount) {
+    minRows = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+  } else if (constraint == Constraint::FixedRowCount) {
+    minRows = constraintCount;
+  } else {
+    float width = rectTransform()->rect().width;
+    int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                             (cellSize.x + spacing.x))));
+    minRows = static_cast<int>(std::ceil(count / static_cast<float>(cellCountX)));
+  }
+  float space = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
+  SetLayoutInput(space, space, -1, 1);
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+  auto children = Children();
+  if (axis == 0) {
+    for (RectTransform* child : children) {
+      child->set_anchorMin({0, 1});
+      child->set_anchorMax({0, 1});
+      child->set_sizeDelta(cellSize);
+    }
+    return;
+  }
+  int count = static_cast<int>(children.size());
+  if (count == 0) return;
+  Rect r = rectTransform()->rect();
+  int cellCountX = 1, cellCountY = 1;
+  int cc = std::max(1, constraintCount);
+  if (constraint == Constraint::FixedColumnCount) {
+    cellCountX = cc;
+    if (count > cellCountX) cellCountY = count / cellCountX + (count % cellCountX > 0 ? 1 : 0);
+  } else if (constraint == Constraint::FixedRowCount) {
+    cellCountY = cc;
+    if (count > cellCountY) cellCountX = count / cellCountY + (count % cellCountY > 0 ? 1 : 0);
+  } else {
+    cellCountX = cellSize.x + spacing.x <= 0
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
+                                                               (cellSize.x + spacing.x))));
+    cellCountY = cellSize.y + spacing.y <= 0
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
+                                                               (cellSize.y + spacing.y))));
+  }
+  int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
+  int cellsPerMainAxis, actualX, actualY;
+  if (startAxis == Axis::Horizontal) {
+    cellsPerMainAxis = cellCountX;
+    actualX = std::clamp(cellCountX, 1, count);
+    actualY = std::clamp(cellCountY, 1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis))));
+  } else {
+    cellsPerMainAxis = cellCountY;
+    actualY = std::clamp(cellCountY, 1, count);
+    actualX = std::clamp(cellCountX, 1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis))));
+  }
+  Vector2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+  Vector2 start(StartOffset(0, required.x), StartOffset(1, required.y));
+  for (int i = 0; i < count; ++i) {
+    int px, py;
+    if (startAxis == Axis::Horizontal) {
+      px = i % cellsPerMainAxis;
+      py = i / cellsPerMainAxis;
+    } else {
+      px = i / cellsPerMainAxis;
+      py = i % cellsPerMainAxis;
+    }
+    if (cornerX == 1) px = actualX - 1 - px;
+    if (cornerY == 1) py = actualY - 1 - py;
+    SetChildAlongAxis(children[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
+    SetChildAlongAxis(children[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+  }
+}
+
+// ---- aspect ratio ----
+
+void AspectRatioFitter::Apply() {
+  auto* rt = RectTransform::Ensure(gameObject());
+  if (!(aspectRatio > 0) || !std::isfinite(aspectRatio)) return;
+  switch (aspectMode) {
+    case AspectMode::None:
+      return;
+    case AspectMode::WidthControlsHeight:
+      rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, rt->rect().width / aspectRatio);
+      return;
+    case AspectMode::HeightControlsWidth:
+      rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, rt->rect().height * aspectRatio);
+      return;
+    case AspectMode::FitInParent:
+    case AspectMode::EnvelopeParent: {
+      Vector2 parentSize = rt->parentRect().size();
+      rt->set_anchorMin({0, 0});
+      rt->set_anchorMax({1, 1});
+      rt->set_anchoredPosition({0, 0});
+      Vector2 sd;
+      bool fit = aspectMode == AspectMode::FitInParent;
+      if ((parentSize.y * aspectRatio < parentSize.x) != fit)
+        sd.y = parentSize.x / aspectRatio - parentSize.y;
+      else
+        sd.x = parentSize.y * aspectRatio - parentSize.x;
+      rt->set_sizeDelta(sd);
+      return;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The UI's place in the frame: pointer events after input sampling, cross-fades after the
+// update hooks, layout and the draw record after the late-update hooks.
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+class BaseRaycaster;
+class EventSystem;
+class Graphic;
+
+namespace detail {
+
+class UIModule final : public WorldModule {
+ public:
+  UIModule();
+  int order() const override { return 10; }
+  void OnInput() override;
+  void OnAnimate() override;
+  void OnLateFrame() override;
+
+  // Scalers, root rectangles and layout groups of every canvas.
+  void Layout();
+  void RecordDraw();
+
+  template <typename T>
+  static void Remove(std::vector<T*>& v, T* x) {
+    for (auto& p : v)
+      if (p == x) p = nullptr;
+    std::erase(v, nullptr);
+  }
+
+  std::vector<Canvas*> canvases;
+  std::vector<BaseRaycaster*> raycasters;
+  std::vector<EventSystem*> eventSystems;
+  std::vector<Handle<Graphic>> fading;
+  std::vector<UIDrawItem> drawn;
+};
+
+UIModule& UI();
+// Null while the world is being replaced.
+UIModule* FindUI();
+
+}  // namespace detail
+}  // namespace engine
