@@ -227,7 +227,7 @@ TEST_F(JsonSerializerTest, FloatDigitsAndTextRules) {
       {1.0f / 3.0f, 7, "0.3333333"},
       {2.6f, 7, "2.6"},
       {1e-5f, 0, "1e-05"},
-      {3.4028235e38f, 7, "3.4028234663852886e+38"},
+      {3.4028235e38f, 7, "3.4028235e+38"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -235,7 +235,7 @@ TEST_F(JsonSerializerTest, FloatDigitsAndTextRules) {
     o.floatDigits = c.digits;
     EXPECT_EQ(engine::WriteJson(JsonSerializer::ToJson(c.value, o)), c.text);
     // The shortest form reads back to the very same float.
-    if (c.digits == 0) {
+    if (c.digits == 0 || c.value == std::numeric_limits<float>::max()) {
       EXPECT_EQ(JsonSerializer::Deserialize<float>(c.text), c.value);
     }
   }
