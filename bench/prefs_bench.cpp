@@ -26,8 +26,9 @@ struct TempStore {
   }
 };
 
-// A profile value as the game stores it.
-const std::string kValue = R"({"$content":6,"$type":"System.Int32"})";
+// A profile value as the game stores it. Every write changes the value: SQLite skips rewriting
+// a record that stays the same, which would leave nothing to save.
+std::string ValueOf(int64_t i) { return R"({"$content":)" + std::to_string(i) + R"(,"$type":"System.Int32"})"; }
 
 std::string KeyOf(int64_t i) { return "v1_3_Key" + std::to_string(i % 100); }
 
@@ -35,7 +36,8 @@ void BM_WriteThenSave(benchmark::State& state) {
   TempStore t;
   int64_t i = 0;
   for (auto _ : state) {
-    t.store->SetString(KeyOf(i++), kValue);
+    t.store->SetString(KeyOf(i), ValueOf(i));
+    ++i;
     benchmark::DoNotOptimize(t.store->Save());
   }
 }
@@ -55,14 +57,17 @@ BENCHMARK(BM_WriteIntThenSave)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 void BM_WriteWithoutSave(benchmark::State& state) {
   TempStore t;
   int64_t i = 0;
-  for (auto _ : state) t.store->SetString(KeyOf(i++), kValue);
+  for (auto _ : state) {
+    t.store->SetString(KeyOf(i), ValueOf(i));
+    ++i;
+  }
   t.store->Save();
 }
 BENCHMARK(BM_WriteWithoutSave)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
   TempStore t;
-  for (int k = 0; k < 100; ++k) t.store->SetString(KeyOf(k), kValue);
+  for (int k = 0; k < 100; ++k) t.store->SetString(KeyOf(k), ValueOf(k));
   t.store->Save();
   int64_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(t.store->GetString(KeyOf(i++)));

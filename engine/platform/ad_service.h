@@ -2,6 +2,7 @@
 // Advertising: a mediation service (banner, interstitial, rewarded video) and app-open ads.
 // Every outcome is reported through the events below, on the main thread. Instance() is the
 // local backend unless another one was installed.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

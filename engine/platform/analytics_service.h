@@ -2,6 +2,7 @@
 // The analytics service the game reports to: events with typed parameters, user properties and
 // the user id. Results of asynchronous calls arrive on the main thread. Instance() is the local
 // backend unless another one was installed.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // The attribution service, told what the ads earned. Instance() is the local backend unless
 // another one was installed.
+// Main thread only.
 #include <memory>
 #include <string>
 

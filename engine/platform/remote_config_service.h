@@ -2,6 +2,7 @@
 // Remote configuration: defaults installed by the game, values fetched from the service and then
 // activated. Values are text read as string, integer, double or boolean. Completions arrive on
 // the main thread. Instance() is the local backend unless another one was installed.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>

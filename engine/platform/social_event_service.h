@@ -1,6 +1,7 @@
 #pragma once
 // The social network SDK's app-event logging. Instance() is the local backend unless another one
 // was installed.
+// Main thread only.
 #include <memory>
 #include <string>
 #include <vector>

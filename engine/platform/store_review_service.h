@@ -2,6 +2,7 @@
 // The store's in-app review: request a review flow, then launch it with the returned info; each
 // step reports an error code on the main thread. Instance() is the local backend unless another
 // one was installed.
+// Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
