@@ -1,0 +1,23 @@
+#include "app/src/boot.h"
+
+#include "engine/base/log.h"
+#include "engine/content/engine_types.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_manager.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+  engine::RegisterEngineTypes();
+}
+
+bool Boot(const std::string& dataDir) {
+  if (!dataDir.empty()) engine::Resources::SetDataRoot(dataDir);
+  RegisterAllTypes();
+  if (!engine::SceneManager::LoadFirstScene()) return false;
+  engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  engine::Log::Info("loaded scene '" + scene->name() + "' (" + std::to_string(scene->rootCount()) + " root objects)");
+  return true;
+}
+
+}  // namespace app
