@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/assets.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
@@ -10,16 +11,13 @@
 namespace engine {
 
 class Canvas;
-class Sprite;
-class Font;
-class Material;
 
 class Graphic : public Behaviour {
  public:
   Color color() const { return color_; }
   void set_color(Color c) { color_ = c; }
   bool raycastTarget = true;
-  Material* material() const { return material_; }
+  Material* material() const { return material_.get(); }
   void set_material(Material* m) { material_ = m; }
 
   RectTransform* rectTransform() const { return RectTransform::Ensure(gameObject()); }
@@ -48,7 +46,7 @@ class Graphic : public Behaviour {
 
  private:
   Color color_ = Color::white();
-  Material* material_ = nullptr;
+  Handle<Material> material_;
   Color rendererColor_ = Color::white();
   Color fadeFrom_, fadeTo_;
   float fadeElapsed_ = 0, fadeDuration_ = 0;
@@ -60,8 +58,8 @@ class Image : public Graphic {
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-  Sprite* sprite = nullptr;
-  Sprite* overrideSprite = nullptr;
+  Handle<Sprite> sprite;
+  Handle<Sprite> overrideSprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
@@ -72,7 +70,7 @@ class Image : public Graphic {
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float v);
   // The sprite shown: the override when set.
-  Sprite* activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
+  Sprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
 
  private:
   float fillAmount_ = 1;
@@ -94,7 +92,7 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   void set_text(std::string t) { text_ = std::move(t); }
-  Font* font = nullptr;
+  Handle<Font> font;
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;

@@ -143,8 +143,7 @@ void ScrollRect::LateUpdate() {
     for (int a = 0; a < 2; ++a) {
       if (movementType == MovementType::Elastic && offset[a] != 0) {
         float speed = velocity_[a];
-        position[a] = Mathf::SmoothDamp(c->anchoredPosition()[a], c->anchoredPosition()[a] + offset[a], speed, elasticity,
-                                        Mathf::Infinity, dt);
+        position[a] = Mathf::SmoothDamp(c->anchoredPosition()[a], c->anchoredPosition()[a] + offset[a], speed, elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
         velocity_[a] = speed;
       } else if (inertia) {

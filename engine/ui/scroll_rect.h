@@ -1,6 +1,6 @@
 #pragma once
 // A scroll view: content dragged inside a viewport, with inertia and elastic or clamped edges.
-#include "engine/base/event.h"
+#include "engine/ui/ui_event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
@@ -23,7 +23,7 @@ class ScrollRect : public Behaviour,
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 1;
-  Event<Vector2> onValueChanged;
+  UIEvent<Vector2> onValueChanged;
 
   Vector2 velocity() const { return velocity_; }
   void set_velocity(Vector2 v) { velocity_ = v; }

@@ -50,7 +50,7 @@ void Selectable::Refresh(bool instant) {
     case Transition::SpriteSwap: {
       Image* img = image();
       if (!img) break;
-      Sprite* sp = nullptr;
+      Handle<Sprite> sp;
       switch (s) {
         case SelectionState::Highlighted: sp = spriteState.highlightedSprite; break;
         case SelectionState::Pressed: sp = spriteState.pressedSprite; break;
@@ -310,7 +310,7 @@ void Dropdown::ClearOptions() {
   RefreshShownValue();
 }
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (const auto& t : texts) options_.push_back({t, nullptr});
+  for (const auto& t : texts) options_.push_back({t, {}});
   RefreshShownValue();
 }
 void Dropdown::AddOptions(const std::vector<OptionData>& opts) {
@@ -332,7 +332,7 @@ void Dropdown::RefreshShownValue() {
   if (Text* t = captionText.get()) t->set_text(o ? o->text : "");
   if (Image* i = captionImage.get()) {
     i->sprite = o ? o->image : nullptr;
-    i->set_enabled(i->sprite != nullptr);
+    i->set_enabled(static_cast<bool>(i->sprite));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/event.h"
+#include "engine/ui/ui_event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -28,10 +28,10 @@ class Selectable : public Behaviour,
     float fadeDuration = 0.1f;
   };
   struct SpriteState {
-    Sprite* highlightedSprite = nullptr;
-    Sprite* pressedSprite = nullptr;
-    Sprite* selectedSprite = nullptr;
-    Sprite* disabledSprite = nullptr;
+    Handle<Sprite> highlightedSprite;
+    Handle<Sprite> pressedSprite;
+    Handle<Sprite> selectedSprite;
+    Handle<Sprite> disabledSprite;
   };
   struct AnimationTriggers {
     std::string normalTrigger = "Normal", highlightedTrigger = "Highlighted", pressedTrigger = "Pressed",
@@ -76,7 +76,7 @@ class Selectable : public Behaviour,
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
-  Event<> onClick;
+  UIEvent<> onClick;
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(PointerEventData& e) override;
   // Runs the click listeners when the button is active and interactable.
@@ -104,7 +104,7 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   enum class ToggleTransition { None = 0, Fade = 1 };
   ToggleTransition toggleTransition = ToggleTransition::Fade;
   Handle<Graphic> graphic;  // the check mark, shown while on
-  Event<bool> onValueChanged;
+  UIEvent<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
   void set_isOn(bool on) { Set(on, true); }
@@ -131,7 +131,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   Handle<RectTransform> fillRect;
   Handle<RectTransform> handleRect;
   Direction direction = Direction::LeftToRight;
-  Event<float> onValueChanged;
+  UIEvent<float> onValueChanged;
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
@@ -165,11 +165,11 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
  public:
   struct OptionData {
     std::string text;
-    Sprite* image = nullptr;
+    Handle<Sprite> image;
   };
   Handle<Text> captionText;
   Handle<Image> captionImage;
-  Event<int> onValueChanged;
+  UIEvent<int> onValueChanged;
 
   const std::vector<OptionData>& options() const { return options_; }
   void set_options(std::vector<OptionData> o);

@@ -1,0 +1,225 @@
+#include "engine/ui/layout.h"
+
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public UITest {
+ protected:
+  // A 400 x 100 panel with its lower-left corner at (100, 100).
+  GameObject* Panel(Rect r = {100, 100, 400, 100}) { return Box("panel", r); }
+  RectTransform* Child(GameObject* parent, const std::string& name, float prefW = -1, float prefH = -1,
+                       float flexW = -1) {
+    auto* go = CreateUIObject(name, parent->transform());
+    if (prefW >= 0 || prefH >= 0 || flexW >= 0) {
+      auto* e = go->AddComponent<LayoutElement>();
+      e->preferredWidth = prefW;
+      e->preferredHeight = prefH;
+      e->flexibleWidth = flexW;
+    }
+    return Rt(go);
+  }
+  void Layout() { Canvas::ForceUpdateCanvases(); }
+};
+
+TEST_F(LayoutTest, HorizontalGroupPlacesChildrenAtTheirPreferredWidths) {
+  auto* panel = Panel();
+  auto* g = panel->AddComponent<HorizontalLayoutGroup>();
+  g->padding = {10, 10, 5, 5};
+  g->spacing = 10;
+  g->childForceExpandWidth = false;
+  auto* a = Child(panel, "a", 50);
+  auto* b = Child(panel, "b", 60);
+  auto* c = Child(panel, "c", 70);
+  Layout();
+  ExpectRect(a->worldRect(), {110, 105, 50, 90}, "a");
+  ExpectRect(b->worldRect(), {170, 105, 60, 90}, "b");
+  ExpectRect(c->worldRect(), {240, 105, 70, 90}, "c");
+  EXPECT_FLOAT_EQ(g->preferredSize(0), 10 + 50 + 10 + 60 + 10 + 70 + 10);
+
+  g->childAlignment = TextAnchor::MiddleRight;  // the spare 180 px go to the left
+  g->childForceExpandHeight = false;
+  Layout();
+  ExpectRect(a->worldRect(), {290, 150, 50, 0}, "a right-aligned, no height asked");
+}
+
+TEST_F(LayoutTest, HorizontalGroupSharesSurplusByFlexibleWidth) {
+  auto* panel = Panel();
+  auto* g = panel->AddComponent<HorizontalLayoutGroup>();
+  g->padding = {10, 10, 0, 0};
+  g->spacing = 10;
+  auto* a = Child(panel, "a", 50);
+  auto* b = Child(panel, "b", 60, -1, 2);  // flexible 2 against the forced 1 of the others
+  auto* c = Child(panel, "c", 70);
+  Layout();
+  // Surplus 400 - 220 = 180 over flexible 4: 45 a share.
+  ExpectRect(a->worldRect(), {110, 100, 95, 100}, "a");
+  ExpectRect(b->worldRect(), {215, 100, 150, 100}, "b");
+  ExpectRect(c->worldRect(), {375, 100, 115, 100}, "c");
+}
+
+TEST_F(LayoutTest, GroupShrinksChildrenBetweenMinimumAndPreferred) {
+  auto* panel = Panel({100, 100, 150, 100});
+  auto* g = panel->AddComponent<HorizontalLayoutGroup>();
+  g->childForceExpandWidth = false;
+  auto* a = Child(panel, "a", 100);
+  a->gameObject()->GetComponent<LayoutElement>()->minWidth = 50;
+  auto* b = Child(panel, "b", 100);
+  b->gameObject()->GetComponent<LayoutElement>()->minWidth = 50;
+  Layout();
+  // min 100, preferred 200, space 150: halfway.
+  ExpectRect(a->worldRect(), {100, 100, 75, 100}, "a");
+  ExpectRect(b->worldRect(), {175, 100, 75, 100}, "b");
+}
+
+TEST_F(LayoutTest, VerticalGroupWithoutSizeControlKeepsChildSizes) {
+  auto* panel = Panel({100, 100, 200, 300});
+  auto* g = panel->AddComponent<VerticalLayoutGroup>();
+  g->childControlWidth = g->childControlHeight = false;
+  g->childForceExpandWidth = g->childForceExpandHeight = false;
+  g->childAlignment = TextAnchor::UpperCenter;
+  g->spacing = 5;
+  auto* a = Child(panel, "a");
+  a->set_sizeDelta({100, 40});
+  auto* b = Child(panel, "b");
+  b->set_sizeDelta({60, 20});
+  auto* ignored = Child(panel, "ignored");
+  ignored->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+  ignored->set_sizeDelta({10, 10});
+  auto* hidden = Child(panel, "hidden");
+  hidden->gameObject()->SetActive(false);
+  Layout();
+  ExpectRect(a->worldRect(), {150, 360, 100, 40}, "a");
+  ExpectRect(b->worldRect(), {170, 335, 60, 20}, "b");
+  ExpectRect(ignored->worldRect(), {195, 245, 10, 10}, "ignored stays centred");
+  EXPECT_FLOAT_EQ(g->preferredSize(1), 65);
+}
+
+TEST_F(LayoutTest, NestedGroupsReportTheirSizesUpwards) {
+  auto* list = Panel({0, 0, 300, 500});
+  auto* v = list->AddComponent<VerticalLayoutGroup>();
+  v->childForceExpandHeight = false;
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 2; ++i) {
+    auto* row = Child(list, "row" + std::to_string(i));
+    auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    h->padding = {0, 0, 4, 4};
+    h->childForceExpandHeight = false;  // else the row asks for the spare height
+    Child(row->gameObject(), "icon", 40, 30 + 10 * i);
+    rows.push_back(row);
+  }
+  Layout();
+  ExpectRect(rows[0]->worldRect(), {0, 462, 300, 38}, "row0");
+  ExpectRect(rows[1]->worldRect(), {0, 414, 300, 48}, "row1");
+}
+
+TEST_F(LayoutTest, GridPlacesCellsByCornerAxisAndConstraint) {
+  struct Case {
+    const char* what;
+    GridLayoutGroup::Corner corner;
+    GridLayoutGroup::Axis axis;
+    GridLayoutGroup::Constraint constraint;
+    int count;
+    std::vector<Vector2> cells;  // lower-left corners
+  };
+  // Panel (0, 0)-(330, 300); cells 100 x 50, spacing 10.
+  const Case cases[] = {
+      {"two columns", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
+       GridLayoutGroup::Constraint::FixedColumnCount, 2, {{0, 250}, {110, 250}, {0, 190}, {110, 190}, {0, 130}}},
+      {"flexible fits three", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
+       GridLayoutGroup::Constraint::Flexible, 0, {{0, 250}, {110, 250}, {220, 250}, {0, 190}, {110, 190}}},
+      {"from the lower right", GridLayoutGroup::Corner::LowerRight, GridLayoutGroup::Axis::Horizontal,
+       GridLayoutGroup::Constraint::FixedColumnCount, 2, {{110, 130}, {0, 130}, {110, 190}, {0, 190}, {110, 250}}},
+      {"columns first, two rows", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical,
+       GridLayoutGroup::Constraint::FixedRowCount, 2, {{0, 250}, {0, 190}, {110, 250}, {110, 190}, {220, 250}}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    auto* panel = Panel({0, 0, 330, 300});
+    auto* g = panel->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->spacing = {10, 10};
+    g->startCorner = c.corner;
+    g->startAxis = c.axis;
+    g->constraint = c.constraint;
+    g->constraintCount = c.count;
+    std::vector<RectTransform*> kids;
+    for (int i = 0; i < 5; ++i) kids.push_back(Child(panel, "cell" + std::to_string(i)));
+    Layout();
+    for (int i = 0; i < 5; ++i)
+      ExpectRect(kids[i]->worldRect(), {c.cells[i].x, c.cells[i].y, 100, 50}, std::string(c.what) + " " + std::to_string(i));
+  }
+}
+
+TEST_F(LayoutTest, GridCentresItsBlockAndStopsWhenDisabled) {
+  auto* panel = Panel({0, 0, 330, 300});
+  auto* g = panel->AddComponent<GridLayoutGroup>();
+  g->cellSize = {100, 100};
+  g->childAlignment = TextAnchor::MiddleCenter;
+  g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  g->constraintCount = 2;
+  auto* a = Child(panel, "a");
+  Child(panel, "b");
+  Layout();
+  ExpectRect(a->worldRect(), {65, 100, 100, 100});
+  EXPECT_FLOAT_EQ(g->minSize(1), 100);
+  g->set_enabled(false);
+  g->cellSize = {10, 10};
+  Layout();
+  ExpectRect(a->worldRect(), {65, 100, 100, 100}, "a disabled group moves nothing");
+}
+
+TEST_F(LayoutTest, AspectRatioFitterModes) {
+  struct Case {
+    AspectRatioFitter::AspectMode mode;
+    float ratio;
+    Rect expected;
+  };
+  // Parent (100, 100)-(500, 300); the child starts as a centred 200 x 50 box.
+  const Case cases[] = {
+      {AspectRatioFitter::AspectMode::None, 2, {200, 175, 200, 50}},
+      {AspectRatioFitter::AspectMode::WidthControlsHeight, 2, {200, 150, 200, 100}},
+      {AspectRatioFitter::AspectMode::HeightControlsWidth, 2, {250, 175, 100, 50}},
+      {AspectRatioFitter::AspectMode::FitInParent, 1, {200, 100, 200, 200}},
+      {AspectRatioFitter::AspectMode::EnvelopeParent, 1, {100, 0, 400, 400}},
+  };
+  for (const Case& c : cases) {
+    auto* parent = Box("parent", {100, 100, 400, 200});
+    auto* child = Child(parent, "child");
+    child->set_sizeDelta({200, 50});
+    auto* f = child->gameObject()->AddComponent<AspectRatioFitter>();
+    f->aspectMode = c.mode;
+    f->aspectRatio = c.ratio;
+    Layout();
+    ExpectRect(child->worldRect(), c.expected, std::to_string(static_cast<int>(c.mode)));
+    Object::DestroyImmediate(parent);
+  }
+}
+
+TEST_F(LayoutTest, LayoutFollowsTheCanvasScale) {
+  auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {500, 400};  // scale 2
+  auto* bar = CreateUIObject("bar", canvasGo->transform());
+  auto* rt = Rt(bar);
+  rt->set_anchorMin({0, 1});
+  rt->set_anchorMax({1, 1});
+  rt->set_pivot({0.5f, 1});
+  rt->set_sizeDelta({0, 50});
+  auto* g = bar->AddComponent<HorizontalLayoutGroup>();
+  g->spacing = 10;
+  auto* a = Child(bar, "a", 100);
+  Child(bar, "b", 100);
+  Layout();
+  // Canvas 500 x 400 units; the bar is 500 x 50 units at the top; each child gets (500-10)/2.
+  ExpectRect(rt->worldRect(), {0, 700, 1000, 100});
+  ExpectRect(a->worldRect(), {0, 700, 490, 100});
+  Screen::SetResolution(2000, 1600);  // scale 4, same canvas units
+  World::Current().Step(0.02f);
+  ExpectRect(a->worldRect(), {0, 1400, 980, 200});
+}
+
+}  // namespace
