@@ -1,14 +1,22 @@
 #include "app/src/boot.h"
 
+#include "character/registration.h"
+#include "combat/registration.h"
 #include "engine/base/log.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "ui/registration.h"
+#include "vehicles/registration.h"
 
 namespace app {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
+  character::RegisterTypes();
+  combat::RegisterTypes();
+  vehicles::RegisterTypes();
+  ui::RegisterTypes();
 }
 
 bool Boot(const std::string& dataDir) {

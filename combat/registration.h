@@ -1,0 +1,5 @@
+#pragma once
+namespace combat {
+// Registers this library's types and its owners of saved progress; called once at start-up.
+void RegisterTypes();
+}  // namespace combat

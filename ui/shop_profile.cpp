@@ -1,0 +1,18 @@
+#include "core/profile/base_profile.h"
+#include "core/profile/progress_owners.h"
+#include "ui/player_store_profile.h"
+#include "ui/registration.h"
+#include "ui/shop_manager.h"
+
+void ShopManager::ClearBI(bool coinsOnly) {
+  BaseProfile::ClearArray<int32_t>(BoughtItemsKeys);
+  if (!coinsOnly) BaseProfile::ClearArray<int32_t>(GemsBoughtItemsKeys);
+}
+
+void PlayerStoreProfile::ClearLoadout() { BaseProfile::ClearValue(LoadoutKey); }
+
+void ui::RegisterTypes() {
+  auto& o = ProgressOwners::Instance();
+  o.clearBoughtItems = [](bool coinsOnly) { ShopManager::ClearBI(coinsOnly); };
+  o.clearLoadout = [] { PlayerStoreProfile::ClearLoadout(); };
+}
