@@ -1,0 +1,92 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace anim_test {
+
+// Log lines written while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    handler_ = engine::Log::MessageReceived().Add(
+        [this](const std::string& text, const std::string&, engine::LogLevel level) { lines.push_back({text, level}); });
+  }
+  ~LogCapture() { engine::Log::MessageReceived().Remove(handler_); }
+  int Count(engine::LogLevel level, const std::string& part) const {
+    int n = 0;
+    for (const auto& l : lines)
+      if (l.level == level && l.text.find(part) != std::string::npos) ++n;
+    return n;
+  }
+  struct Line {
+    std::string text;
+    engine::LogLevel level;
+  };
+  std::vector<Line> lines;
+
+ private:
+  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+};
+
+// A fresh world per test; frames of 1/8 s so that times add up exactly.
+class AnimationTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 0.125f;
+  void SetUp() override { engine::World::Reset(); }
+  void TearDown() override { engine::World::Reset(); }
+  void Frame(float dt = kDt) { engine::World::Current().Step(dt); }
+  void Frames(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  static std::shared_ptr<engine::RuntimeAnimatorController> Controller(const std::string& text) {
+    auto c = engine::RuntimeAnimatorController::LoadFromText(text, "test");
+    EXPECT_TRUE(c) << "controller text did not load";
+    return c;
+  }
+  static std::shared_ptr<engine::RuntimeAnimatorController> Example() {
+    auto c = engine::RuntimeAnimatorController::Load(std::string(GAME_DATA_DIR) + "/animation/locomotion_example.json");
+    EXPECT_TRUE(c) << "example controller did not load";
+    return c;
+  }
+  // An object with an animator playing c.
+  static engine::Animator* Animated(std::shared_ptr<engine::RuntimeAnimatorController> c, const std::string& name = "Hero") {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    auto* a = go->AddComponent<engine::Animator>();
+    a->set_runtimeAnimatorController(std::move(c));
+    return a;
+  }
+  LogCapture log;
+};
+
+// Records every call of the example clips' event methods with the base layer's state and time.
+class EventProbe : public engine::Behaviour {
+ public:
+  static void RegisterMethods() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::MethodRegistry::Register<EventProbe, int>("FootDown", &EventProbe::FootDown);
+    engine::MethodRegistry::Register<EventProbe>("JumpStart", &EventProbe::JumpStart);
+    engine::MethodRegistry::Register<EventProbe>("JumpApex", &EventProbe::JumpApex);
+    engine::MethodRegistry::Register<EventProbe, std::string>("Landed", &EventProbe::Landed);
+    engine::MethodRegistry::Register<EventProbe>("Smash", &EventProbe::Smash);
+  }
+  void FootDown(int foot) { Note("FootDown" + std::to_string(foot)); }
+  void JumpStart() { Note("JumpStart"); }
+  void JumpApex() { Note("JumpApex"); }
+  void Landed(std::string how) { Note("Landed:" + how); }
+  void Smash() { Note("Smash"); }
+  void Note(const std::string& what) { calls.push_back(what); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace anim_test
