@@ -141,6 +141,7 @@ class InputModule final : public WorldModule {
   // Device side.
   std::bitset<kKeyCodeCount> deviceHeld, pressEvents, releaseEvents;
   Vector2 deviceMouse, motion, scroll;
+  std::string typed, frameTyped;
   bool mousePresent = true, touchSupported = true;
   std::vector<DeviceTouch> deviceTouches;
   double lastTapEnd = -1e9;
@@ -168,6 +169,8 @@ class InputModule final : public WorldModule {
     frameMotion = motion;
     frameScroll = scroll;
     motion = scroll = Vector2();
+    frameTyped = std::move(typed);
+    typed.clear();
 
     std::vector<Touch> next;
     std::vector<Vector2> nextLast;
@@ -318,6 +321,7 @@ bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && S().Down(key); }
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && S().Up(key); }
 bool Input::anyKey() { return S().held.any(); }
 bool Input::anyKeyDown() { return S().down.any(); }
+const std::string& Input::inputString() { return S().frameTyped; }
 
 float Input::GetAxis(std::string_view name) {
   InputModule& s = S();
@@ -432,6 +436,7 @@ void InputSimulator::MoveMouse(Vector2 delta) {
   if (s.lockMode != CursorLockMode::Locked) s.deviceMouse += delta;
 }
 void InputSimulator::Scroll(Vector2 delta) { S().scroll += delta; }
+void InputSimulator::TypeText(std::string_view text) { S().typed += text; }
 void InputSimulator::SetMousePresent(bool present) { S().mousePresent = present; }
 
 void InputSimulator::BeginTouch(int fingerId, Vector2 position, int tapCount) {

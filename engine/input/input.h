@@ -71,6 +71,8 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
   static bool anyKeyDown();
+  // Characters typed this frame (a backspace arrives as its key).
+  static const std::string& inputString();
 
   // Named platform axes and buttons from the mapping document ("Horizontal", "Mouse X", ...).
   // An unknown name logs an error (once per name) and reads 0 / false.
@@ -102,6 +104,8 @@ class InputSimulator {
   // Relative motion (also when the cursor is locked, where the position stays).
   static void MoveMouse(Vector2 delta);
   static void Scroll(Vector2 delta);
+  // Typed characters (seen in Input::inputString at the next sample).
+  static void TypeText(std::string_view text);
   static void SetMousePresent(bool present);
 
   // A finger lands, moves, lifts or is cancelled. tapCount 0 counts taps at the same place
