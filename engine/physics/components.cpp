@@ -620,7 +620,7 @@ void HingeJoint::Apply() {
   if (!r || !r->constraint) return;
   auto* h = static_cast<btHingeConstraint*>(r->constraint.get());
   if (useLimits_)
-    h->setLimit(limits_.min * Mathf::Deg2Rad, limits_.max * Mathf::Deg2Rad, 0.9f, 0.3f, 1.0f);
+    h->setLimit(limits_.min * Mathf::Deg2Rad, limits_.max * Mathf::Deg2Rad);
   else
     h->setLimit(1.0f, -1.0f);
   if (useMotor_)

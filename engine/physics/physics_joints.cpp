@@ -130,6 +130,7 @@ void PhysicsScene::BuildJoint(JointRec* r) {
       float s2 = std::fabs(cj->swing2Limit().limit) * Mathf::Deg2Rad;
       c->setAngularLowerLimit(btVector3(lo, -s1, -s2));
       c->setAngularUpperLimit(btVector3(hi, s1, s2));
+      for (int axis = 3; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
       r->constraint = std::move(c);
       break;
     }
