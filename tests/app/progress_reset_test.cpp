@@ -6,6 +6,7 @@
 #include "app/src/boot.h"
 #include "character/player_info_manager.h"
 #include "core/profile/base_profile.h"
+#include "core/profile/system_settings_list.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 
@@ -55,4 +56,7 @@ TEST_F(ProgressResetTest, ClearsProgressOfEveryOwnerAndKeepsSettingsAndTotals) {
   EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.25f);
   EXPECT_FLOAT_EQ(BaseProfile::MusicVolume(), 0.75f);
   EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("BoughtItemsKeysLength", -1), 0);
+  for (auto s : engine::EnumValues<SystemSettingsList>())
+    if (s != SystemSettingsList::MusicVolume && s != SystemSettingsList::SoundVolume)
+      EXPECT_TRUE(BaseProfile::HasKey(engine::EnumName(s))) << engine::EnumName(s);
 }
