@@ -56,7 +56,8 @@ TEST_F(ProgressResetTest, ClearsProgressOfEveryOwnerAndKeepsSettingsAndTotals) {
   EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.25f);
   EXPECT_FLOAT_EQ(BaseProfile::MusicVolume(), 0.75f);
   EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("BoughtItemsKeysLength", -1), 0);
-  for (auto s : engine::EnumValues<SystemSettingsList>())
-    if (s != SystemSettingsList::MusicVolume && s != SystemSettingsList::SoundVolume)
-      EXPECT_TRUE(BaseProfile::HasKey(engine::EnumName(s))) << engine::EnumName(s);
+  for (auto s : engine::EnumValues<SystemSettingsList>()) {
+    if (s == SystemSettingsList::MusicVolume || s == SystemSettingsList::SoundVolume) continue;
+    EXPECT_TRUE(BaseProfile::HasKey(engine::EnumName(s))) << engine::EnumName(s);
+  }
 }
