@@ -2,21 +2,27 @@
 
 #include "character/registration.h"
 #include "combat/registration.h"
+#include "core/registration.h"
 #include "engine/base/log.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "services/registration.h"
 #include "ui/registration.h"
 #include "vehicles/registration.h"
+#include "world/registration.h"
 
 namespace app {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
+  core::RegisterTypes();
   character::RegisterTypes();
   combat::RegisterTypes();
   vehicles::RegisterTypes();
+  world::RegisterTypes();
   ui::RegisterTypes();
+  services::RegisterTypes();
 }
 
 bool Boot(const std::string& dataDir) {

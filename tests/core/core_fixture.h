@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services_seam.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -20,6 +21,9 @@ class CoreTest : public ::testing::Test {
   void TearDown() override {
     engine::Log::MessageReceived().Remove(handler_);
     engine::World::Reset();
+    CoreServices::RegisterAdsHub(nullptr);
+    CoreServices::RegisterBannerAds(nullptr);
+    CoreServices::RegisterGameSound(nullptr);
     engine::Log::SetConsoleOutput(true);
   }
   engine::World& world() { return engine::World::Current(); }

@@ -1,0 +1,68 @@
+#include "core/game_event.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/serialization/type_registry.h"
+
+void GameEvent::Raise() {
+  for (int i = static_cast<int>(eventListeners.size()) - 1; i >= 0; --i) {
+    // Listeners removed by an earlier response shorten the list.
+    if (i >= static_cast<int>(eventListeners.size())) continue;
+    eventListeners[static_cast<size_t>(i)]->OnEventRaised();
+  }
+}
+
+void GameEvent::RegisterListener(GameEventListener* listener) {
+  if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
+    eventListeners.push_back(listener);
+}
+
+void GameEvent::UnregisterListener(GameEventListener* listener) {
+  auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
+  if (it != eventListeners.end()) eventListeners.erase(it);
+}
+
+void GameEventListener::OnEnable() {
+  if (!Event) {
+    engine::Log::Error("GameEventListener: the Event to listen to is not set", this);
+    return;
+  }
+  Event->RegisterListener(this);
+}
+
+void GameEventListener::OnDisable() {
+  if (!Event) {
+    engine::Log::Error("GameEventListener: the Event to listen to is not set", this);
+    return;
+  }
+  Event->UnregisterListener(this);
+}
+
+void GameEventListener::OnEventRaised() {
+  // Like CallList::Invoke, but an exception is left to the raise.
+  const auto calls = Response.calls();
+  for (const auto& call : calls) {
+    engine::GameObject* go = call.target.get();
+    if (!go) {
+      engine::Log::Error("The object of the call '" + call.method + "' has been destroyed but it is still referenced",
+                         this);
+      continue;
+    }
+    const engine::TypeInfo* type =
+        call.component.empty() ? nullptr : engine::TypeRegistry::Find(std::string_view(call.component));
+    bool called = false;
+    for (const auto& c : go->components()) {
+      if (type && !type->FromObject(c.get())) continue;
+      if (const auto* fn = engine::MethodRegistry::Find(typeid(*c), call.method)) {
+        (*fn)(*c, {});
+        called = true;
+        break;
+      }
+    }
+    if (!called)
+      engine::Log::Error("No method '" + call.method + "' on " + (call.component.empty() ? "a component" : call.component) +
+                             " of '" + go->name() + "'",
+                         go);
+  }
+}

@@ -1,0 +1,151 @@
+#include "world/sound_manager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/gameplay_utils.h"
+#include "core/profile/base_profile.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "world/registration.h"
+#include "world/sound_settings_views.h"
+
+using Type = SoundManager::SoundType;
+
+namespace {
+struct Recorder {
+  std::vector<float> sound, game, music;
+  void Listen(SoundManager& m) {
+    m.AddValueChangeByType(Type::Sound, SoundManager::ValueChanged([this](float v) { sound.push_back(v); }));
+    m.AddValueChangeByType(Type::GameSound, SoundManager::ValueChanged([this](float v) { game.push_back(v); }));
+    m.AddValueChangeByType(Type::Music, SoundManager::ValueChanged([this](float v) { music.push_back(v); }));
+  }
+};
+}  // namespace
+
+// A fresh world, an empty preference store in a folder of its own and a fresh manager.
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Platform::SetPersistentDataPath(dir);
+    engine::Prefs::DeleteAll();
+    engine::World::Reset();
+    SoundManager::Reset();
+  }
+  void TearDown() override {
+    SoundManager::Reset();
+    engine::World::Reset();
+    engine::Prefs::Close();
+    engine::Platform::SetPersistentDataPath({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(SoundManagerTest, VolumesStartFromTheProfileAndChangesAreWrittenBack) {
+  BaseProfile::SetSoundVolume(0.25f);
+  BaseProfile::SetMusicVolume(0.75f);
+  SoundManager& m = SoundManager::instance();
+  EXPECT_FLOAT_EQ(m.GetSoundValue(), 0.25f);
+  EXPECT_FLOAT_EQ(m.GetMusicValue(), 0.75f);
+  m.SetSoundValue(0.5f);
+  m.SetMusicValue(0.125f);
+  // Sound is kept as a double, music as a float.
+  EXPECT_NE(engine::Prefs::GetString("v1_3_SoundVolume").find("System.Double"), std::string::npos);
+  EXPECT_NE(engine::Prefs::GetString("v1_3_MusicVolume").find("System.Single"), std::string::npos);
+  SoundManager::Reset();
+  EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), 0.5f);
+  EXPECT_FLOAT_EQ(SoundManager::instance().GetMusicValue(), 0.125f);
+}
+
+TEST_F(SoundManagerTest, ListenersHearTheNewValueBeforeItIsStored) {
+  SoundManager& m = SoundManager::instance();
+  float seen = -1;
+  m.SoundChanged.Add([&](float) { seen = m.GetSoundValue(); });
+  m.SetSoundValue(0.3f);
+  EXPECT_FLOAT_EQ(seen, 1.0f);
+  EXPECT_FLOAT_EQ(m.GetSoundValue(), 0.3f);
+}
+
+TEST_F(SoundManagerTest, PauseMutesOnlyGameSoundAndResumeTellsTheVolumeAgain) {
+  SoundManager& m = SoundManager::instance();
+  world::RegisterTypes();  // offers the mute to the core's pause
+  m.SetSoundValue(0.6f);
+  Recorder r;
+  r.Listen(m);
+  GameplayUtils::PauseGame();
+  EXPECT_TRUE(m.GameSoundMuted());
+  EXPECT_EQ(r.game, (std::vector<float>{0.0f}));
+  EXPECT_EQ(r.sound, (std::vector<float>{0.6f}));
+  GameplayUtils::ResumeGame();
+  EXPECT_EQ(r.game, (std::vector<float>{0.0f, 0.6f}));
+  EXPECT_TRUE(r.music.empty());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, MutingMusicTellsZeroAndKeepsTheStoredVolume) {
+  SoundManager& m = SoundManager::instance();
+  m.SetMusicValue(0.8f);
+  Recorder r;
+  r.Listen(m);
+  m.MusicMuted(true);
+  EXPECT_EQ(r.music, (std::vector<float>{0.0f}));
+  EXPECT_FLOAT_EQ(m.GetMusicValue(), 0.8f);
+  EXPECT_FLOAT_EQ(BaseProfile::MusicVolume(), 0.8f);
+  m.SoundMuted(true);
+  EXPECT_EQ(r.sound, (std::vector<float>{0.0f}));
+  EXPECT_EQ(r.game, (std::vector<float>{1.0f}));
+}
+
+TEST_F(SoundManagerTest, ATypeOutsideTheThreeCountsAsSoundAndAddsNoListener) {
+  SoundManager& m = SoundManager::instance();
+  const auto other = static_cast<Type>(7);
+  m.SetValueByType(0.4f, other);
+  EXPECT_FLOAT_EQ(m.GetValueByType(other), 0.4f);
+  EXPECT_FLOAT_EQ(m.GetMusicValue(), 1.0f);
+  size_t before = m.SoundChanged.size() + m.MusicChanged.size() + m.GameSoundChanged.size();
+  m.AddValueChangeByType(other, SoundManager::ValueChanged([](float) {}));
+  EXPECT_EQ(m.SoundChanged.size() + m.MusicChanged.size() + m.GameSoundChanged.size(), before);
+}
+
+TEST_F(SoundManagerTest, AVolumeToggleStoresZeroWhenOffAndComesBackAtHalf) {
+  SoundManager& m = SoundManager::instance();
+  m.SetSoundValue(0.9f);
+  auto* go = engine::GameObject::Create("SoundToggle");
+  auto* toggle = go->AddComponent<engine::Toggle>();
+  auto* slider = engine::GameObject::Create("SoundSlider")->AddComponent<engine::Slider>();
+  slider->set_value(0.9f);
+  auto* view = go->AddComponent<SoundButtonToggle>();
+  view->ValueSlider = slider;
+  engine::World::Current().Run(1, 0.02f);
+  EXPECT_TRUE(toggle->isOn());
+  view->ToggleAction(false);
+  EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.0f);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+  view->ToggleAction(true);
+  EXPECT_FLOAT_EQ(m.GetSoundValue(), 0.5f);
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+  // The manager outlives the screen: a change after the toggle is gone reaches nothing.
+  engine::Object::DestroyImmediate(go);
+  m.SetSoundValue(0.2f);
+  EXPECT_FLOAT_EQ(m.GetSoundValue(), 0.2f);
+}
+
+TEST_F(SoundManagerTest, TheSettingsSliderStartsAtTheStoredVolume) {
+  SoundManager::instance().SetMusicValue(0.35f);
+  auto* go = engine::GameObject::Create("MusicSlider");
+  go->SetActive(false);
+  auto* slider = go->AddComponent<engine::Slider>();
+  go->AddComponent<SoundSliderController>()->SoundType = Type::Music;
+  go->SetActive(true);
+  EXPECT_FLOAT_EQ(slider->value(), 0.35f);
+}

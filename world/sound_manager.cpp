@@ -1,0 +1,77 @@
+#include "world/sound_manager.h"
+
+#include <memory>
+
+#include "core/profile/base_profile.h"
+
+namespace {
+std::unique_ptr<SoundManager>& Slot() {
+  static std::unique_ptr<SoundManager> s;
+  return s;
+}
+}  // namespace
+
+SoundManager::SoundManager() : _soundValue(BaseProfile::SoundVolume()), _musicValue(BaseProfile::MusicVolume()) {}
+
+SoundManager& SoundManager::instance() {
+  auto& s = Slot();
+  if (!s) {
+    s.reset(new SoundManager());
+    CoreServices::RegisterGameSound(s.get());
+  }
+  return *s;
+}
+
+void SoundManager::Reset() {
+  auto& s = Slot();
+  if (s) CoreServices::UnregisterGameSound(s.get());
+  s.reset();
+}
+
+float SoundManager::GetValueByType(SoundType type) const {
+  return type == SoundType::Music ? _musicValue : _soundValue;
+}
+
+void SoundManager::SetSoundValue(float value) {
+  SoundChanged.Invoke(_soundMuted ? 0.0f : value);
+  GameSoundChanged.Invoke(_gameSoundMuted ? 0.0f : value);
+  _soundValue = value;
+  BaseProfile::SetSoundVolume(value);
+}
+
+void SoundManager::SetMusicValue(float value) {
+  MusicChanged.Invoke(_musicMuted ? 0.0f : value);
+  _musicValue = value;
+  BaseProfile::SetMusicVolume(value);
+}
+
+void SoundManager::SetValueByType(float value, SoundType type) {
+  if (type == SoundType::Music)
+    SetMusicValue(value);
+  else
+    SetSoundValue(value);
+}
+
+engine::Event<float>& SoundManager::AddValueChangeByType(SoundType type, ValueChanged valueChanged) {
+  switch (type) {
+    case SoundType::Sound: SoundChanged.Add(std::move(valueChanged)); break;
+    case SoundType::Music: MusicChanged.Add(std::move(valueChanged)); break;
+    case SoundType::GameSound: GameSoundChanged.Add(std::move(valueChanged)); break;
+  }
+  return SoundChanged;
+}
+
+void SoundManager::SoundMuted(bool muted) {
+  _soundMuted = muted;
+  SetSoundValue(_soundValue);
+}
+
+void SoundManager::GameSoundMuted(bool muted) {
+  _gameSoundMuted = muted;
+  SetSoundValue(_soundValue);
+}
+
+void SoundManager::MusicMuted(bool muted) {
+  _musicMuted = muted;
+  SetMusicValue(_musicValue);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The sound and music volumes of the game and the sound, game-sound and music mute flags, with
+// a change event per sound type. Volumes are kept in the profile; mute flags are not.
+#include "core/services_seam.h"
+#include "engine/base/enum_names.h"
+#include "engine/base/event.h"
+
+class SoundManager : public CoreServices::IGameSound {
+ public:
+  // GameSound shares the sound volume; it has its own listeners and mute flag.
+  enum class SoundType { Sound = 0, Music = 1, GameSound = 2 };
+  friend ENUM_NAMES(SoundType, "SoundManager+SoundType", {SoundType::Sound, "Sound"}, {SoundType::Music, "Music"},
+                    {SoundType::GameSound, "GameSound"})
+
+  using ValueChanged = engine::Delegate<void(float)>;
+
+  // Told the volume, or 0 while the matching flag mutes it.
+  engine::Event<float> SoundChanged;
+  engine::Event<float> GameSoundChanged;
+  engine::Event<float> MusicChanged;
+
+  // Created on first use, reading the volumes from the profile.
+  static SoundManager& instance();
+  // Drops the instance so that the next use reads the profile again (tests).
+  static void Reset();
+
+  float GetSoundValue() const { return _soundValue; }
+  float GetMusicValue() const { return _musicValue; }
+  // The music volume for Music, the sound volume for every other type.
+  float GetValueByType(SoundType type) const;
+
+  // Listeners hear the new value before it is stored (and written to the profile).
+  void SetSoundValue(float value);
+  void SetMusicValue(float value);
+  void SetValueByType(float value, SoundType type);
+
+  // Adds the listener by type (any other value adds nothing); returns the SoundChanged listeners.
+  engine::Event<float>& AddValueChangeByType(SoundType type, ValueChanged valueChanged);
+
+  // Setting a flag re-applies the current volume, so listeners hear 0 or the volume at once.
+  bool SoundMuted() const { return _soundMuted; }
+  void SoundMuted(bool muted);
+  bool GameSoundMuted() const { return _gameSoundMuted; }
+  void GameSoundMuted(bool muted) override;
+  bool MusicMuted() const { return _musicMuted; }
+  void MusicMuted(bool muted);
+
+ private:
+  SoundManager();
+  bool _soundMuted = false;
+  bool _gameSoundMuted = false;
+  bool _musicMuted = false;
+  float _soundValue = 1.0f;
+  float _musicValue = 1.0f;
+};
