@@ -129,7 +129,7 @@ void PhysicsScene::StepWheels(float dt) {
       // Suspension: holds the sprung mass at the target point, spring and damper around it.
       float compression = travelMax - travel;
       btVector3 appPoint = ww.contact + up * w->forceAppPointDistance();
-      btVector3 vPoint = body->getVelocityInLocalPoint(appPoint - com) + extDv;
+      btVector3 vPoint = body->getVelocityInLocalPoint(appPoint - com);
       btVector3 vGround = ww.ground ? ww.ground->getVelocityInLocalPoint(ww.contact - ww.ground->getCenterOfMassPosition())
                                     : btVector3(0, 0, 0);
       float compressionSpeed = -(vPoint - vGround).dot(up);
@@ -165,24 +165,42 @@ void PhysicsScene::StepWheels(float dt) {
     // Sequential impulses over the wheels of the body.
     for (int iter = 0; iter < 8; ++iter) {
       for (WheelWork& ww : work) {
-        if (ww.maxB > 0) {
-          float dl = -ww.omega * ww.inertia;
-          float acc = std::clamp(ww.accB + dl, -ww.maxB, ww.maxB);
-          ww.omega += (acc - ww.accB) / ww.inertia;
-          ww.accB = acc;
-        }
         btVector3 rel = ww.contact - body->getCenterOfMassPosition();
         btVector3 vG = ww.ground ? ww.ground->getVelocityInLocalPoint(ww.contact - ww.ground->getCenterOfMassPosition())
                                  : btVector3(0, 0, 0);
         btVector3 v = body->getVelocityInLocalPoint(rel) + extDv - vG;
-        float s = ww.omega * ww.radius - v.dot(ww.fwd);
-        float k = ww.radius * ww.radius / ww.inertia + ww.invMassFwd;
-        float j = s / k;
-        float acc = std::clamp(ww.accF + j, -ww.maxF, ww.maxF);
-        j = acc - ww.accF;
-        ww.accF = acc;
-        body->applyImpulse(ww.fwd * j, rel);
-        ww.omega -= j * ww.radius / ww.inertia;
+        bool locked = false;
+        if (ww.maxB > 0 && ww.invMassFwd > 0) {
+          // Wheel held still by the brake: the tyre works on the body alone. Valid while the brake
+          // can take both the wheel's spin and the tyre's reaction.
+          float j = -v.dot(ww.fwd) / ww.invMassFwd;
+          float acc = std::clamp(ww.accF + j, -ww.maxF, ww.maxF);
+          j = acc - ww.accF;
+          float brake = ww.accB + j * ww.radius - ww.omega * ww.inertia;
+          if (std::fabs(brake) <= ww.maxB) {
+            locked = true;
+            ww.accB = brake;
+            ww.accF = acc;
+            ww.omega = 0;
+            body->applyImpulse(ww.fwd * j, rel);
+          }
+        }
+        if (!locked) {
+          if (ww.maxB > 0) {
+            float dl = -ww.omega * ww.inertia;
+            float acc = std::clamp(ww.accB + dl, -ww.maxB, ww.maxB);
+            ww.omega += (acc - ww.accB) / ww.inertia;
+            ww.accB = acc;
+          }
+          float s = ww.omega * ww.radius - v.dot(ww.fwd);
+          float k = ww.radius * ww.radius / ww.inertia + ww.invMassFwd;
+          float j = s / k;
+          float acc = std::clamp(ww.accF + j, -ww.maxF, ww.maxF);
+          j = acc - ww.accF;
+          ww.accF = acc;
+          body->applyImpulse(ww.fwd * j, rel);
+          ww.omega -= j * ww.radius / ww.inertia;
+        }
         v = body->getVelocityInLocalPoint(rel) + extDv - vG;
         float js = ww.invMassSide > 0 ? -v.dot(ww.side) / ww.invMassSide : 0.0f;
         float accS = std::clamp(ww.accS + js, -ww.maxS, ww.maxS);
