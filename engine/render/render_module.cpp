@@ -1,0 +1,143 @@
+#include "engine/render/render_module.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+template <typename T>
+void AddOnce(std::vector<T*>& v, T* p) {
+  if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+template <typename T>
+void Remove(std::vector<T*>& v, T* p) {
+  v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+// The project's quality table: ten presets, of which the game uses 6 to 9.
+std::vector<QualityLevel> DefaultQuality() {
+  struct Row {
+    const char* name;
+    int lights;
+    ShadowQuality shadows;
+    float shadowDistance;
+    int aa;
+    float lodBias;
+    int textureLimit;
+    bool soft;
+  };
+  static const Row rows[] = {
+      {"Fastest", 0, ShadowQuality::Disable, 15, 0, 0.3f, 1, false},
+      {"Fast", 0, ShadowQuality::Disable, 20, 0, 0.4f, 0, false},
+      {"Simple", 1, ShadowQuality::HardOnly, 20, 0, 0.7f, 0, false},
+      {"Good", 2, ShadowQuality::All, 40, 0, 1.0f, 0, false},
+      {"Beautiful", 3, ShadowQuality::All, 70, 2, 1.5f, 0, true},
+      {"Fantastic", 4, ShadowQuality::All, 150, 2, 2.0f, 0, true},
+      {"Low", 0, ShadowQuality::Disable, 20, 0, 0.4f, 1, false},
+      {"Mid", 1, ShadowQuality::HardOnly, 40, 0, 0.7f, 0, false},
+      {"High", 2, ShadowQuality::All, 70, 2, 1.0f, 0, false},
+      {"Ultra", 4, ShadowQuality::All, 150, 4, 1.5f, 0, true},
+  };
+  std::vector<QualityLevel> out;
+  for (const Row& r : rows) {
+    QualityLevel q;
+    q.name = r.name;
+    q.pixelLightCount = r.lights;
+    q.shadows = r.shadows;
+    q.shadowDistance = r.shadowDistance;
+    q.antiAliasing = r.aa;
+    q.lodBias = r.lodBias;
+    q.masterTextureLimit = r.textureLimit;
+    q.softParticles = r.soft;
+    out.push_back(q);
+  }
+  return out;
+}
+
+}  // namespace
+
+RenderModule::RenderModule() : quality(DefaultQuality()), qualityLevel(6) {}
+
+void RenderModule::AddCamera(Camera* c) { AddOnce(cameras_, c); }
+void RenderModule::RemoveCamera(Camera* c) { Remove(cameras_, c); }
+void RenderModule::AddLight(Light* l) { AddOnce(lights_, l); }
+void RenderModule::RemoveLight(Light* l) { Remove(lights_, l); }
+void RenderModule::AddRenderer(Renderer* r) { AddOnce(renderers_, r); }
+void RenderModule::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
+
+void RenderModule::OnLateFrame() {
+  double now = Time::time();
+  std::vector<Camera*> cams;
+  std::vector<std::array<Plane, 6>> planes;
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) {
+      cams.push_back(c);
+      planes.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
+    }
+  for (Renderer* r : renderers_) {
+    if (auto* t = dynamic_cast<TrailRenderer*>(r)) t->Record(now);
+    bool seen = false;
+    if (r->isActiveAndEnabled()) {
+      Bounds b = r->bounds();
+      int layerBit = 1 << (r->gameObject()->layer() & 31);
+      for (size_t i = 0; i < cams.size() && !seen; ++i) {
+        if (!(cams[i]->cullingMask & layerBit)) continue;
+        if (!GeometryUtility::TestPlanesAABB(planes[i], b)) continue;
+        float cull = cams[i]->layerCullDistances[r->gameObject()->layer() & 31];
+        if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[i]->transform()->position())) > cull) continue;
+        seen = true;
+      }
+    }
+    r->visible_ = seen;
+  }
+}
+
+void RenderModule::OnEndOfFrame() {
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const std::unique_ptr<Object>& o) { return !o->alive(); }),
+               owned_.end());
+}
+
+// ---- lights ----
+
+std::vector<Light*> Light::GetLights() {
+  std::vector<Light*> out;
+  for (Light* l : RenderModule::Get().lights())
+    if (l->isActiveAndEnabled()) out.push_back(l);
+  return out;
+}
+void Light::OnEnable() { RenderModule::Get().AddLight(this); }
+void Light::OnDisable() { RenderModule::Get().RemoveLight(this); }
+
+// ---- render settings ----
+
+namespace {
+RenderModule::Fog& F() { return RenderModule::Get().settings; }
+}  // namespace
+
+bool RenderSettings::fog() { return F().on; }
+void RenderSettings::set_fog(bool on) { F().on = on; }
+Color RenderSettings::fogColor() { return F().color; }
+void RenderSettings::set_fogColor(Color c) { F().color = c; }
+FogMode RenderSettings::fogMode() { return F().mode; }
+void RenderSettings::set_fogMode(FogMode m) { F().mode = m; }
+float RenderSettings::fogDensity() { return F().density; }
+void RenderSettings::set_fogDensity(float d) { F().density = d; }
+float RenderSettings::fogStartDistance() { return F().start; }
+void RenderSettings::set_fogStartDistance(float d) { F().start = d; }
+float RenderSettings::fogEndDistance() { return F().end; }
+void RenderSettings::set_fogEndDistance(float d) { F().end = d; }
+Color RenderSettings::ambientLight() { return F().ambient; }
+void RenderSettings::set_ambientLight(Color c) { F().ambient = c; }
+float RenderSettings::ambientIntensity() { return F().ambientIntensity; }
+void RenderSettings::set_ambientIntensity(float i) { F().ambientIntensity = i; }
+Material* RenderSettings::skybox() { return F().skybox.get(); }
+void RenderSettings::set_skybox(Material* m) { F().skybox = m; }
+
+}  // namespace engine

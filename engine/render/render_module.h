@@ -1,0 +1,74 @@
+#pragma once
+// The rendering state of the world: enabled cameras, lights and renderers, fog and quality
+// settings, and the materials, meshes and textures made at run time. Each frame, after the
+// late-update hooks, trails record their points and renderers learn whether a camera sees them;
+// the desktop front end draws from this state. Reset with the world.
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+class TrailRenderer;
+
+class RenderModule final : public WorldModule {
+ public:
+  RenderModule();
+  static RenderModule& Get() { return World::Current().Module<RenderModule>(); }
+
+  void OnLateFrame() override;
+  void OnEndOfFrame() override;
+  int order() const override { return 100; }
+
+  // A material, mesh or texture made at run time; it lives until destroyed or the world ends.
+  template <typename T, typename... A>
+  T* Create(A&&... args) {
+    auto p = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = p.get();
+    owned_.push_back(std::move(p));
+    return raw;
+  }
+  size_t ownedCount() const { return owned_.size(); }
+
+  void AddCamera(Camera* c);
+  void RemoveCamera(Camera* c);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  void AddLight(Light* l);
+  void RemoveLight(Light* l);
+  const std::vector<Light*>& lights() const { return lights_; }
+  void AddRenderer(Renderer* r);
+  void RemoveRenderer(Renderer* r);
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+  struct Fog {
+    bool on = false;
+    Color color = {0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode mode = FogMode::ExponentialSquared;
+    float density = 0.01f;
+    float start = 0.0f;
+    float end = 300.0f;
+    Color ambient = {0.2f, 0.2f, 0.2f, 1.0f};
+    float ambientIntensity = 1.0f;
+    Handle<Material> skybox;
+  } settings;
+
+  std::vector<QualityLevel> quality;
+  int qualityLevel = 0;
+  int globalMaximumLOD = INT_MAX;
+
+ private:
+  std::vector<std::unique_ptr<Object>> owned_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Renderer*> renderers_;
+};
+
+}  // namespace engine

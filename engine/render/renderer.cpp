@@ -1,0 +1,217 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/render/render_module.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+// ---- Renderer ----
+
+Renderer::Renderer(const Renderer& o)
+    : Behaviour(o),
+      shadowCastingMode(o.shadowCastingMode),
+      receiveShadows(o.receiveShadows),
+      sortingOrder(o.sortingOrder),
+      materials_(o.materials_),
+      own_(o.materials_.size(), false),
+      block_(o.block_) {}
+
+Renderer::~Renderer() = default;
+
+Material* Renderer::Instance(size_t i) {
+  Material* m = materials_[i].get();
+  if (!m || own_[i]) return m;
+  Material* copy = RenderModule::Get().Create<Material>(*m);
+  copy->set_name(m->name() + " (Instance)");
+  materials_[i] = copy;
+  own_[i] = true;
+  return copy;
+}
+
+Material* Renderer::material() { return materials_.empty() ? nullptr : Instance(0); }
+
+void Renderer::set_material(Material* m) {
+  if (materials_.empty()) {
+    materials_.resize(1);
+    own_.resize(1);
+  }
+  materials_[0] = m;
+  own_[0] = m != nullptr;
+}
+
+Material* Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+
+void Renderer::set_sharedMaterial(Material* m) {
+  if (materials_.empty()) {
+    materials_.resize(1);
+    own_.resize(1);
+  }
+  materials_[0] = m;
+  own_[0] = false;
+}
+
+std::vector<Material*> Renderer::materials() {
+  std::vector<Material*> out;
+  for (size_t i = 0; i < materials_.size(); ++i) out.push_back(Instance(i));
+  return out;
+}
+
+void Renderer::set_materials(const std::vector<Material*>& m) {
+  materials_.assign(m.begin(), m.end());
+  own_.assign(m.size(), true);
+}
+
+std::vector<Material*> Renderer::sharedMaterials() const {
+  std::vector<Material*> out;
+  for (auto& h : materials_) out.push_back(h.get());
+  return out;
+}
+
+void Renderer::set_sharedMaterials(const std::vector<Material*>& m) {
+  materials_.assign(m.begin(), m.end());
+  own_.assign(m.size(), false);
+}
+
+void Renderer::OnEnable() { RenderModule::Get().AddRenderer(this); }
+
+void Renderer::OnDisable() {
+  visible_ = false;
+  RenderModule::Get().RemoveRenderer(this);
+}
+
+Bounds Renderer::LocalToWorld(const Bounds& local, const Transform* t) const {
+  const Matrix4x4& m = t->localToWorldMatrix();
+  Vector3 c = m.MultiplyPoint3x4(local.center());
+  Vector3 e = local.extents();
+  // Extents of the turned and scaled box along the world axes.
+  Vector3 we;
+  for (int r = 0; r < 3; ++r) we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+  return Bounds(c, we * 2.0f);
+}
+
+// ---- MeshFilter, MeshRenderer, SkinnedMeshRenderer, SpriteRenderer ----
+
+Mesh* MeshFilter::mesh() {
+  Mesh* m = mesh_.get();
+  if (own_) return m;
+  Mesh* copy = m ? RenderModule::Get().Create<Mesh>(*m) : RenderModule::Get().Create<Mesh>();
+  if (m) copy->set_name(m->name() + " Instance");
+  mesh_ = copy;
+  own_ = true;
+  return copy;
+}
+
+Bounds MeshRenderer::bounds() const {
+  const MeshFilter* f = GetComponent<MeshFilter>();
+  const Mesh* m = f ? f->sharedMesh() : nullptr;
+  if (!m) return Bounds(transform()->position(), Vector3::zero());
+  return LocalToWorld(m->bounds(), transform());
+}
+
+Bounds SkinnedMeshRenderer::localBounds() const {
+  if (hasLocalBounds_) return localBounds_;
+  return sharedMesh ? sharedMesh->bounds() : Bounds();
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+  const Transform* t = rootBone ? rootBone.get() : transform();
+  if (!hasLocalBounds_ && !sharedMesh) return Bounds(t->position(), Vector3::zero());
+  return LocalToWorld(localBounds(), t);
+}
+
+Bounds SpriteRenderer::bounds() const {
+  if (!sprite) return Bounds(transform()->position(), Vector3::zero());
+  Vector2 size = sprite->size();
+  Vector2 pivot = sprite->pivot;
+  Vector3 centre((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f);
+  if (flipX) centre.x = -centre.x;
+  if (flipY) centre.y = -centre.y;
+  return LocalToWorld(Bounds(centre, Vector3(size.x, size.y, 0.0f)), transform());
+}
+
+// ---- LineRenderer ----
+
+void LineRenderer::set_positionCount(int n) {
+  if (n < 0) {
+    Log::Error("LineRenderer.positionCount cannot be negative", this);
+    return;
+  }
+  positions_.resize(static_cast<size_t>(n));
+}
+
+void LineRenderer::SetPosition(int index, Vector3 p) {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error("LineRenderer.SetPosition index " + std::to_string(index) + " out of bounds (" +
+                   std::to_string(positionCount()) + " positions)",
+               this);
+    return;
+  }
+  positions_[static_cast<size_t>(index)] = p;
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error("LineRenderer.GetPosition index " + std::to_string(index) + " out of bounds (" +
+                   std::to_string(positionCount()) + " positions)",
+               this);
+    return {};
+  }
+  return positions_[static_cast<size_t>(index)];
+}
+
+namespace {
+Bounds AroundPoints(const std::vector<Vector3>& pts, float halfWidth) {
+  Bounds b(pts.front(), Vector3::zero());
+  for (Vector3 p : pts) b.Encapsulate(p);
+  b.Expand(halfWidth * 2.0f);
+  return b;
+}
+}  // namespace
+
+Bounds LineRenderer::bounds() const {
+  if (positions_.empty()) return Bounds(transform()->position(), Vector3::zero());
+  std::vector<Vector3> world = positions_;
+  if (!useWorldSpace)
+    for (Vector3& p : world) p = transform()->TransformPoint(p);
+  return AroundPoints(world, std::max(std::fabs(startWidth), std::fabs(endWidth)) * std::fabs(widthMultiplier) * 0.5f);
+}
+
+// ---- TrailRenderer ----
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error("TrailRenderer.GetPosition index " + std::to_string(index) + " out of bounds", this);
+    return {};
+  }
+  return points_[static_cast<size_t>(index)].position;
+}
+
+std::vector<Vector3> TrailRenderer::GetPositions() const {
+  std::vector<Vector3> out;
+  for (auto& p : points_) out.push_back(p.position);
+  return out;
+}
+
+Bounds TrailRenderer::bounds() const {
+  if (points_.empty()) return Bounds(transform()->position(), Vector3::zero());
+  return AroundPoints(GetPositions(), std::max(std::fabs(startWidth), std::fabs(endWidth)) * std::fabs(widthMultiplier) * 0.5f);
+}
+
+void TrailRenderer::Record(double now) {
+  auto old = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.time >= now - time; });
+  points_.erase(points_.begin(), old);
+  if (!emitting) return;
+  Vector3 pos = transform()->position();
+  if (!hasLast_ || Vector3::Distance(last_, pos) >= minVertexDistance) {
+    points_.push_back({pos, now});
+    last_ = pos;
+    hasLast_ = true;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+// Meshes, renderer bounds, lines, trails and visibility.
+#include "engine/render/renderer.h"
+
+#include <cmath>
+
+#include "engine/render/render_module.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Bounds;
+using engine::GameObject;
+using engine::LineRenderer;
+using engine::Mesh;
+using engine::MeshFilter;
+using engine::MeshRenderer;
+using engine::PrimitiveType;
+using engine::TrailRenderer;
+
+TEST_F(RenderTest, MeshesRefuseIndicesOfMissingVertices) {
+  Mesh m;
+  m.set_vertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 2}});
+  Errors errors;
+  m.set_triangles({0, 1, 4});
+  m.set_triangles({0, 1});
+  m.set_triangles({0, -1, 2});
+  EXPECT_TRUE(m.triangles().empty());
+  EXPECT_EQ(errors.lines.size(), 3u);
+
+  m.set_triangles({0, 1, 2, 2, 1, 3});
+  EXPECT_EQ(m.triangles().size(), 6u);
+  EXPECT_EQ(m.bounds(), Bounds({0.5f, 0.5f, 1}, {1, 1, 2}));  // set with the triangles
+  // Fewer vertices than the triangles use: refused.
+  m.set_vertices({{0, 0, 0}});
+  EXPECT_EQ(m.vertexCount(), 4);
+  m.set_uv({{0, 0}});
+  EXPECT_TRUE(m.uv().empty());
+  EXPECT_EQ(errors.lines.size(), 5u);
+
+  m.RecalculateNormals();
+  ASSERT_EQ(m.normals().size(), 4u);
+  // The first triangle (0, 1, 2) is clockwise seen from -z.
+  EXPECT_VEC3_NEAR(m.normals()[0], Vector3(0, 0, -1), 1e-5f);
+  m.Clear();
+  EXPECT_EQ(m.vertexCount(), 0);
+  EXPECT_TRUE(m.triangles().empty());
+}
+
+TEST_F(RenderTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
+  struct Case {
+    PrimitiveType type;
+    Vector3 size;
+  } cases[] = {{PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
+               {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
+               {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}}};
+  for (auto& c : cases) {
+    const Mesh* m = Mesh::Primitive(c.type);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Mesh::Primitive(c.type), m);
+    EXPECT_VEC3_NEAR(m->bounds().size(), c.size, 1e-4f);
+    EXPECT_VEC3_NEAR(m->bounds().center(), Vector3(), 1e-4f);
+    const auto& v = m->vertices();
+    const auto& t = m->triangles();
+    ASSERT_FALSE(t.empty());
+    for (size_t i = 0; i < t.size(); i += 3) {
+      Vector3 n = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+      if (n.sqrMagnitude() < 1e-10f) continue;  // at a pole
+      Vector3 centre = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+      Vector3 out = c.type == PrimitiveType::Plane ? Vector3::up()
+                    : c.type == PrimitiveType::Quad ? Vector3::back()
+                                                    : centre;
+      EXPECT_GT(Vector3::Dot(n, out), 0.0f) << static_cast<int>(c.type) << " triangle " << i / 3;
+    }
+  }
+}
+
+TEST_F(RenderTest, RendererBoundsFollowTheirObjects) {
+  auto* go = GameObject::Create("Box");
+  go->transform()->set_position({10, 0, 0});
+  go->transform()->set_localScale({2, 1, 1});
+  go->transform()->set_eulerAngles({0, 90, 0});
+  auto* filter = go->AddComponent<MeshFilter>();
+  auto* r = go->AddComponent<MeshRenderer>();
+  EXPECT_EQ(r->bounds(), Bounds({10, 0, 0}, Vector3::zero()));
+  filter->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+  // Turned a quarter: the long side lies along z.
+  EXPECT_EQ(r->bounds(), Bounds({10, 0, 0}, {1, 1, 2}));
+
+  // The filter's own mesh is a copy made once.
+  Mesh* own = filter->mesh();
+  EXPECT_NE(own, Mesh::Primitive(PrimitiveType::Cube));
+  EXPECT_EQ(filter->mesh(), own);
+  own->set_triangles({0, 1, 2});
+  own->set_vertices({{0, 0, 0}, {1, 1, 1}, {0, 1, 0}});
+  own->RecalculateBounds();
+  EXPECT_EQ(Mesh::Primitive(PrimitiveType::Cube)->vertexCount(), 24);
+  EXPECT_EQ(r->bounds(), Bounds({10.5f, 0.5f, -1.0f}, {1, 1, 2}));
+
+  auto* skinGo = GameObject::Create("Body");
+  auto* hips = GameObject::Create("Hips");
+  hips->transform()->SetParent(skinGo->transform(), false);
+  hips->transform()->set_localPosition({0, 1, 0});
+  auto* skin = skinGo->AddComponent<engine::SkinnedMeshRenderer>();
+  skin->sharedMesh = Mesh::Primitive(PrimitiveType::Capsule);
+  skin->rootBone = hips->transform();
+  skin->bones = {hips->transform()};
+  EXPECT_EQ(skin->bounds(), Bounds({0, 1, 0}, {1, 2, 1}));
+  skin->set_localBounds(Bounds({0, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(skin->bounds(), Bounds({0, 1, 0}, {1, 1, 1}));
+
+  auto* spriteGo = GameObject::Create("Icon");
+  auto* sprite = spriteGo->AddComponent<engine::SpriteRenderer>();
+  engine::Sprite s;
+  s.rect = engine::Rect(0, 0, 200, 100);
+  s.pivot = {0, 0};
+  sprite->sprite = &s;
+  sprite->sortingOrder = 1;
+  EXPECT_EQ(sprite->bounds(), Bounds({1, 0.5f, 0}, {2, 1, 0}));
+  sprite->flipX = true;
+  EXPECT_EQ(sprite->bounds(), Bounds({-1, 0.5f, 0}, {2, 1, 0}));
+}
+
+TEST_F(RenderTest, LineRendererPoints) {
+  auto* go = GameObject::Create("Rope");
+  go->transform()->set_position({0, 10, 0});
+  auto* line = go->AddComponent<LineRenderer>();
+  EXPECT_EQ(line->positionCount(), 0);
+  line->set_positionCount(3);
+  line->SetPosition(1, {1, 0, 0});
+  line->SetPosition(2, {1, 0, 4});
+  EXPECT_EQ(line->GetPosition(2), Vector3(1, 0, 4));
+  EXPECT_EQ(line->GetPosition(0), Vector3());
+  Errors errors;
+  line->SetPosition(3, {9, 9, 9});
+  EXPECT_EQ(line->GetPosition(-1), Vector3());
+  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(line->positionCount(), 3);
+
+  line->startWidth = 0.2f;
+  line->endWidth = 0.1f;
+  EXPECT_EQ(line->bounds(), Bounds({0.5f, 0, 2}, {1.2f, 0.2f, 4.2f}));
+  line->useWorldSpace = false;
+  EXPECT_EQ(line->bounds(), Bounds({0.5f, 10, 2}, {1.2f, 0.2f, 4.2f}));
+  line->SetPositions({{0, 0, 0}, {0, 0, 1}});
+  EXPECT_EQ(line->positionCount(), 2);
+  line->set_positionCount(1);
+  EXPECT_EQ(line->GetPositions().size(), 1u);
+}
+
+TEST_F(RenderTest, TrailsRecordWhereTheObjectWentForTheirTime) {
+  auto* go = GameObject::Create("Missile");
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = 0.5f;
+  trail->minVertexDistance = 0.5f;
+  // 0.2 units a frame: a point every third frame.
+  for (int i = 0; i < 20; ++i) {
+    go->transform()->set_position({i * 0.2f, 0, 0});
+    world().Step(0.05f);
+  }
+  ASSERT_GE(trail->positionCount(), 3);
+  EXPECT_LE(trail->positionCount(), 5);
+  for (int i = 1; i < trail->positionCount(); ++i)
+    EXPECT_GE(Vector3::Distance(trail->GetPosition(i), trail->GetPosition(i - 1)), 0.5f - 1e-5f);
+  // Points older than half a second are gone: the oldest was passed in the last 10 frames.
+  EXPECT_GE(trail->GetPosition(0).x, 1.8f - 1e-4f);
+  EXPECT_EQ(trail->GetPositions().back(), trail->GetPosition(trail->positionCount() - 1));
+
+  // Standing still, the trail runs out.
+  world().Run(12, 0.05f);
+  EXPECT_EQ(trail->positionCount(), 0);
+
+  trail->emitting = false;
+  for (int i = 0; i < 5; ++i) {
+    go->transform()->set_position({0, 0, i * 1.0f});
+    world().Step(0.05f);
+  }
+  EXPECT_EQ(trail->positionCount(), 0);
+  trail->emitting = true;
+  world().Step(0.05f);
+  EXPECT_EQ(trail->positionCount(), 1);
+  trail->Clear();
+  EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(RenderTest, RenderersKnowWhetherACameraSeesThem) {
+  auto* cam = MakeCamera();
+  cam->farClipPlane = 100;
+  auto box = [](Vector3 at, int layer) {
+    auto* go = GameObject::Create("Box");
+    go->set_layer(layer);
+    go->transform()->set_position(at);
+    go->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    return go->AddComponent<MeshRenderer>();
+  };
+  MeshRenderer* ahead = box({0, 0, 10}, 0);
+  MeshRenderer* behind = box({0, 0, -10}, 0);
+  MeshRenderer* far = box({0, 0, 150}, 0);
+  MeshRenderer* otherLayer = box({0, 0, 20}, 8);
+  EXPECT_FALSE(ahead->isVisible());  // learnt at the end of a frame
+  world().Step(0.02f);
+  EXPECT_TRUE(ahead->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+  EXPECT_FALSE(far->isVisible());
+  EXPECT_TRUE(otherLayer->isVisible());
+
+  cam->cullingMask = ~(1 << 8);
+  cam->layerCullDistances[0] = 5.0f;
+  world().Step(0.02f);
+  EXPECT_FALSE(otherLayer->isVisible());
+  EXPECT_FALSE(ahead->isVisible());
+  cam->layerCullDistances[0] = 0.0f;
+  ahead->set_enabled(false);
+  world().Step(0.02f);
+  EXPECT_FALSE(ahead->isVisible());
+  ahead->set_enabled(true);
+  cam->set_enabled(false);
+  world().Step(0.02f);
+  EXPECT_FALSE(ahead->isVisible());
+}
+
+}  // namespace
+}  // namespace render_test
