@@ -1,0 +1,23 @@
+#pragma once
+// Steps the enabled particle systems after the late-update hooks with the scaled frame time.
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleModule final : public WorldModule {
+ public:
+  void OnLateFrame() override;
+  void Add(ParticleSystem* p);
+  void Remove(ParticleSystem* p);
+
+ private:
+  std::vector<ParticleSystem*> systems_;
+  bool dirty_ = false;
+  int iterating_ = 0;
+};
+
+}  // namespace engine
