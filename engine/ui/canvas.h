@@ -1,5 +1,6 @@
 #pragma once
 // Canvases (the roots of UI trees), their scalers and canvas groups.
+#include "engine/base/enum_names.h"
 #include <vector>
 
 #include "engine/math/color.h"
@@ -19,6 +20,8 @@ struct UIDrawItem {
 };
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+ENUM_NAMES(RenderMode, "RenderMode", {RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"}, {RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"}, {RenderMode::WorldSpace, "WorldSpace"});
 
 class Canvas : public Behaviour {
  public:
@@ -80,6 +83,10 @@ class CanvasScaler : public Behaviour {
   // Applies it to the canvas on this object.
   void Handle();
 };
+
+ENUM_NAMES(CanvasScaler::ScaleMode, "CanvasScaler+ScaleMode", {CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"}, {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}, {CanvasScaler::ScaleMode::ConstantPhysicalSize, "ConstantPhysicalSize"});
+ENUM_NAMES(CanvasScaler::ScreenMatchMode, "CanvasScaler+ScreenMatchMode", {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"}, {CanvasScaler::ScreenMatchMode::Expand, "Expand"}, {CanvasScaler::ScreenMatchMode::Shrink, "Shrink"});
+ENUM_NAMES(CanvasScaler::Unit, "CanvasScaler+Unit", {CanvasScaler::Unit::Centimeters, "Centimeters"}, {CanvasScaler::Unit::Millimeters, "Millimeters"}, {CanvasScaler::Unit::Inches, "Inches"}, {CanvasScaler::Unit::Points, "Points"}, {CanvasScaler::Unit::Picas, "Picas"});
 
 // Fades, disables and lets clicks through a subtree.
 class CanvasGroup : public Behaviour {

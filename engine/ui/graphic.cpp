@@ -66,7 +66,11 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
   return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint);
 }
 
-void Graphic::OnEnable() { RectTransform::Ensure(gameObject()); }
+void Graphic::OnEnable() {
+  RectTransform::Ensure(gameObject());
+  // A copy of a fading graphic carries on with the fade.
+  if (fading_) detail::UI().fading.emplace_back(this);
+}
 
 void Graphic::OnDisable() {
   // A fade left running while disabled finishes where it stands.

@@ -1,5 +1,6 @@
 #pragma once
 // Visible UI elements: the graphic base (colour, cross-fades, ray tests), images and texts.
+#include "engine/base/enum_names.h"
 #include <string>
 #include <vector>
 
@@ -76,9 +77,14 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
+ENUM_NAMES(Image::Type, "Image+Type", {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Tiled, "Tiled"}, {Image::Type::Filled, "Filled"});
+ENUM_NAMES(Image::FillMethod, "Image+FillMethod", {Image::FillMethod::Horizontal, "Horizontal"}, {Image::FillMethod::Vertical, "Vertical"}, {Image::FillMethod::Radial90, "Radial90"}, {Image::FillMethod::Radial180, "Radial180"}, {Image::FillMethod::Radial360, "Radial360"});
+
 enum class TextAnchor {
   UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
+
+ENUM_NAMES(TextAnchor, "TextAnchor", {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"}, {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"}, {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"}, {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"}, {TextAnchor::LowerRight, "LowerRight"});
 
 class Text : public Graphic {
  public:
@@ -112,5 +118,7 @@ class Text : public Graphic {
  private:
   std::string text_;
 };
+
+ENUM_NAMES(Text::FontStyle, "FontStyle", {Text::FontStyle::Normal, "Normal"}, {Text::FontStyle::Bold, "Bold"}, {Text::FontStyle::Italic, "Italic"}, {Text::FontStyle::BoldAndItalic, "BoldAndItalic"});
 
 }  // namespace engine

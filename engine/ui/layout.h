@@ -2,6 +2,7 @@
 // Automatic layout: layout elements, horizontal, vertical and grid groups, and the aspect-ratio
 // fitter. The UI lays out every canvas once a frame (and on Canvas::ForceUpdateCanvases):
 // sizes are gathered bottom-up and applied top-down, widths first, then heights.
+#include "engine/base/enum_names.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -95,6 +96,10 @@ class GridLayoutGroup : public LayoutGroup {
   void SetLayout(int axis) override;
 };
 
+ENUM_NAMES(GridLayoutGroup::Corner, "GridLayoutGroup+Corner", {GridLayoutGroup::Corner::UpperLeft, "UpperLeft"}, {GridLayoutGroup::Corner::UpperRight, "UpperRight"}, {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"}, {GridLayoutGroup::Corner::LowerRight, "LowerRight"});
+ENUM_NAMES(GridLayoutGroup::Axis, "GridLayoutGroup+Axis", {GridLayoutGroup::Axis::Horizontal, "Horizontal"}, {GridLayoutGroup::Axis::Vertical, "Vertical"});
+ENUM_NAMES(GridLayoutGroup::Constraint, "GridLayoutGroup+Constraint", {GridLayoutGroup::Constraint::Flexible, "Flexible"}, {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"}, {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"});
+
 class AspectRatioFitter : public Behaviour {
  public:
   enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
@@ -104,6 +109,8 @@ class AspectRatioFitter : public Behaviour {
   // Sizes the rectangle for the mode.
   void Apply();
 };
+
+ENUM_NAMES(AspectRatioFitter::AspectMode, "AspectRatioFitter+AspectMode", {AspectRatioFitter::AspectMode::None, "None"}, {AspectRatioFitter::AspectMode::WidthControlsHeight, "WidthControlsHeight"}, {AspectRatioFitter::AspectMode::HeightControlsWidth, "HeightControlsWidth"}, {AspectRatioFitter::AspectMode::FitInParent, "FitInParent"}, {AspectRatioFitter::AspectMode::EnvelopeParent, "EnvelopeParent"});
 
 class LayoutUtility {
  public:

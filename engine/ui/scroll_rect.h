@@ -1,5 +1,6 @@
 #pragma once
 // A scroll view: content dragged inside a viewport, with inertia and elastic or clamped edges.
+#include "engine/base/enum_names.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -67,5 +68,7 @@ class ScrollRect : public Behaviour,
   Vector2 prevPosition_;
   bool hasPrev_ = false;
 };
+
+ENUM_NAMES(ScrollRect::MovementType, "ScrollRect+MovementType", {ScrollRect::MovementType::Unrestricted, "Unrestricted"}, {ScrollRect::MovementType::Elastic, "Elastic"}, {ScrollRect::MovementType::Clamped, "Clamped"});
 
 }  // namespace engine

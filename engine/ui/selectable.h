@@ -1,6 +1,7 @@
 #pragma once
 // Interactive controls: the selectable base with its state transitions, buttons, toggles,
 // sliders and dropdowns.
+#include "engine/base/enum_names.h"
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ class Selectable : public Behaviour,
   std::string lastTrigger_;
 };
 
+ENUM_NAMES(Selectable::Transition, "Selectable+Transition", {Selectable::Transition::None, "None"}, {Selectable::Transition::ColorTint, "ColorTint"}, {Selectable::Transition::SpriteSwap, "SpriteSwap"}, {Selectable::Transition::Animation, "Animation"});
+
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   UIEvent<> onClick;
@@ -125,6 +128,8 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   Handle<ToggleGroup> group_;
 };
 
+ENUM_NAMES(Toggle::ToggleTransition, "Toggle+ToggleTransition", {Toggle::ToggleTransition::None, "None"}, {Toggle::ToggleTransition::Fade, "Fade"});
+
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -160,6 +165,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float min_ = 0, max_ = 1, value_ = 0;
   bool whole_ = false;
 };
+
+ENUM_NAMES(Slider::Direction, "Slider+Direction", {Slider::Direction::LeftToRight, "LeftToRight"}, {Slider::Direction::RightToLeft, "RightToLeft"}, {Slider::Direction::BottomToTop, "BottomToTop"}, {Slider::Direction::TopToBottom, "TopToBottom"});
 
 class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
