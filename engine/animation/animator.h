@@ -6,9 +6,10 @@
 //
 // Per layer and frame: a pending Play/CrossFade is applied; the playing state(s) advance; events
 // of the passed stretch fire; outside a transition the transitions are tried (any-state ones
-// first); behaviours get OnStateExit/OnStateEnter as states are left and entered and OnStateUpdate
-// for each state that was already playing. A transition with a duration enters the destination at
-// its start and exits the source when it completes; without one the source exits first.
+// first); behaviours get OnStateExit/OnStateEnter as states are left and entered, and OnStateUpdate
+// for each state that advanced in this frame and still plays. A transition with a duration enters
+// the destination at its start (it advances from the next frame) and exits the source when it
+// completes; without one the source exits first.
 // Root motion comes from the base layer: the clips' velocity and turn rate × the state time that
 // passed. Behaviours of the object that override OnAnimatorMove receive it; otherwise, with
 // applyRootMotion, it moves the object (or a body, through the body hook).

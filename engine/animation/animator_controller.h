@@ -23,6 +23,8 @@
 //                      "fixedDuration": false, "offset": 0, "canTransitionToSelf": true}]
 //   }]
 // }
+// An event's "arg" reaches the method as an int (integer number), a float (other numbers), a
+// std::string or a bool; a method taking another type receives its default value.
 // Condition modes: If, IfNot (bool, trigger), Greater, Less (float, int), Equals, NotEqual (int).
 // An exit time below 1 is met in the frame the state's normalized time passes k + exitTime
 // (k = 0, 1, ...); from 1 on, in every frame from the one it reaches exitTime. A normalized duration is a fraction of
