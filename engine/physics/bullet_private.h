@@ -68,6 +68,8 @@ struct ColliderRec {
   bool inWorld = false;
   bool concave = false;
   int pairCount = 0;
+  uint64_t wantStamp = 0;  // step of the cached listener check
+  bool wants = false;
 };
 
 struct JointRec;
@@ -223,9 +225,21 @@ class PhysicsScene {
     ColliderRec* ra;
     ColliderRec* rb;
     bool trigger;
-    uint64_t stamp;
+    uint64_t stamp;       // last step the pair touched (0: not yet reported)
+    uint64_t touchStamp;  // step of touchIndex
+    size_t touchIndex;
   };
   std::unordered_map<uint64_t, PairState> pairs_;
+  struct Touch {  // a touching pair found in this step
+    ColliderRec* a;
+    ColliderRec* b;
+    PairState* state;  // stable: nothing is erased while gathering
+    bool trigger;
+    bool wanted;
+    std::vector<ContactPoint> points;
+    btVector3 impulse{0, 0, 0};
+  };
+  std::vector<Touch> touches_;
   uint64_t stepCount_ = 0;
   bool delivering_ = false;
   friend struct ColliderRec;

@@ -1030,9 +1030,13 @@ bool IsPhysicsType(const Component* c) {
          t == typeid(CharacterJoint) || t == typeid(SpringJoint);
 }
 
-bool HasReceivers(const GameObject* go) {
-  for (auto& c : go->components())
-    if (!IsPhysicsType(c.get()) && dynamic_cast<const Behaviour*>(c.get())) return true;
+// Any behaviour other than the physics components (known ones skipped by address first).
+bool HasReceivers(const GameObject* go, const Component* known0, const Component* known1) {
+  for (auto& c : go->components()) {
+    const Component* p = c.get();
+    if (p == known0 || p == known1 || p == go->transform()) continue;
+    if (!IsPhysicsType(p) && dynamic_cast<const Behaviour*>(p)) return true;
+  }
   return false;
 }
 
@@ -1063,21 +1067,28 @@ struct Event {
 
 void PhysicsScene::GatherAndDeliverContacts() {
   ++stepCount_;
-  struct Touch {
-    ColliderRec* a;
-    ColliderRec* b;
-    bool trigger;
-    std::vector<ContactPoint> points;
-    btVector3 impulse{0, 0, 0};
+  // Whether anyone listens on the collider's object or its body's object; once per step.
+  auto wants = [this](ColliderRec* r) {
+    if (r->wantStamp != stepCount_) {
+      r->wantStamp = stepCount_;
+      GameObject* go = r->collider->gameObject();
+      Rigidbody* rb = r->body ? r->body->rb : nullptr;
+      r->wants = HasReceivers(go, r->collider, rb) ||
+                 (rb && rb->gameObject() != go && HasReceivers(rb->gameObject(), rb, nullptr));
+    }
+    return r->wants;
   };
-  std::vector<Touch> touches;
-  std::unordered_map<uint64_t, size_t> index;
+  std::vector<Touch>& touches = touches_;
+  touches.clear();
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
     if (np == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    ColliderRec* last0 = nullptr;
+    ColliderRec* last1 = nullptr;
+    Touch* t = nullptr;
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRec* r0 = RecFor(o0, pt.m_index0);
@@ -1086,59 +1097,57 @@ void PhysicsScene::GatherAndDeliverContacts() {
       bool trigger = r0->trigger || r1->trigger;
       float dist = pt.getDistance();
       if (trigger ? dist > 0.0f : dist > kContactOffset) continue;
-      uint64_t key = PairKey(r0->id, r1->id);
-      auto [it, fresh] = index.try_emplace(key, touches.size());
-      if (fresh) {
-        bool zeroFirst = r0->id < r1->id;
-        touches.push_back({zeroFirst ? r0 : r1, zeroFirst ? r1 : r0, trigger, {}, btVector3(0, 0, 0)});
+      if (r0 != last0 || r1 != last1) {
+        last0 = r0;
+        last1 = r1;
+        uint64_t key = PairKey(r0->id, r1->id);
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) {
+          bool zeroFirst = r0->id < r1->id;
+          PairState st{zeroFirst ? r0->collider : r1->collider, zeroFirst ? r1->collider : r0->collider,
+                       zeroFirst ? r0 : r1, zeroFirst ? r1 : r0, trigger, 0, 0, 0};
+          it = pairs_.emplace(key, st).first;
+          ++r0->pairCount;
+          ++r1->pairCount;
+        }
+        PairState& st = it->second;
+        if (st.touchStamp != stepCount_) {
+          st.touchStamp = stepCount_;
+          st.touchIndex = touches.size();
+          touches.push_back({st.ra, st.rb, &st, trigger, wants(st.ra) || wants(st.rb), {}, btVector3(0, 0, 0)});
+        }
+        t = &touches[st.touchIndex];
       }
-      Touch& t = touches[it->second];
-      if (trigger) continue;
-      btVector3 n = pt.m_normalWorldOnB;  // towards body 0
-      if (t.a != r0) n = -n;
+      if (trigger || !t->wanted) continue;
+      btVector3 nrm = pt.m_normalWorldOnB;  // towards body 0
+      if (t->a != r0) nrm = -nrm;
       btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       ContactPoint cp;
       cp.point = FromBt(p);
-      cp.normal = FromBt(n);
+      cp.normal = FromBt(nrm);
       cp.separation = dist;
-      cp.thisCollider = t.a->collider;
-      cp.otherCollider = t.b->collider;
-      t.points.push_back(cp);
-      t.impulse += n * pt.getAppliedImpulse();
+      cp.thisCollider = t->a->collider;
+      cp.otherCollider = t->b->collider;
+      t->points.push_back(cp);
+      t->impulse += nrm * pt.getAppliedImpulse();
     }
   }
 
   std::vector<Event> events;
   auto vel = [](const ColliderRec* r) { return r->body && r->body->body ? FromBt(r->body->preVelocity) : Vector3(); };
-  auto wants = [](const ColliderRec* r) {
-    GameObject* go = r->collider->gameObject();
-    if (HasReceivers(go)) return true;
-    return r->body && r->body->rb->gameObject() != go && HasReceivers(r->body->rb->gameObject());
-  };
   for (Touch& t : touches) {
-    uint64_t key = PairKey(t.a->id, t.b->id);
-    auto it = pairs_.find(key);
-    EventKind kind = EventKind::Stay;
-    if (it == pairs_.end()) {
-      pairs_.emplace(key, PairState{t.a->collider, t.b->collider, t.a, t.b, t.trigger, stepCount_});
-      ++t.a->pairCount;
-      ++t.b->pairCount;
-      kind = EventKind::Enter;
-    } else {
-      it->second.stamp = stepCount_;
-      if (it->second.trigger != t.trigger) {
-        it->second.trigger = t.trigger;
-        kind = EventKind::Enter;
-      }
-    }
-    if (!wants(t.a) && !wants(t.b)) continue;
-    Event e{kind, t.trigger, t.a->collider, t.b->collider, std::move(t.points), FromBt(t.impulse), vel(t.a), vel(t.b)};
-    events.push_back(std::move(e));
+    PairState& st = *t.state;
+    EventKind kind = st.stamp == 0 || st.trigger != t.trigger ? EventKind::Enter : EventKind::Stay;
+    st.stamp = stepCount_;
+    st.trigger = t.trigger;
+    if (!t.wanted) continue;
+    events.push_back(Event{kind, t.trigger, t.a->collider, t.b->collider, std::move(t.points), FromBt(t.impulse),
+                           vel(t.a), vel(t.b)});
   }
   std::vector<std::pair<uint64_t, PairState>> gone;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.stamp != stepCount_) {
-      gone.emplace_back(it->first, it->second);
+      if (it->second.stamp != 0) gone.emplace_back(it->first, it->second);
       --it->second.ra->pairCount;
       --it->second.rb->pairCount;
       it = pairs_.erase(it);

@@ -163,7 +163,7 @@ void PhysicsScene::StepWheels(float dt) {
     }
     if (!simulate) continue;
     // Sequential impulses over the wheels of the body.
-    for (int iter = 0; iter < 8; ++iter) {
+    for (int iter = 0; iter < 4; ++iter) {
       for (WheelWork& ww : work) {
         btVector3 rel = ww.contact - body->getCenterOfMassPosition();
         btVector3 vG = ww.ground ? ww.ground->getVelocityInLocalPoint(ww.contact - ww.ground->getCenterOfMassPosition())
