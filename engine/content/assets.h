@@ -1,9 +1,12 @@
 #pragma once
-// Engine objects loaded as resources: text, data assets, and light handles for textures, sprites,
-// materials, audio clips and fonts (name and size; rendering and audio extend them).
+// Engine objects loaded as resources: text, data assets and font handles; textures, sprites and
+// materials are the render layer's, audio clips the audio layer's.
 #include <string>
 
-#include "engine/math/rect.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -31,33 +34,6 @@ class DataAsset : public Object {
   DataAsset(const DataAsset&) = default;
   virtual void OnEnable() {}
   virtual void OnDisable() {}
-};
-
-class Texture : public Object {
- public:
-  int width = 0;
-  int height = 0;
-};
-
-class Sprite : public Object {
- public:
-  Handle<Texture> texture;
-  Rect rect;  // pixels of the texture
-};
-
-// Authored as a document ("<path>.asset.json" with "$type": "Material").
-class Material : public Object {
- public:
-  Material() = default;
-  Material(const Material&) = default;
-  std::string shader;
-};
-
-class AudioClip : public Object {
- public:
-  float length = 0;  // seconds (known for WAV files)
-  int frequency = 0;
-  int channels = 0;
 };
 
 class Font : public Object {};

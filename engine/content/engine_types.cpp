@@ -11,7 +11,7 @@ void RegisterEngineTypes() {
       .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
       .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
       .Property("localScale", &Transform::localScale, &Transform::set_localScale);
-  RegisterType<Material>("Material").Field("shader", &Material::shader);
+  RegisterType<Material>("Material").Property("shader", &Material::shaderName, &Material::set_shaderName);
 }
 
 }  // namespace engine

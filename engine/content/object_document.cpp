@@ -90,15 +90,19 @@ ObjectDocumentBuild::ObjectDocumentBuild(std::string file) : file_(std::move(fil
 ObjectDocumentBuild::~ObjectDocumentBuild() { DestroyBuilt(); }
 
 void ObjectDocumentBuild::DestroyBuilt() {
-  auto roots = std::move(roots_);
+  auto built = std::move(built_);
+  built_.clear();
   roots_.clear();
   pending_.clear();
-  for (GameObject* r : roots)
-    if (r && r->alive()) Object::DestroyImmediate(r);
+  for (auto& r : built)
+    if (GameObject* g = r.get()) Object::DestroyImmediate(g);
 }
 
 std::vector<GameObject*> ObjectDocumentBuild::Release() {
-  auto out = std::move(roots_);
+  std::vector<GameObject*> out;
+  for (auto& r : built_)
+    if (GameObject* g = r.get()) out.push_back(g);
+  built_.clear();
   roots_.clear();
   pending_.clear();
   docs_.clear();
@@ -140,10 +144,12 @@ GameObject* ObjectDocumentBuild::Build(const Json& doc, GameObject* parent, cons
   }
 
   GameObject* go = GameObject::CreateTemplate(name);
-  if (parent)
+  if (parent) {
     go->transform()->SetParent(parent->transform(), false);
-  else
+  } else {
     roots_.push_back(go);
+    built_.push_back(go);
+  }
 
   if (auto t = doc.find("tag"); t != doc.end()) {
     if (!t->is_string()) return fieldError(path, "tag", "expected a string, got " + JsonKindText(*t));

@@ -41,7 +41,7 @@ class ObjectDocumentBuild {
 
   const std::string& error() const { return error_; }
   const std::vector<GameObject*>& roots() const { return roots_; }
-  // Hands the built roots over; the build no longer destroys them.
+  // Hands the built roots (those still alive) over; the build no longer destroys them.
   std::vector<GameObject*> Release();
 
  private:
@@ -58,6 +58,8 @@ class ObjectDocumentBuild {
   std::string file_;
   std::string error_;
   std::vector<GameObject*> roots_;
+  // The same roots as handles: the world may have dropped them (its reset) before the build ends.
+  std::vector<Handle<GameObject>> built_;
   std::deque<Json> docs_;  // the root documents, which the pending components point into
   std::vector<PendingComponent> pending_;
   size_t applied_ = 0;

@@ -27,7 +27,7 @@ enum class Category { Text, Template, Asset, Texture, Sprite, Audio, Font };
 
 Category CategoryOf(const Resources::Kind& k) {
   if (k.type == typeid(TextAsset)) return Category::Text;
-  if (k.type == typeid(Texture)) return Category::Texture;
+  if (k.type == typeid(Texture) || k.type == typeid(Texture2D)) return Category::Texture;
   if (k.type == typeid(Sprite)) return Category::Sprite;
   if (k.type == typeid(AudioClip)) return Category::Audio;
   if (k.type == typeid(Font)) return Category::Font;
@@ -40,7 +40,7 @@ const std::vector<std::string>& Extensions(Category c) {
   static const std::vector<std::string> templ{".template.json"};
   static const std::vector<std::string> asset{".asset.json"};
   static const std::vector<std::string> image{".png", ".jpg", ".jpeg"};
-  static const std::vector<std::string> audio{".wav", ".ogg", ".mp3"};
+  static const std::vector<std::string> audio{".wav"};
   static const std::vector<std::string> font{".ttf", ".otf"};
   switch (c) {
     case Category::Text: return text;
@@ -85,8 +85,6 @@ bool ReadFile(const std::string& file, std::string& out) {
 }
 
 uint32_t Be32(const unsigned char* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
-uint32_t Le32(const unsigned char* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24); }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 void ReadPngSize(const std::string& bytes, Texture& t) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -96,30 +94,11 @@ void ReadPngSize(const std::string& bytes, Texture& t) {
   t.height = static_cast<int>(Be32(p + 20));
 }
 
-void ReadWavInfo(const std::string& bytes, AudioClip& clip) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return;
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  uint32_t byteRate = 0;
-  size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    uint32_t size = Le32(p + pos + 4);
-    if (bytes.compare(pos, 4, "fmt ") == 0 && size >= 16 && pos + 8 + 16 <= bytes.size()) {
-      clip.channels = Le16(p + pos + 10);
-      clip.frequency = static_cast<int>(Le32(p + pos + 12));
-      byteRate = Le32(p + pos + 16);
-    } else if (bytes.compare(pos, 4, "data") == 0) {
-      if (byteRate > 0) clip.length = static_cast<float>(static_cast<double>(size) / byteRate);
-      return;
-    }
-    pos += 8 + static_cast<size_t>(size) + (size & 1);
-  }
-}
-
 // Loaded resources of the current world.
 class ResourceCache final : public WorldModule {
  public:
   struct Entry {
-    std::unique_ptr<Object> owned;  // text, assets, media
+    std::shared_ptr<Object> owned;  // text, assets, media
     Handle<GameObject> templ;       // templates live in the world
     bool loading = false;
   };
@@ -266,7 +245,8 @@ Object* LoadNew(const std::string& path, Category c, const Resources::Kind& kind
   std::string file = FindFile(path, c);
   if (file.empty()) return nullptr;
   ResourceCache& cache = Cache();
-  auto keep = [&](std::unique_ptr<Object> o) -> Object* {
+  auto keep = [&](std::shared_ptr<Object> o) -> Object* {
+    if (!o) return nullptr;
     o->set_name(LastSegment(path));
     Object* raw = o.get();
     cache.Put(path, c).owned = std::move(o);
@@ -286,7 +266,7 @@ Object* LoadNew(const std::string& path, Category c, const Resources::Kind& kind
     }
     case Category::Texture: {
       std::string bytes;
-      auto t = std::make_unique<Texture>();
+      auto t = std::make_unique<Texture2D>();
       if (ReadFile(file, bytes)) ReadPngSize(bytes, *t);
       return keep(std::move(t));
     }
@@ -297,12 +277,7 @@ Object* LoadNew(const std::string& path, Category c, const Resources::Kind& kind
       if (tex) s->rect = Rect(0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height));
       return keep(std::move(s));
     }
-    case Category::Audio: {
-      std::string bytes;
-      auto a = std::make_unique<AudioClip>();
-      if (ReadFile(file, bytes)) ReadWavInfo(bytes, *a);
-      return keep(std::move(a));
-    }
+    case Category::Audio: return keep(AudioClip::Load(file));
     case Category::Font: return keep(std::make_unique<Font>());
   }
   return nullptr;

@@ -3,9 +3,9 @@
 // ("Config/CarConfig", "Prefabs/Car"). What a path loads depends on the type asked for:
 //   TextAsset            <path>.json / .txt / .csv / .bytes / .xml
 //   GameObject, components  <path>.template.json (a template; a component type gives the root's)
-//   DataAsset types, Material  <path>.asset.json
-//   Texture, Sprite      <path>.png / .jpg / .jpeg
-//   AudioClip            <path>.wav / .ogg / .mp3
+//   registered asset types (DataAsset subclasses, materials)  <path>.asset.json
+//   Texture(2D), Sprite  <path>.png / .jpg / .jpeg
+//   AudioClip            <path>.wav
 //   Font                 <path>.ttf / .otf
 // Each path is loaded once and shared for the run (until UnloadAll or the world's reset).
 // A missing resource gives null; a broken document gives null and an error in the log.

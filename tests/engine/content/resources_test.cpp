@@ -21,15 +21,23 @@ TEST_F(ResourcesTest, TextAndMediaByPathWithoutExtension) {
   ASSERT_NE(tex, nullptr);
   EXPECT_EQ(tex->width, 4);
   EXPECT_EQ(tex->height, 2);
+  EXPECT_EQ(Resources::Load<engine::Texture2D>("Art/Icon"), tex);
   auto* sprite = Resources::Load<engine::Sprite>("Art/Icon");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->texture.get(), tex);
   EXPECT_EQ(sprite->rect.width, 4.0f);
   auto* clip = Resources::Load<engine::AudioClip>("Art/Beep");
   ASSERT_NE(clip, nullptr);
-  EXPECT_FLOAT_EQ(clip->length, 0.5f);
-  EXPECT_EQ(clip->frequency, 8000);
-  EXPECT_EQ(clip->channels, 1);
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  EXPECT_EQ(clip->frequency(), 8000);
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->name(), "Beep");
+
+  // Materials are authored documents of the registered type "Material".
+  auto* red = Resources::Load<engine::Material>("Materials/Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->shaderName(), "Standard");
+  EXPECT_EQ(red->name(), "Red");
 }
 
 TEST_F(ResourcesTest, PathsOutsideTheContentFolderAreRefused) {
@@ -56,7 +64,7 @@ TEST_F(ResourcesTest, DataAssetsLoadOnceEnableAndDisable) {
   int enables = 0;
   for (const auto& line : Journal()) enables += line.rfind("Enable ", 0) == 0;
   EXPECT_EQ(enables, 2);
-  EXPECT_EQ(Resources::Load<engine::Material>("Items/Sword"), nullptr);  // another type
+  EXPECT_EQ(Resources::Load<engine::GameObject>("Items/Sword"), nullptr);  // not a template
 
   engine::Handle<Item> sword = items[1];
   Journal().clear();

@@ -244,6 +244,13 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressAndWaitsForActivation) {
   GameObject* unit = Find("Group7/Unit3");
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->GetComponent<Mover>()->target.get(), Find("Group7/Unit2"));
+
+  // A load still building when the world is dropped leaves nothing behind (checked by the
+  // sanitizers at the fixture's reset).
+  auto pending = SceneManager::LoadSceneAsync("Big", LoadSceneMode::Additive);
+  Frames(3);
+  EXPECT_FALSE(pending->isDone());
+  EXPECT_GT(pending->progress(), 0.0f);
 }
 
 TEST_F(SceneManagerTest, FirstSceneOfTheListLoadsAtOnce) {
