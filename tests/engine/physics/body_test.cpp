@@ -240,3 +240,73 @@ TEST_F(PhysicsTest, CollidersAddedRemovedResizedAndEnabledAtRunTime) {
   box->SetActive(false);
   EXPECT_FALSE(Physics::CheckSphere(box->transform()->position() + Vector3(0, 3, 0), 0.1f));
 }
+
+TEST_F(PhysicsTest, BodiesAddedDisabledAndCopiedAtRunTime) {
+  Ground();
+  // A static box becomes dynamic when a body is added, and static again when it is disabled.
+  GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  Steps(10);
+  EXPECT_FLOAT_EQ(crate->transform()->position().y, 3);
+  auto* rb = crate->AddComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_LT(crate->transform()->position().y, 3);
+  rb->set_enabled(false);
+  float y = crate->transform()->position().y;
+  Steps(10);
+  EXPECT_FLOAT_EQ(crate->transform()->position().y, y);
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  rb->set_enabled(true);
+  Steps(100);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+  // Copies of a template are live bodies with the template's settings.
+  GameObject* tpl = GameObject::CreateTemplate("Ball");
+  tpl->AddComponent<SphereCollider>()->set_radius(0.5f);
+  tpl->AddComponent<Rigidbody>()->set_mass(7);
+  GameObject* a = Instantiate(tpl, Vector3(10, 3, 0), Quaternion::identity());
+  GameObject* b = Instantiate(tpl, Vector3(20, 3, 0), Quaternion::identity());
+  Steps(100);
+  EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.03f);
+  EXPECT_FLOAT_EQ(a->GetComponent<Rigidbody>()->mass(), 7);
+  EXPECT_NEAR(tpl->transform()->position().y, 0, 1e-6f);  // the template itself never moves
+  // Deferred destroy takes the body out at the end of the frame.
+  Object::Destroy(a);
+  Steps(1);
+  EXPECT_FALSE(Physics::CheckSphere({10, 0.5f, 0}, 0.1f));
+}
+
+namespace {
+// Destroys whatever it touches, at once.
+class Crusher : public Behaviour {
+ public:
+  int hits = 0;
+  void OnCollisionEnter(const Collision& c) override {
+    ++hits;
+    Object::DestroyImmediate(c.gameObject);
+  }
+  void OnTriggerEnter(Collider& other) override {
+    ++hits;
+    Object::DestroyImmediate(other.gameObject());
+  }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, CallbacksMayDestroyObjectsAtOnce) {
+  GameObject* ground = Ground();
+  auto* crusher = ground->AddComponent<Crusher>();
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Box("Falling", {i * 2.0f, 0.6f, 0}, {1, 1, 1}, 1);
+    b->AddComponent<ContactLog>();  // wants callbacks too, after the crusher destroyed it
+  }
+  GameObject* zone = Box("Zone", {0, 10, 0}, {4, 4, 4});
+  zone->GetComponent<Collider>()->set_isTrigger(true);
+  auto* zoneCrusher = zone->AddComponent<Crusher>();
+  GameObject* visitor = Sphere("Visitor", {0, 10, 0}, 0.5f, 1);
+  visitor->GetComponent<Rigidbody>()->set_useGravity(false);
+  Steps(20);
+  EXPECT_EQ(crusher->hits, 5);
+  EXPECT_EQ(zoneCrusher->hits, 1);
+  EXPECT_EQ(GameObject::Find("Falling"), nullptr);
+  EXPECT_EQ(GameObject::Find("Visitor"), nullptr);
+  EXPECT_FALSE(Physics::CheckBox({4, 0.5f, 0}, {5, 0.4f, 1}));
+}
