@@ -6,14 +6,13 @@
 #include "engine/animation/animation_module.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 namespace {
-
-Animator::RootMotionBodyHook g_bodyHook = nullptr;
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
   static const std::vector<AnimatorControllerParameter> none;
@@ -44,8 +43,6 @@ Animator::Animator(const Animator& o)
       keepStateOnDisable_(o.keepStateOnDisable_) {}
 
 Animator::~Animator() = default;
-
-void Animator::SetRootMotionBodyHook(RootMotionBodyHook hook) { g_bodyHook = hook; }
 
 // ---- binding ----
 
@@ -899,7 +896,19 @@ bool Animator::RootMotionAndIK(float dt) {
 
 void Animator::ApplyBuiltinRootMotion() {
   if (!gameObject()) return;
-  if (g_bodyHook && g_bodyHook(*this, deltaPosition_, deltaRotation_, lastDeltaTime_)) return;
+  if (Rigidbody* body = GetComponent<Rigidbody>(); body && body->enabled()) {
+    if (body->isKinematic()) {
+      body->MovePosition(body->position() + deltaPosition_);
+      body->MoveRotation(body->rotation() * deltaRotation_);
+      return;
+    }
+    if (lastDeltaTime_ <= 0) return;
+    Vector3 v = deltaPosition_ / lastDeltaTime_;
+    if (deltaPosition_.y == 0) v.y = body->velocity().y;
+    body->set_velocity(v);
+    if (rootTurn_ != 0) body->set_rotation(body->rotation() * deltaRotation_);
+    return;
+  }
   Transform* t = transform();
   if (deltaPosition_ == Vector3::zero() && rootTurn_ == 0) return;
   t->SetPositionAndRotation(t->position() + deltaPosition_, t->rotation() * deltaRotation_);

@@ -180,14 +180,11 @@ class Animator : public Behaviour {
   void set_rootPosition(Vector3 p) { rootPosition_ = p; }
   Quaternion rootRotation() const { return rootRotation_; }
   void set_rootRotation(Quaternion q) { rootRotation_ = q; }
-  // Applies the last root motion the built-in way (for OnAnimatorMove handlers).
+  // Applies the last root motion the built-in way (also for OnAnimatorMove handlers): an enabled
+  // rigid body on the object takes it (a dynamic one as its velocity, keeping its vertical speed
+  // when the motion has none, and turns; a kinematic one moves there in the next step); otherwise
+  // the transform moves.
   void ApplyBuiltinRootMotion();
-
-  // Bodies: when set, root motion applied the built-in way goes through this hook first; it
-  // returns true when it moved the object (by its rigid body). Installed by the physics module.
-  using RootMotionBodyHook = bool (*)(Animator& animator, Vector3 deltaPosition, Quaternion deltaRotation,
-                                      float deltaTime);
-  static void SetRootMotionBodyHook(RootMotionBodyHook hook);
 
   // Inverse kinematics goals, recorded as given for the IK pass (weights reset to 0 before each
   // pass; there is no skeleton to solve, so nothing else happens with them).

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
 #include "tests/engine/animation/animation_fixture.h"
 
@@ -139,24 +140,24 @@ TEST_F(AnimationTest, AnOnAnimatorMoveHandlerTakesOverRootMotion) {
   EXPECT_NEAR(t->eulerAngles().y, 22.5f, 1e-3f);
 }
 
-TEST_F(AnimationTest, TheBodyHookReceivesBuiltInRootMotion) {
-  static Vector3 received;
-  static int calls = 0;
-  received = Vector3::zero();
-  calls = 0;
-  Animator::SetRootMotionBodyHook([](Animator&, Vector3 d, Quaternion, float dt) {
-    received = d;
-    ++calls;
-    return dt > 0;
-  });
+TEST_F(AnimationTest, ARigidBodyTakesBuiltInRootMotion) {
+  // Dynamic: the motion becomes its velocity; the fall it already has is kept.
   Animator* a = Animated(Controller(Walker("[0, 0, 2]", 0)));
+  auto* body = a->gameObject()->AddComponent<Rigidbody>();
+  body->set_useGravity(false);
+  body->set_velocity({0, -3, 0});
   Frame();
-  Animator::SetRootMotionBodyHook(nullptr);
-  EXPECT_EQ(calls, 1);
-  EXPECT_NEAR(received.z, 0.25f, 1e-5f);
-  EXPECT_EQ(a->transform()->position(), Vector3::zero());  // the hook moved it (here: nothing)
+  EXPECT_NEAR(body->velocity().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(body->velocity().y, -3.0f, 1e-4f);
+  EXPECT_NEAR(a->transform()->position().z, 0.0f, 1e-5f);  // the body, not the animator, moves it
+
+  // Kinematic: moved there by the next physics step.
+  Animator* k = Animated(Controller(Walker("[0, 0, 2]", 0)), "Lift");
+  auto* kb = k->gameObject()->AddComponent<Rigidbody>();
+  kb->set_isKinematic(true);
   Frame();
-  EXPECT_NEAR(a->transform()->position().z, 0.25f, 1e-5f);
+  Frame();
+  EXPECT_NEAR(k->transform()->position().z, 0.25f, 1e-4f);
 }
 
 TEST_F(AnimationTest, TheIKPassRecordsGoalsPerLayerWithIKAndStartsFromZeroWeights) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_clip.h"
 #include "tests/engine/audio/audio_fixture.h"
 
@@ -49,7 +51,8 @@ std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits
 }
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() / ("audio_clip_test_" + name);
+  // Unique per process: test cases run in parallel.
+  auto path = std::filesystem::temp_directory_path() / ("audio_clip_test_" + std::to_string(::getpid()) + "_" + name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
 }
@@ -84,7 +87,7 @@ TEST_F(AudioTest, WavFilesGiveTheirLengthFromTheHeader) {
     std::string path = WriteTemp("ok.wav", Wav(c.format, c.channels, c.rate, c.bits, c.frames));
     auto clip = AudioClip::Load(path);
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name(), "audio_clip_test_ok");
+    EXPECT_EQ(clip->name(), "audio_clip_test_" + std::to_string(::getpid()) + "_ok");
     EXPECT_EQ(clip->samples(), c.frames);
     EXPECT_EQ(clip->channels(), c.channels);
     EXPECT_DOUBLE_EQ(clip->lengthSeconds(), c.seconds);
