@@ -3,14 +3,47 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
 
-LayoutGroup* GroupOf(const GameObject* go) {
-  for (auto* g : go->GetComponents<LayoutGroup>())
-    if (g->isActiveAndEnabled()) return g;
-  return nullptr;
+// The layout components of one object, gathered once per rebuild.
+struct NodeInfo {
+  LayoutGroup* group = nullptr;
+  std::vector<LayoutElement*> elements;
+  std::vector<AspectRatioFitter*> fitters;
+  bool ignored = false;
+};
+
+using NodeCache = std::unordered_map<const GameObject*, NodeInfo>;
+NodeCache* g_cache = nullptr;  // set during a rebuild (main thread only)
+
+NodeInfo Gather(const GameObject* go) {
+  NodeInfo n;
+  for (auto& c : go->components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b || !b->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<LayoutGroup*>(b)) {
+      if (!n.group) n.group = g;
+    } else if (auto* e = dynamic_cast<LayoutElement*>(b)) {
+      n.elements.push_back(e);
+      if (e->ignoreLayout) n.ignored = true;
+    } else if (auto* f = dynamic_cast<AspectRatioFitter*>(b)) {
+      n.fitters.push_back(f);
+    }
+  }
+  return n;
+}
+
+const NodeInfo& Info(const GameObject* go, NodeInfo& scratch) {
+  if (g_cache) {
+    auto it = g_cache->find(go);
+    if (it == g_cache->end()) it = g_cache->emplace(go, Gather(go)).first;
+    return it->second;
+  }
+  scratch = Gather(go);
+  return scratch;
 }
 
 enum class Prop { Min, Preferred, Flexible };
@@ -18,7 +51,8 @@ enum class Prop { Min, Preferred, Flexible };
 // The highest-priority source with a value set wins; equal priorities take the larger value.
 float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
   if (!rect) return 0;
-  const GameObject* go = rect->gameObject();
+  NodeInfo scratch;
+  const NodeInfo& info = Info(rect->gameObject(), scratch);
   float best = 0;
   int bestPriority = INT_MIN;
   auto offer = [&](float v, int priority) {
@@ -30,12 +64,12 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
       best = v;
     }
   };
-  if (LayoutGroup* g = GroupOf(go)) {
+  if (LayoutGroup* g = info.group) {
     float v = prop == Prop::Min ? g->minSize(axis) : prop == Prop::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
     offer(v, 0);
   }
-  for (auto* e : go->GetComponents<LayoutElement>()) {
-    if (!e->isActiveAndEnabled() || e->ignoreLayout) continue;
+  for (auto* e : info.elements) {
+    if (e->ignoreLayout) continue;
     float v = 0;
     switch (prop) {
       case Prop::Min: v = axis == 0 ? e->minWidth : e->minHeight; break;
@@ -51,15 +85,17 @@ void CalcPass(RectTransform* rt, int axis) {
   if (!rt->gameObject()->activeInHierarchy()) return;
   for (Transform* c : rt->children())
     if (auto* rc = dynamic_cast<RectTransform*>(c)) CalcPass(rc, axis);
-  if (LayoutGroup* g = GroupOf(rt->gameObject())) g->CalculateLayoutInput(axis);
+  NodeInfo scratch;
+  if (LayoutGroup* g = Info(rt->gameObject(), scratch).group) g->CalculateLayoutInput(axis);
 }
 
 void ControlPass(RectTransform* rt, int axis) {
   GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
-  for (auto* f : go->GetComponents<AspectRatioFitter>())
-    if (f->isActiveAndEnabled()) f->Apply();
-  if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
+  NodeInfo scratch;
+  const NodeInfo& info = Info(go, scratch);
+  for (auto* f : info.fitters) f->Apply();
+  if (LayoutGroup* g = info.group) g->SetLayout(axis);
   auto children = rt->children();
   for (Transform* c : children)
     if (auto* rc = dynamic_cast<RectTransform*>(c)) ControlPass(rc, axis);
@@ -77,10 +113,15 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
+  // Layout code may add or enable components; the cache lives for this rebuild only.
+  NodeCache cache;
+  NodeCache* outer = g_cache;
+  g_cache = &cache;
   for (int axis = 0; axis < 2; ++axis) {
     CalcPass(root, axis);
     ControlPass(root, axis);
   }
+  g_cache = outer;
 }
 
 // ---- LayoutGroup ----
@@ -90,10 +131,8 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   for (Transform* c : transform()->children()) {
     auto* rc = dynamic_cast<RectTransform*>(c);
     if (!rc || !rc->gameObject()->activeInHierarchy()) continue;
-    bool ignore = false;
-    for (auto* e : rc->gameObject()->GetComponents<LayoutElement>())
-      if (e->isActiveAndEnabled() && e->ignoreLayout) ignore = true;
-    if (!ignore) out.push_back(rc);
+    NodeInfo scratch;
+    if (!Info(rc->gameObject(), scratch).ignored) out.push_back(rc);
   }
   return out;
 }

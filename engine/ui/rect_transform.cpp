@@ -100,17 +100,24 @@ void RectTransform::OnPoseChanged() {
     knownWorld_ = position();
 }
 
+namespace {
+bool Same2(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+}  // namespace
+
 void RectTransform::set_anchorMin(Vector2 v) {
+  if (Same2(v, anchorMin_)) return;
   anchorMin_ = v;
   ApplyPosition();
   RectChanged();
 }
 void RectTransform::set_anchorMax(Vector2 v) {
+  if (Same2(v, anchorMax_)) return;
   anchorMax_ = v;
   ApplyPosition();
   RectChanged();
 }
 void RectTransform::set_pivot(Vector2 v) {
+  if (Same2(v, pivot_)) return;
   pivot_ = v;
   ApplyPosition();
   RectChanged();
@@ -121,6 +128,7 @@ void RectTransform::set_sizeDelta(Vector2 v) {
   RectChanged();
 }
 void RectTransform::set_anchoredPosition(Vector2 v) {
+  if (Same2(v, anchoredPosition_) && initialised_) return;
   anchoredPosition_ = v;
   ApplyPosition();
 }
@@ -188,10 +196,14 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   float anchor = end ? 1.0f : 0.0f;
+  float pos = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+  if (anchorMin_[axis] == anchor && anchorMax_[axis] == anchor && sizeDelta_[axis] == size &&
+      anchoredPosition_[axis] == pos)
+    return;
   anchorMin_[axis] = anchor;
   anchorMax_[axis] = anchor;
   sizeDelta_[axis] = size;
-  anchoredPosition_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+  anchoredPosition_[axis] = pos;
   ApplyPosition();
   RectChanged();
 }
