@@ -317,6 +317,7 @@ class Reader {
           if (st.blendParameterIndex < 0) Fail(tw, "\"parameter\" is missing");
           const json* children = Array(*tree, "children", tw);
           if (!children || children->empty()) Fail(tw, "needs at least one child");
+          if (children->size() > 64) Fail(tw, "has more than 64 children");
           int ci = 0;
           for (const json& c : *children) {
             std::string cw = tw + " child " + std::to_string(ci++);

@@ -70,9 +70,14 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  state_ = State::Paused;
-  if (withChildren)
-    for (ParticleSystem* c : Children()) c->state_ = State::Paused;
+  std::vector<ParticleSystem*> all{this};
+  if (withChildren) {
+    auto kids = Children();
+    all.insert(all.end(), kids.begin(), kids.end());
+  }
+  // A stopped system with nothing alive stays stopped.
+  for (ParticleSystem* p : all)
+    if (p->state_ == State::Playing || !p->particles_.empty()) p->state_ = State::Paused;
 }
 
 void ParticleSystem::Clear(bool withChildren) {

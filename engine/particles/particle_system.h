@@ -102,6 +102,7 @@ class ParticleSystem : public Behaviour {
   // withChildren: also every particle system on objects below this one.
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  // Freezes time and particles until Play (a stopped system with no particles stays stopped).
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);
   // Particles born at once, playing or not (up to maxParticles).

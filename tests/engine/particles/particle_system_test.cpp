@@ -114,6 +114,8 @@ TEST_F(ParticleTest, StopLetsParticlesLiveOutUnlessClearedAndPauseFreezesThem) {
   Frames(1);
   ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
   EXPECT_TRUE(ps->isStopped());
+  ps->Pause();  // nothing to freeze: stays stopped
+  EXPECT_TRUE(ps->isStopped());
 }
 
 TEST_F(ParticleTest, BurstsAndEmitAddParticlesAtOnceUpToTheLimit) {
