@@ -132,7 +132,8 @@ class PhysicsScene {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ColliderShapeChanged(ColliderRec* r);
-  void ColliderFilterChanged(ColliderRec* r);  // trigger flag, material: re-made
+  void ColliderFilterChanged(ColliderRec* r);  // trigger flag: re-attached
+  void MaterialsChanged();  // contact friction and bounce are recomputed every step from now on
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void BodyChanged(BodyRec* b);  // mass, kinematic, centre of mass...: rebuilt at the next flush

@@ -47,7 +47,7 @@ void Collider::set_isTrigger(bool on) {
 
 void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> m) {
   material_ = std::move(m);
-  if (rec_) rec_->scene->ColliderFilterChanged(rec_);
+  if (rec_) rec_->scene->MaterialsChanged();
 }
 
 void Collider::MarkShapeDirty() {

@@ -286,9 +286,10 @@ void PhysicsScene::ColliderShapeChanged(ColliderRec* r) {
 void PhysicsScene::ColliderFilterChanged(ColliderRec* r) {
   r->pendingAttach = true;
   r->shapeDirty = true;
-  if (r->collider->sharedMaterial()) static_cast<GameWorld*>(world_.get())->refreshMaterials = true;
   dirty_ = true;
 }
+
+void PhysicsScene::MaterialsChanged() { static_cast<GameWorld*>(world_.get())->refreshMaterials = true; }
 
 void PhysicsScene::AddBody(Rigidbody* rb) {
   if (rb->rec_) return;

@@ -310,3 +310,21 @@ TEST_F(PhysicsTest, CallbacksMayDestroyObjectsAtOnce) {
   EXPECT_EQ(GameObject::Find("Visitor"), nullptr);
   EXPECT_FALSE(Physics::CheckBox({4, 0.5f, 0}, {5, 0.4f, 1}));
 }
+
+TEST_F(PhysicsTest, SameInputsGiveTheSameRun) {
+  auto run = [] {
+    World::Reset();
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 20; ++i) boxes.push_back(Box("B", {0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)}, {1, 1, 1}, 1));
+    Steps(150);
+    std::vector<float> out;
+    for (auto* b : boxes) {
+      Vector3 p = b->transform()->position();
+      out.insert(out.end(), {p.x, p.y, p.z});
+    }
+    return out;
+  };
+  std::vector<float> first = run();
+  EXPECT_EQ(run(), first);
+}

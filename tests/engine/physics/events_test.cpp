@@ -203,6 +203,10 @@ TEST_F(PhysicsTest, MaterialFrictionAndBounce) {
   Steps(25);
   EXPECT_NEAR(slider->GetComponent<Rigidbody>()->velocity().z, 3, 0.05f);
   EXPECT_LT(sticky->GetComponent<Rigidbody>()->velocity().z, 0.1f);
+  // Switched back mid-slide: the same contact brakes from the next step on.
+  slider->GetComponent<Collider>()->set_sharedMaterial(nullptr);
+  Steps(10);
+  EXPECT_LT(slider->GetComponent<Rigidbody>()->velocity().z, 3 - 0.6f * 9.81f * 0.2f + 0.1f);
   auto bouncy = std::make_shared<PhysicMaterial>("Bouncy");
   bouncy->bounciness = 1;
   bouncy->bounceCombine = PhysicMaterialCombine::Maximum;
