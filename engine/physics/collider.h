@@ -31,8 +31,10 @@ class Collider : public Behaviour {
   // Shared surface material; none reads as the default material.
   const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
   void set_sharedMaterial(std::shared_ptr<PhysicMaterial> m);
-  const std::shared_ptr<PhysicMaterial>& material() const { return material_; }
-  void set_material(std::shared_ptr<PhysicMaterial> m) { set_sharedMaterial(std::move(m)); }
+  // This collider's own material: the shared one is copied on first use, so changing it affects
+  // this collider only.
+  std::shared_ptr<PhysicMaterial> material();
+  void set_material(std::shared_ptr<PhysicMaterial> m);
 
   // The body this collider is part of; none for a static collider or a disabled one.
   Rigidbody* attachedRigidbody() const;
@@ -54,6 +56,7 @@ class Collider : public Behaviour {
   friend class physics_detail::PhysicsScene;
   friend struct physics_detail::ColliderRec;
   bool isTrigger_ = false;
+  bool ownMaterial_ = false;
   std::shared_ptr<PhysicMaterial> material_;
   physics_detail::ColliderRec* rec_ = nullptr;
 };

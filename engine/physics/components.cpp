@@ -47,7 +47,24 @@ void Collider::set_isTrigger(bool on) {
 
 void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> m) {
   material_ = std::move(m);
+  ownMaterial_ = false;
   if (rec_) rec_->scene->MaterialsChanged();
+}
+
+std::shared_ptr<PhysicMaterial> Collider::material() {
+  if (!ownMaterial_) {
+    auto copy = std::make_shared<PhysicMaterial>(material_ ? *material_ : PhysicMaterial("Default"));
+    copy->name += " (Instance)";
+    material_ = std::move(copy);
+    ownMaterial_ = true;
+    if (rec_) rec_->scene->MaterialsChanged();
+  }
+  return material_;
+}
+
+void Collider::set_material(std::shared_ptr<PhysicMaterial> m) {
+  set_sharedMaterial(std::move(m));
+  ownMaterial_ = true;
 }
 
 void Collider::MarkShapeDirty() {
@@ -304,7 +321,7 @@ void Rigidbody::set_constraints(int c) {
   if (rec_) rec_->scene->ApplyBodySettings(rec_);
 }
 
-void Rigidbody::freezeRotation(bool on) {
+void Rigidbody::set_freezeRotation(bool on) {
   set_constraints(on ? (constraints_ | RigidbodyConstraints_FreezeRotation)
                      : (constraints_ & ~RigidbodyConstraints_FreezeRotation));
 }

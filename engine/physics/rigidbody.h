@@ -33,7 +33,8 @@ class Rigidbody : public Behaviour {
   int constraints() const { return constraints_; }
   void set_constraints(int c);
   void set_constraints(RigidbodyConstraints c) { set_constraints(static_cast<int>(c)); }
-  void freezeRotation(bool on);
+  bool freezeRotation() const { return (constraints_ & RigidbodyConstraints_FreezeRotation) == RigidbodyConstraints_FreezeRotation; }
+  void set_freezeRotation(bool on);
   // Radians per second.
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void set_maxAngularVelocity(float w);

@@ -203,6 +203,11 @@ TEST_F(PhysicsTest, MaterialFrictionAndBounce) {
   Steps(25);
   EXPECT_NEAR(slider->GetComponent<Rigidbody>()->velocity().z, 3, 0.05f);
   EXPECT_LT(sticky->GetComponent<Rigidbody>()->velocity().z, 0.1f);
+  // A collider's own material copy leaves the shared one alone.
+  sticky->GetComponent<Collider>()->set_sharedMaterial(ice);
+  sticky->GetComponent<Collider>()->material()->dynamicFriction = 0.9f;
+  EXPECT_FLOAT_EQ(ice->dynamicFriction, 0);
+  EXPECT_EQ(slider->GetComponent<Collider>()->sharedMaterial(), ice);
   // Switched back mid-slide: the same contact brakes from the next step on.
   slider->GetComponent<Collider>()->set_sharedMaterial(nullptr);
   Steps(10);
