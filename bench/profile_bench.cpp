@@ -14,15 +14,17 @@ struct Loadout {
   std::vector<int32_t> PasiveSuperpowers{4, 5, 6, 7, 8};
   std::map<std::string, int32_t> Items{{"Weapon", 12}, {"Clothes", 30}};
   Profile::Json ToProfileJson() const {
-    return Profile::Json::Object({{"ActiveSuperpowers", Profile::ToJson(ActiveSuperpowers)},
-                                  {"PasiveSuperpowers", Profile::ToJson(PasiveSuperpowers)},
-                                  {"Items", Profile::ToJson(Items)}});
+    Profile::Json j = Profile::Json::object();
+    j["ActiveSuperpowers"] = Profile::ToJson(ActiveSuperpowers);
+    j["PasiveSuperpowers"] = Profile::ToJson(PasiveSuperpowers);
+    j["Items"] = Profile::ToJson(Items);
+    return j;
   }
   static Loadout FromProfileJson(const Profile::Json& j) {
     Loadout l;
-    l.ActiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(*j.find("ActiveSuperpowers"));
-    l.PasiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(*j.find("PasiveSuperpowers"));
-    l.Items = Profile::FromJson<std::map<std::string, int32_t>>(*j.find("Items"));
+    l.ActiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(j.at("ActiveSuperpowers"));
+    l.PasiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(j.at("PasiveSuperpowers"));
+    l.Items = Profile::FromJson<std::map<std::string, int32_t>>(j.at("Items"));
     return l;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace Profile {
 
@@ -32,31 +33,65 @@ bool ParseBool(std::string_view s, bool& out) {
   return false;
 }
 
+bool AsInt64(const Json& j, int64_t& out) {
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+    return true;
+  }
+  return false;
+}
+
+double AsDouble(const Json& j) {
+  if (!j.is_number()) throw JsonError("not a number");
+  return j.get<double>();
+}
+
+const std::string& AsString(const Json& j) {
+  if (!j.is_string()) throw JsonError("not a string");
+  return j.get_ref<const std::string&>();
+}
+
 namespace {
 // Scalars by the type names the profile writes.
 bool ScalarFor(const std::string& type, const Json& c, Scalar& out) {
   if (type == "System.Int32" || type == "System.Int64" || type == "System.Int16" || type == "System.Byte" ||
       type == "System.UInt32" || type == "System.UInt64") {
-    if (c.kind() == Json::Kind::Int) out = c.asInt();
-    else out = c.asDouble();
+    int64_t i = 0;
+    if (AsInt64(c, i)) out = i;
+    else out = AsDouble(c);
     return true;
   }
   if (type == "System.Single" || type == "System.Double" || type == "System.Decimal") {
-    out = c.asDouble();
+    if (c.is_string()) {  // infinities and NaN
+      const std::string& t = c.get_ref<const std::string&>();
+      if (t == "Infinity") out = std::numeric_limits<double>::infinity();
+      else if (t == "-Infinity") out = -std::numeric_limits<double>::infinity();
+      else if (t == "NaN") out = std::numeric_limits<double>::quiet_NaN();
+      else throw JsonError("not a number");
+      return true;
+    }
+    out = AsDouble(c);
     return true;
   }
   if (type == "System.Boolean") {
-    out = c.asBool();
+    if (!c.is_boolean()) throw JsonError("not a boolean");
+    out = c.get<bool>();
     return true;
   }
   if (type == "System.String" || type == "System.Char") {
-    if (c.isNull()) return false;
-    out = c.asString();
+    if (c.is_null()) return false;
+    out = AsString(c);
     return true;
   }
   if (type == "System.DateTime") {
     engine::DateTime d;
-    if (!engine::DateTime::TryParseIso(c.asString(), d)) throw JsonError("unreadable date '" + c.asString() + "'");
+    if (!engine::DateTime::TryParseIso(AsString(c), d)) throw JsonError("unreadable date '" + AsString(c) + "'");
     out = d;
     return true;
   }
@@ -64,13 +99,12 @@ bool ScalarFor(const std::string& type, const Json& c, Scalar& out) {
 }
 
 Scalar Natural(const Json& j) {
-  switch (j.kind()) {
-    case Json::Kind::Int: return j.asInt();
-    case Json::Kind::Double: return j.asDouble();
-    case Json::Kind::Bool: return j.asBool();
-    case Json::Kind::String: return j.asString();
-    default: throw JsonError("not a scalar");
-  }
+  int64_t i = 0;
+  if (AsInt64(j, i)) return i;
+  if (j.is_number()) return j.get<double>();
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_string()) return j.get<std::string>();
+  throw JsonError("not a scalar");
 }
 }  // namespace
 
@@ -78,16 +112,16 @@ Scalar Natural(const Json& j) {
 
 Profile::Value KarvunSerializier::JSONDeserialize(std::string_view text) {
   using namespace Profile;
-  Json j = Json::Parse(text);
+  Json j = Parse(text);
   Value v;
-  if (j.isNull()) return v;
-  if (j.isObject()) {
-    const Json* type = j.find("$type");
-    if (type && type->kind() == Json::Kind::String) {
-      v.typeName = type->asString();
-      if (const Json* content = j.find("$content")) {
-        if (content->isNull()) return Value{};
-        if (content->kind() == Json::Kind::Array || content->isObject()) {
+  if (j.is_null()) return v;
+  if (j.is_object()) {
+    const Json* type = Find(j, "$type");
+    if (type && type->is_string()) {
+      v.typeName = type->get<std::string>();
+      if (const Json* content = Find(j, "$content")) {
+        if (content->is_null()) return Value{};
+        if (content->is_array() || content->is_object()) {
           v.kind = Value::Kind::Other;
           v.json = *content;
           return v;
@@ -100,26 +134,25 @@ Profile::Value KarvunSerializier::JSONDeserialize(std::string_view text) {
         }
         // Any other named type with plain content: an enumeration member.
         v.kind = Value::Kind::Scalar;
-        if (content->kind() == Json::Kind::String)
-          v.scalar = EnumValue{v.typeName, content->asString()};
-        else if (content->kind() == Json::Kind::Int)
-          v.scalar = EnumValue{v.typeName, std::to_string(content->asInt())};
+        int64_t n = 0;
+        if (content->is_string())
+          v.scalar = EnumValue{v.typeName, content->get<std::string>()};
+        else if (AsInt64(*content, n))
+          v.scalar = EnumValue{v.typeName, std::to_string(n)};
         else
           v.scalar = Natural(*content);
         return v;
       }
-      Json::Members m;
-      for (const auto& [k, x] : j.members())
-        if (k != "$type") m.emplace_back(k, x);
       v.kind = Value::Kind::Other;
-      v.json = Json::Object(std::move(m));
+      v.json = std::move(j);
+      v.json.erase("$type");
       return v;
     }
     v.kind = Value::Kind::Other;
     v.json = j;
     return v;
   }
-  if (j.isArray()) {
+  if (j.is_array()) {
     v.kind = Value::Kind::Other;
     v.json = j;
     return v;

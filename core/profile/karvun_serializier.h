@@ -19,7 +19,7 @@
 
 // A record stored in the profile provides:
 //   static constexpr std::string_view kProfileTypeName = "Ns.Outer+Inner";
-//   Profile::Json ToProfileJson() const;            // an object of its members in order
+//   Profile::Json ToProfileJson() const;            // an object of its members in order (engine::Json)
 //   static T FromProfileJson(const Profile::Json&); // throws Profile::JsonError when unreadable
 namespace Profile {
 
@@ -68,24 +68,24 @@ std::string TypeName() {
 // The value's own JSON (without type wrapper).
 template <typename T>
 Json ToJson(const T& v) {
-  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) return Json::Int(v);
-  else if constexpr (std::is_same_v<T, bool>) return Json::Bool(v);
-  else if constexpr (std::is_same_v<T, float>) return Json::Double(v, true);
-  else if constexpr (std::is_same_v<T, double>) return Json::Double(v);
-  else if constexpr (std::is_same_v<T, std::string>) return Json::String(v);
-  else if constexpr (std::is_same_v<T, engine::DateTime>) return Json::String(v.ToIsoString());
-  else if constexpr (engine::NamedEnum<T>) return Json::String(engine::EnumToString(v));
+  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) return Json(static_cast<int64_t>(v));
+  else if constexpr (std::is_same_v<T, bool>) return Json(v);
+  else if constexpr (std::is_same_v<T, float>) return Json(RoundSingle(v));
+  else if constexpr (std::is_same_v<T, double>) return Json(v);
+  else if constexpr (std::is_same_v<T, std::string>) return Json(v);
+  else if constexpr (std::is_same_v<T, engine::DateTime>) return Json(v.ToIsoString());
+  else if constexpr (engine::NamedEnum<T>) return Json(engine::EnumToString(v));
   else if constexpr (Record<T>) return v.ToProfileJson();
   else if constexpr (IsVector<T>::value) {
-    std::vector<Json> items;
+    Json items = Json::array();
     for (const auto& x : v) items.push_back(ToJson(x));
-    return Json::Array(std::move(items));
+    return items;
   } else if constexpr (IsStringMap<T>::value) {
-    Json::Members m;
-    for (const auto& [k, x] : v) m.emplace_back(k, ToJson(x));
-    return Json::Object(std::move(m));
+    Json m = Json::object();
+    for (const auto& [k, x] : v) m[k] = ToJson(x);
+    return m;
   } else if constexpr (IsOptional<T>::value) {
-    return v ? ToJson(*v) : Json::Null();
+    return v ? ToJson(*v) : Json();
   } else {
     static_assert(sizeof(T) == 0, "type cannot be stored in the profile");
   }
@@ -93,49 +93,57 @@ Json ToJson(const T& v) {
 
 int64_t ToInt64Checked(double d, int64_t lo, int64_t hi);
 bool ParseBool(std::string_view s, bool& out);
+// An integer of the document as int64 (false for values beyond its range or non-integers).
+bool AsInt64(const Json& j, int64_t& out);
+double AsDouble(const Json& j);  // throws JsonError when not a number
+const std::string& AsString(const Json& j);  // throws JsonError when not a string
 
 // Reads a plain (unwrapped) JSON value as T; throws JsonError when it does not fit.
 template <typename T>
 T FromJson(const Json& j) {
   if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
     int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
-    if (j.kind() == Json::Kind::Int) {
-      if (j.asInt() < lo || j.asInt() > hi) throw JsonError("value out of range");
-      return static_cast<T>(j.asInt());
+    int64_t i = 0;
+    if (AsInt64(j, i)) {
+      if (i < lo || i > hi) throw JsonError("value out of range");
+      return static_cast<T>(i);
     }
-    if (j.kind() == Json::Kind::Double) return static_cast<T>(ToInt64Checked(j.asDouble(), lo, hi));
-    throw JsonError("not a number");
+    return static_cast<T>(ToInt64Checked(AsDouble(j), lo, hi));
   } else if constexpr (std::is_same_v<T, bool>) {
-    return j.asBool();
+    if (!j.is_boolean()) throw JsonError("not a boolean");
+    return j.get<bool>();
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-    return static_cast<T>(j.asDouble());
+    return static_cast<T>(AsDouble(j));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return j.isNull() ? std::string() : j.asString();
+    return j.is_null() ? std::string() : AsString(j);
   } else if constexpr (std::is_same_v<T, engine::DateTime>) {
     engine::DateTime d;
-    if (!engine::DateTime::TryParseIso(j.asString(), d)) throw JsonError("not a date");
+    if (!engine::DateTime::TryParseIso(AsString(j), d)) throw JsonError("not a date");
     return d;
   } else if constexpr (engine::NamedEnum<T>) {
-    if (j.kind() == Json::Kind::Int) return static_cast<T>(j.asInt());
-    auto e = engine::EnumParse<T>(j.asString());
-    if (!e) throw JsonError("unknown member '" + j.asString() + "'");
+    int64_t i = 0;
+    if (AsInt64(j, i)) return static_cast<T>(i);
+    auto e = engine::EnumParse<T>(AsString(j));
+    if (!e) throw JsonError("unknown member '" + AsString(j) + "'");
     return *e;
   } else if constexpr (Record<T>) {
-    if (!j.isObject()) throw JsonError("not a record");
+    if (!j.is_object()) throw JsonError("not a record");
     return T::FromProfileJson(j);
   } else if constexpr (IsVector<T>::value) {
     T out;
-    if (j.isNull()) return out;
-    for (const auto& x : j.items()) out.push_back(FromJson<typename IsVector<T>::Elem>(x));
+    if (j.is_null()) return out;
+    if (!j.is_array()) throw JsonError("not a list");
+    for (const auto& x : j) out.push_back(FromJson<typename IsVector<T>::Elem>(x));
     return out;
   } else if constexpr (IsStringMap<T>::value) {
     T out;
-    if (j.isNull()) return out;
-    for (const auto& [k, x] : j.members())
-      if (k != "$type") out[k] = FromJson<typename IsStringMap<T>::Elem>(x);
+    if (j.is_null()) return out;
+    if (!j.is_object()) throw JsonError("not a dictionary");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "$type") out[it.key()] = FromJson<typename IsStringMap<T>::Elem>(it.value());
     return out;
   } else if constexpr (IsOptional<T>::value) {
-    if (j.isNull()) return std::nullopt;
+    if (j.is_null()) return std::nullopt;
     return FromJson<typename IsOptional<T>::Elem>(j);
   } else {
     static_assert(sizeof(T) == 0, "type cannot be read from the profile");
@@ -163,12 +171,16 @@ class KarvunSerializier {
   static std::string JSONSerialize(const T& value) {
     using namespace Profile;
     Json j = ToJson(value);
-    if (j.isNull()) return "null";
-    if (j.isObject()) {
-      j.members().emplace_back("$type", Json::String(TypeName<T>()));
-      return j.Dump();
+    if (j.is_null()) return "null";
+    if (j.is_object()) {
+      j.erase("$type");
+      j["$type"] = TypeName<T>();
+      return Dump(j);
     }
-    return Json::Object({{"$content", std::move(j)}, {"$type", Json::String(TypeName<T>())}}).Dump();
+    Json wrapped = Json::object();
+    wrapped["$content"] = std::move(j);
+    wrapped["$type"] = TypeName<T>();
+    return Dump(wrapped);
   }
 
   // Throws Profile::JsonError on empty or malformed text.
@@ -210,8 +222,8 @@ T ConvertScalar(const Scalar& s) {
     if (auto* d = std::get_if<double>(&s)) return static_cast<T>(ToInt64Checked(*d, lo, hi));
     if (auto* b = std::get_if<bool>(&s)) return *b ? 1 : 0;
     if (auto* t = std::get_if<std::string>(&s)) {
-      Json j = Json::Parse(*t);
-      if (j.kind() != Json::Kind::Int) throw JsonError("text is not an integer");
+      Json j = Parse(*t);
+      if (!j.is_number_integer()) throw JsonError("text is not an integer");
       return FromJson<T>(j);
     }
     throw JsonError("cannot convert to an integer");
@@ -220,9 +232,9 @@ T ConvertScalar(const Scalar& s) {
     if (auto* d = std::get_if<double>(&s)) return static_cast<T>(*d);
     if (auto* b = std::get_if<bool>(&s)) return *b ? T(1) : T(0);
     if (auto* t = std::get_if<std::string>(&s)) {
-      Json j = Json::Parse(*t);
-      if (j.kind() != Json::Kind::Int && j.kind() != Json::Kind::Double) throw JsonError("text is not a number");
-      return static_cast<T>(j.asDouble());
+      Json j = Parse(*t);
+      if (!j.is_number()) throw JsonError("text is not a number");
+      return static_cast<T>(AsDouble(j));
     }
     throw JsonError("cannot convert to a number");
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -259,8 +271,7 @@ T ConvertScalar(const Scalar& s) {
       if (e->typeName != engine::EnumFullName<T>()) throw JsonError("stored enumeration is " + e->typeName);
       if (auto v = engine::EnumParse<T>(e->member)) return *v;
       int64_t n = 0;
-      Json j = Json::Parse(e->member);
-      n = j.asInt();
+      if (!AsInt64(Parse(e->member), n)) throw JsonError("unknown member '" + e->member + "'");
       return static_cast<T>(n);
     }
     throw JsonError("cannot convert to an enumeration");

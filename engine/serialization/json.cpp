@@ -182,7 +182,8 @@ class Reader {
         ++pos_;
         return true;
       }
-      if (static_cast<unsigned char>(c) < 0x20) return Fail("control character inside a string");
+      if (static_cast<unsigned char>(c) < 0x20 && !rules_.rawControlCharacters)
+        return Fail("control character inside a string");
       if (c != '\\') {
         out += c;
         ++pos_;

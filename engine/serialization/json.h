@@ -17,6 +17,8 @@ using Json = nlohmann::ordered_json;
 struct JsonReadRules {
   // Also accept the escapes \a (bell) and \0 (NUL) inside strings.
   bool shortEscapes = false;
+  // Also accept unescaped control characters inside strings.
+  bool rawControlCharacters = false;
   // Deeper nesting is refused rather than risking the stack.
   int maxDepth = 256;
 };

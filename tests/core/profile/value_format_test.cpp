@@ -16,12 +16,15 @@ struct Loadout {
   std::vector<int32_t> ActiveSuperpowers;
   std::string Name;
   Profile::Json ToProfileJson() const {
-    return Profile::Json::Object({{"ActiveSuperpowers", Profile::ToJson(ActiveSuperpowers)}, {"Name", Profile::ToJson(Name)}});
+    Profile::Json j = Profile::Json::object();
+    j["ActiveSuperpowers"] = Profile::ToJson(ActiveSuperpowers);
+    j["Name"] = Profile::ToJson(Name);
+    return j;
   }
   static Loadout FromProfileJson(const Profile::Json& j) {
     Loadout l;
-    if (auto* a = j.find("ActiveSuperpowers")) l.ActiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(*a);
-    if (auto* n = j.find("Name")) l.Name = Profile::FromJson<std::string>(*n);
+    if (auto* a = Profile::Find(j, "ActiveSuperpowers")) l.ActiveSuperpowers = Profile::FromJson<std::vector<int32_t>>(*a);
+    if (auto* n = Profile::Find(j, "Name")) l.Name = Profile::FromJson<std::string>(*n);
     return l;
   }
 };
@@ -55,7 +58,9 @@ TEST(ValueFormat, FloatDigits) {
   EXPECT_EQ(Profile::FormatDouble(0.00001), "1E-05");
   // Extremes skip the 7-digit rounding.
   EXPECT_EQ(Profile::FormatSingle(std::numeric_limits<float>::max()), "3.4028234663852886E+38");
-  EXPECT_EQ(Profile::FormatSingle(std::numeric_limits<float>::infinity()), "Infinity");
+  EXPECT_EQ(Profile::FormatSingle(std::numeric_limits<float>::infinity()), "\"Infinity\"");
+  float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize<float>(KarvunSerializier::JSONSerialize(inf)), inf);
 }
 
 TEST(ValueFormat, StringEscapes) {
