@@ -81,6 +81,22 @@ void Graphic::OnDisable() {
 
 void Image::set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
 
+Vector2 Image::preferredSize() const {
+  Sprite* sp = activeSprite();
+  if (!sp) return {};
+  float ppu = sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100.0f;
+  Canvas* c = canvas();
+  float ref = c && c->referencePixelsPerUnit > 0 ? c->referencePixelsPerUnit : 100.0f;
+  return {sp->rect.width * ref / ppu, sp->rect.height * ref / ppu};
+}
+
+void Image::SetNativeSize() {
+  if (!activeSprite()) return;
+  RectTransform* rt = rectTransform();
+  rt->set_anchorMax(rt->anchorMin());
+  rt->set_sizeDelta(preferredSize());
+}
+
 // ---- Text ----
 
 namespace {

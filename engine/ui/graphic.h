@@ -72,6 +72,10 @@ class Image : public Graphic {
   void set_fillAmount(float v);
   // The sprite shown: the override when set.
   Sprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
+  // The sprite's size in canvas units (its pixels at the canvas's reference pixels per unit);
+  // zero without a sprite.
+  Vector2 preferredSize() const;
+  void SetNativeSize();
 
  private:
   float fillAmount_ = 1;

@@ -13,6 +13,7 @@ struct NodeInfo {
   LayoutGroup* group = nullptr;
   std::vector<LayoutElement*> elements;
   std::vector<AspectRatioFitter*> fitters;
+  Image* image = nullptr;
   bool ignored = false;
 };
 
@@ -31,6 +32,8 @@ NodeInfo Gather(const GameObject* go) {
       if (e->ignoreLayout) n.ignored = true;
     } else if (auto* f = dynamic_cast<AspectRatioFitter*>(b)) {
       n.fitters.push_back(f);
+    } else if (auto* img = dynamic_cast<Image*>(b)) {
+      if (!n.image) n.image = img;
     }
   }
   return n;
@@ -67,6 +70,11 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
   if (LayoutGroup* g = info.group) {
     float v = prop == Prop::Min ? g->minSize(axis) : prop == Prop::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
     offer(v, 0);
+  }
+  // An image asks for its sprite's size.
+  if (info.image && prop == Prop::Preferred) {
+    Vector2 size = info.image->preferredSize();
+    offer(size[axis], 0);
   }
   for (auto* e : info.elements) {
     if (e->ignoreLayout) continue;

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_snap.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -141,6 +142,14 @@ void RegisterUITypes() {
       .Field("decelerationRate", &ScrollRect::decelerationRate)
       .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
       .Field("onValueChanged", &ScrollRect::onValueChanged);
+
+  RegisterType<ScrollSnap>("ScrollSnap")
+      .Field("direction", &ScrollSnap::direction)
+      .Field("startingScreen", &ScrollSnap::startingScreen)
+      .Field("transitionSpeed", &ScrollSnap::transitionSpeed)
+      .Field("useFastSwipe", &ScrollSnap::useFastSwipe)
+      .Field("fastSwipeThreshold", &ScrollSnap::fastSwipeThreshold)
+      .Field("onPageChanged", &ScrollSnap::onPageChanged);
 
   RegisterType<RectOffset>("RectOffset")
       .Field("left", &RectOffset::left)

@@ -223,3 +223,29 @@ TEST_F(LayoutTest, LayoutFollowsTheCanvasScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ImagesAskForTheirSpriteSize) {
+  auto sprite = std::make_unique<Sprite>();
+  sprite->rect = {0, 0, 64, 32};
+  sprite->pixelsPerUnit = 100;
+  auto* panel = Panel();
+  auto* g = panel->AddComponent<HorizontalLayoutGroup>();
+  g->childForceExpandWidth = g->childForceExpandHeight = false;
+  auto* icon = Child(panel, "icon");
+  icon->gameObject()->AddComponent<Image>()->sprite = sprite.get();
+  auto* empty = Child(panel, "empty");
+  empty->gameObject()->AddComponent<Image>();
+  Layout();
+  ExpectRect(icon->worldRect(), {100, 168, 64, 32});
+  EXPECT_FLOAT_EQ(empty->rect().width, 0) << "no sprite, no size";
+  canvas->referencePixelsPerUnit = 200;  // sprites at 100 px per unit show twice as large
+  auto* free = Rt(CreateUIObject("free", canvasGo->transform()));
+  auto* img = free->gameObject()->AddComponent<Image>();
+  img->sprite = sprite.get();
+  img->SetNativeSize();
+  EXPECT_EQ(free->sizeDelta(), Vector2(128, 64));
+}
+
+}  // namespace
