@@ -132,11 +132,11 @@ void SectorManager::AddOnDeactivateListener(SectorStatusChange callback) {
   deactivateSectors.push_back(std::move(callback));
 }
 
-engine::Transform* SectorManager::Viewer() {
+engine::Transform* SectorManager::Viewer(bool warn) {
   if (!dynamicWorldCenter) {
     if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera")) dynamicWorldCenter = cam->transform();
   }
-  if (!dynamicWorldCenter && !viewerMissingLogged_) {
+  if (!dynamicWorldCenter && warn && !viewerMissingLogged_) {
     engine::Log::Warning("SectorManager: no main camera to follow", this);
     viewerMissingLogged_ = true;
   }
@@ -152,10 +152,11 @@ void SectorManager::Awake() {
   if (instance_) return;
   instance_ = this;
   sectorUpdateProc = std::make_unique<SlowUpdateProc>([this] { SectorStatusUpdate(); }, 1.0f);
-  engine::Transform* viewer = Viewer();
+  // The camera may wake later in the scene; the first update looks again.
+  engine::Transform* viewer = Viewer(false);
   if (viewer) {
-    // The first update would otherwise measure the whole way from the origin as movement.
     dynamicWorldCenterOld = viewer->position();
+    haveOldCenter_ = true;
     viewerSector = GetSector(viewer->position());
   }
   activeSectors = GetAroundSectors(viewerSector);
@@ -174,9 +175,15 @@ void SectorManager::FixedUpdate() {
 }
 
 void SectorManager::SectorStatusUpdate() {
-  engine::Transform* viewer = Viewer();
+  engine::Transform* viewer = Viewer(true);
   if (!viewer) return;
   Vector3 now = viewer->position();
+  // Without an earlier position the first update would take the whole way from the origin for
+  // movement.
+  if (!haveOldCenter_) {
+    dynamicWorldCenterOld = now;
+    haveOldCenter_ = true;
+  }
 
   float elapsed = sectorUpdateProc ? sectorUpdateProc->DeltaTime() : 0.0f;
   Vector3 velocity;

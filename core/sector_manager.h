@@ -78,7 +78,8 @@ class SectorManager : public engine::Behaviour {
   void SectorStatusUpdate();
 
  private:
-  engine::Transform* Viewer();
+  // warn: log once when there is no main camera.
+  engine::Transform* Viewer(bool warn);
 
   std::vector<SectorStatusChange> activateSectors;
   std::vector<SectorStatusChange> deactivateSectors;
@@ -91,6 +92,7 @@ class SectorManager : public engine::Behaviour {
   engine::Vector3 dynamicWorldCenterOld;
   bool refreshSectors = false;
   bool viewerMissingLogged_ = false;
+  bool haveOldCenter_ = false;  // dynamicWorldCenterOld holds a viewer position
 
   static inline engine::Handle<SectorManager> instance_;
 };

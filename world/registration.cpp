@@ -1,6 +1,7 @@
 #include "world/registration.h"
 
 #include "engine/serialization/type_registry.h"
+#include "world/sound_controllers.h"
 #include "world/sound_manager.h"
 #include "world/sound_settings_views.h"
 #include "world/traffic_manager.h"
@@ -17,6 +18,15 @@ void RegisterTypes() {
       .Field("Type", &SoundButtonToggle::Type);
   RegisterType<SoundSliderController>("SoundSliderController").Field("SoundType", &SoundSliderController::SoundType);
   RegisterType<LocalSoundManager>("LocalSoundManager");
+  RegisterType<BaseSoundController>("BaseSoundController")
+      .Field("VolumeEffect", &BaseSoundController::VolumeEffect)
+      .Field("IsInGameSound", &BaseSoundController::IsInGameSound)
+      .Field("IsMusicPlayer", &BaseSoundController::IsMusicPlayer);
+  RegisterType<BaseDinamicSoundController>("BaseDinamicSoundController")
+      .Field("VolumeEffect", &BaseDinamicSoundController::VolumeEffect)
+      .Field("IsInGameSound", &BaseDinamicSoundController::IsInGameSound)
+      .Field("IsMusicPlayer", &BaseDinamicSoundController::IsMusicPlayer)
+      .Field("sources", &BaseDinamicSoundController::sources);
   CoreServices::RegisterGameSound(&SoundManager::instance());
 }
 

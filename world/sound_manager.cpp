@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/profile/base_profile.h"
+#include "engine/audio/audio_source.h"
 
 namespace {
 std::unique_ptr<SoundManager>& Slot() {
@@ -26,6 +27,13 @@ void SoundManager::Reset() {
   auto& s = Slot();
   if (s) CoreServices::UnregisterGameSound(s.get());
   s.reset();
+}
+
+void SoundManager::PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position,
+                                       SoundType soundType) {
+  SoundManager& m = instance();
+  engine::AudioSource::PlayClipAtPoint(std::move(clip), position,
+                                       soundType == SoundType::Music ? m.GetMusicValue() : m.GetSoundValue());
 }
 
 float SoundManager::GetValueByType(SoundType type) const {

@@ -1,9 +1,16 @@
 #pragma once
 // The sound and music volumes of the game and the sound, game-sound and music mute flags, with
 // a change event per sound type. Volumes are kept in the profile; mute flags are not.
+#include <memory>
+
 #include "core/services_seam.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/event.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+class AudioClip;
+}
 
 class SoundManager : public CoreServices::IGameSound {
  public:
@@ -18,6 +25,10 @@ class SoundManager : public CoreServices::IGameSound {
   engine::Event<float> SoundChanged;
   engine::Event<float> GameSoundChanged;
   engine::Event<float> MusicChanged;
+
+  // Plays the clip once at the position, at the music volume for Music and the sound volume
+  // otherwise; the mute flags do not apply.
+  static void PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position, SoundType soundType);
 
   // Created on first use, reading the volumes from the profile.
   static SoundManager& instance();

@@ -7,6 +7,7 @@
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "engine/ui/ui_types.h"
 #include "services/registration.h"
 #include "ui/registration.h"
 #include "vehicles/registration.h"
@@ -16,6 +17,7 @@ namespace app {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
+  engine::RegisterUITypes();
   core::RegisterTypes();
   character::RegisterTypes();
   combat::RegisterTypes();

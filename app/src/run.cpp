@@ -1,6 +1,7 @@
 #include "app/src/run.h"
 
 #include "app/src/boot.h"
+#include "app/src/script.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/scene/time.h"
@@ -14,16 +15,25 @@ int Run(const Options& opts) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
     return 1;
   }
+  std::optional<Script> script;
+  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   const float dt = 1.0f / 60.0f;
+  auto step = [&] {
+    if (script) {
+      script->RunDue(engine::Time::unscaledTime());
+      if (script->quitRequested()) world.RequestQuit();
+    }
+    if (!world.quitRequested()) world.Step(dt);
+  };
   if (opts.frames >= 0) {
-    world.Run(opts.frames, dt);
+    for (int i = 0; i < opts.frames && !world.quitRequested(); ++i) step();
   } else {
-    while (!world.quitRequested()) world.Step(dt);
+    while (!world.quitRequested()) step();
   }
   world.SendApplicationQuit();
   engine::Resources::UnloadAll();
   engine::Log::Info("ran " + std::to_string(engine::Time::frameCount()) + " frames");
-  return 0;
+  return script && script->failures() > 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -150,6 +150,20 @@ TEST_F(SectorManagerTest, AViewerStartingFarFromTheOriginIsNotTakenForMoving) {
   EXPECT_EQ(m->ActiveSectors(), (std::vector<int>{88, 98, 89, 99}));
 }
 
+TEST_F(SectorManagerTest, ACameraWakingAfterTheManagerIsFoundByTheFirstUpdate) {
+  engine::Object::DestroyImmediate(camera);
+  SectorManager* m = Make();
+  EXPECT_TRUE(m->ActiveSectors().empty());
+  camera = GameObject::Create("Main Camera");
+  camera->set_tag("MainCamera");
+  camera->transform()->set_position(Centre(99));
+  Frames(1);
+  ASSERT_EQ(activated.size(), 1u);
+  EXPECT_EQ(activated[0], (std::vector<int>{88, 98, 89, 99}));
+  EXPECT_EQ(m->DynamicCenterVelocity(), Vector3::zero());
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "no main camera"), 0);
+}
+
 TEST_F(SectorManagerTest, InstanceAndASecondManager) {
   EXPECT_THROW(SectorManager::Instance(), std::runtime_error);
   try {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/gameplay_utils.h"
 #include "core/profile/base_profile.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "world/registration.h"
+#include "world/sound_controllers.h"
 #include "world/sound_settings_views.h"
 
 using Type = SoundManager::SoundType;
@@ -148,4 +151,65 @@ TEST_F(SoundManagerTest, TheSettingsSliderStartsAtTheStoredVolume) {
   go->AddComponent<SoundSliderController>()->SoundType = Type::Music;
   go->SetActive(true);
   EXPECT_FLOAT_EQ(slider->value(), 0.35f);
+}
+
+TEST_F(SoundManagerTest, SoundControllersKeepTheirSourcesAtTheirShareOfTheVolume) {
+  SoundManager& m = SoundManager::instance();
+  m.SetSoundValue(0.5f);
+  m.SetMusicValue(0.5f);
+  auto source = [](const std::string& name) {
+    auto* go = engine::GameObject::Create(name);
+    go->SetActive(false);
+    return go->AddComponent<engine::AudioSource>();
+  };
+  engine::AudioSource* music = source("Music");
+  auto* musicController = music->gameObject()->AddComponent<BaseSoundController>();
+  musicController->VolumeEffect = 0.8f;
+  musicController->IsMusicPlayer = true;
+  music->gameObject()->SetActive(true);
+  EXPECT_FLOAT_EQ(music->volume(), 0.8f * 0.5f * 0.5f);
+
+  engine::AudioSource* engineSound = source("Engine");
+  engineSound->gameObject()->AddComponent<BaseSoundController>()->IsInGameSound = true;
+  engineSound->gameObject()->SetActive(true);
+  GameplayUtils::PauseGame();  // without the start-up registration: nothing to mute through
+  world::RegisterTypes();
+  GameplayUtils::PauseGame();
+  EXPECT_FLOAT_EQ(engineSound->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(music->volume(), 0.8f * 0.5f * 0.5f);  // plain sound listeners keep the volume
+  GameplayUtils::ResumeGame();
+  EXPECT_FLOAT_EQ(engineSound->volume(), 0.5f);
+
+  // Several sources, followed only while enabled.
+  auto* holder = engine::GameObject::Create("Radio");
+  holder->SetActive(false);
+  auto* dynamic = holder->AddComponent<BaseDinamicSoundController>();
+  dynamic->VolumeEffect = 2.0f;
+  engine::AudioSource* a = source("A");
+  engine::AudioSource* b = source("B");
+  dynamic->sources = {a, b};
+  holder->SetActive(true);
+  EXPECT_FLOAT_EQ(a->volume(), 1.0f);
+  m.SetSoundValue(0.25f);
+  EXPECT_FLOAT_EQ(b->volume(), 0.5f);
+  holder->SetActive(false);
+  m.SetSoundValue(0.1f);
+  EXPECT_FLOAT_EQ(b->volume(), 0.5f);
+  engine::Object::DestroyImmediate(music->gameObject());
+  m.SetSoundValue(0.3f);  // the controller of a destroyed source does nothing
+  EXPECT_FLOAT_EQ(engineSound->volume(), 0.3f);
+}
+
+TEST_F(SoundManagerTest, OneShotsPlayAtTheVolumeOfTheirType) {
+  auto clip = engine::AudioClip::Create("Hit", 44100, 1, 44100);
+  SoundManager& m = SoundManager::instance();
+  m.SetSoundValue(0.4f);
+  m.SetMusicValue(0.9f);
+  m.SoundMuted(true);  // not applied to one-shots
+  SoundManager::PlaySoundAtPosition(clip, engine::Vector3(1, 0, 0), Type::Sound);
+  SoundManager::PlaySoundAtPosition(clip, engine::Vector3(2, 0, 0), Type::Music);
+  std::vector<float> volumes;
+  for (auto* s : engine::FindObjectsOfType<engine::AudioSource>()) volumes.push_back(s->volume());
+  std::sort(volumes.begin(), volumes.end());
+  EXPECT_EQ(volumes, (std::vector<float>{0.4f, 0.9f}));
 }

@@ -20,7 +20,7 @@ int RunGame(const std::string& args, std::string& output) {
 TEST(Boot, HeadlessGameLoadsTheFirstSceneOfTheList) {
   std::string out;
   EXPECT_EQ(RunGame("--headless --frames 2", out), 0) << out;
-  EXPECT_NE(out.find("loaded scene 'Boot'"), std::string::npos) << out;
+  EXPECT_NE(out.find("loaded scene 'Menu'"), std::string::npos) << out;
 
   // A content folder without a scene list is a failed start, not a silent empty game.
   EXPECT_EQ(RunGame("--headless --frames 2 --data " GAME_DATA_DIR "/test/Config", out), 1) << out;

@@ -1,0 +1,138 @@
+#include "app/src/script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/ui/selectable.h"
+
+namespace {
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::World::Reset();
+    engine::Log::SetConsoleOutput(false);
+    handler_ = engine::Log::MessageReceived().Add(
+        [this](const std::string& text, const std::string&, engine::LogLevel level) {
+          if (level == engine::LogLevel::Error) errors.push_back(text);
+        });
+  }
+  void TearDown() override {
+    engine::Log::MessageReceived().Remove(handler_);
+    engine::InputSimulator::ReleaseAll();
+    engine::World::Reset();
+    engine::Log::SetConsoleOutput(true);
+  }
+  std::vector<std::string> errors;
+
+ private:
+  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+};
+
+TEST_F(ScriptTest, BadLinesAreReportedWithTheirLineAndSkipped) {
+  app::Script s = app::Script::Parse(
+      "# a comment\n"
+      "\n"
+      "0.5 click Canvas/Menu/Play\n"
+      "soon click Canvas/Menu/Play\n"
+      "1 jump\n"
+      "1 key down NoSuchKey\n"
+      "1 key down Space\n"
+      "2 touch down 0 10\n"
+      "2 touch down 0 10 20\n"
+      "3 mouse up 7\n"
+      "3 log  reached   the menu\n"
+      "-1 quit\n"
+      "4 quit\n",
+      "play.txt");
+  ASSERT_EQ(s.actions().size(), 5u);
+  EXPECT_EQ(s.actions()[0].line, 3);
+  EXPECT_EQ(s.actions()[3].args[0], "reached   the menu");
+  EXPECT_EQ(s.actions()[4].line, 13);
+  const std::vector<std::string> expected = {
+      "script play.txt:4: a line starts with its time in seconds, not 'soon'",
+      "script play.txt:5: unknown action 'jump'",
+      "script play.txt:6: unknown key 'NoSuchKey'",
+      "script play.txt:8: touch needs down|move <finger> <x> <y>, or up <finger>",
+      "script play.txt:10: mouse needs move <x> <y>, or down|up <button 0..2>",
+      "script play.txt:12: a line starts with its time in seconds, not '-1'",
+  };
+  EXPECT_EQ(errors, expected);
+}
+
+TEST_F(ScriptTest, ActionsRunInOrderOnceTheirTimeHasCome) {
+  auto* go = engine::GameObject::Create("Play");
+  auto* button = go->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  app::Script s = app::Script::Parse(
+      "0.5 click Play\n"
+      "0.5 key down Space\n"
+      "1.0 click Missing\n"
+      "1.5 expect scene Elsewhere\n"
+      "2.0 quit\n",
+      "t");
+  s.RunDue(0.4);
+  EXPECT_EQ(clicks, 0);
+  s.RunDue(0.5);
+  EXPECT_EQ(clicks, 1);
+  engine::World::Current().Step(0.02f);
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Space));
+  s.RunDue(1.9);
+  EXPECT_EQ(s.failures(), 2);
+  EXPECT_FALSE(s.quitRequested());
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("t:3: no active button at 'Missing'"), std::string::npos);
+  EXPECT_NE(errors[1].find("t:4: expected scene 'Elsewhere' but"), std::string::npos);
+  s.RunDue(2.0);
+  EXPECT_TRUE(s.quitRequested());
+  EXPECT_TRUE(s.finished());
+}
+
+TEST_F(ScriptTest, AnUnreadableFileIsAnError) {
+  EXPECT_FALSE(app::Script::Load("/nonexistent/play.txt").has_value());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "script /nonexistent/play.txt: the file cannot be read");
+}
+
+// Runs the game binary with a user folder of its own; returns the exit code and the output.
+int RunGame(const std::string& args, const std::filesystem::path& userDir, std::string& output) {
+  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  output.clear();
+  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScriptedGame, TheMenuButtonTakesTheHeadlessGameIntoTheGameScene) {
+  auto dir = std::filesystem::temp_directory_path() / ("scripted-game-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "play.txt") << "0.5 expect scene Menu\n"
+                                     "1.0 click Canvas/Menu/Play\n"
+                                     "4.0 expect scene Game\n"
+                                     "4.0 quit\n";
+  std::string out;
+  EXPECT_EQ(RunGame("--headless --script " + (dir / "play.txt").string(), dir / "user", out), 0) << out;
+  EXPECT_NE(out.find("loaded scene 'Menu'"), std::string::npos) << out;
+  EXPECT_NE(out.find("script: scene 'Menu' as expected"), std::string::npos) << out;
+  EXPECT_NE(out.find("script: scene 'Game' as expected"), std::string::npos) << out;
+
+  // Without the press the game stays in the menu, and the failed expectation fails the run.
+  std::ofstream(dir / "stay.txt") << "2.0 expect scene Game\n2.0 quit\n";
+  EXPECT_EQ(RunGame("--headless --script " + (dir / "stay.txt").string(), dir / "user", out), 1) << out;
+  EXPECT_NE(out.find("expected scene 'Game' but 'Menu' is active"), std::string::npos) << out;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
