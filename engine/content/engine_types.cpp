@@ -1,6 +1,7 @@
 #include "engine/content/engine_types.h"
 
 #include "engine/content/assets.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
       .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
       .Property("localScale", &Transform::localScale, &Transform::set_localScale);
   RegisterType<Material>("Material").Property("shader", &Material::shaderName, &Material::set_shaderName);
+  RegisterPhysicsTypes();
 }
 
 }  // namespace engine

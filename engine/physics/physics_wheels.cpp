@@ -66,7 +66,6 @@ void PhysicsScene::StepWheels(float dt) {
     btVector3 extDv = (body->getGravity() + body->getTotalForce() * body->getInvMass()) * dt;
     if (rb->isKinematic()) extDv.setZero();
     const int n = static_cast<int>(b->wheels.size());
-    const float gravity = world_->getGravity().length();
     std::vector<WheelWork> work;
     work.reserve(b->wheels.size());
     for (WheelCollider* w : b->wheels) {
@@ -135,11 +134,18 @@ void PhysicsScene::StepWheels(float dt) {
       float compressionSpeed = -(vPoint - vGround).dot(up);
       JointSpring sp = w->suspensionSpring();
       float target = std::clamp(sp.targetPosition, 0.0f, 1.0f) * travelMax;
-      float fs = w->sprungMass_ * gravity * std::max(0.0f, up.dot(-world_->getGravity().normalized())) +
-                 sp.spring * (compression - target) + sp.damper * compressionSpeed;
-      fs = std::max(0.0f, fs);
-      body->applyImpulse(up * fs * dt, appPoint - com);
-      if (ww.ground) ww.ground->applyImpulse(-up * fs * dt, ww.contact - ww.ground->getCenterOfMassPosition());
+      // Implicit in the spring and damper on the sprung mass (stable for stiff springs on light
+      // bodies); the weight term holds the sprung mass at the target point.
+      float gUp = world_->getGravity().dot(-up);
+      float m = std::max(w->sprungMass_, 1e-4f);
+      float kd = sp.spring * dt + sp.damper;
+      float weight = w->sprungMass_ * std::max(0.0f, gUp);
+      float impulse = dt * (weight + sp.spring * (compression - target) + kd * (compressionSpeed + gUp * dt)) /
+                      (1.0f + dt * kd / m);
+      impulse = std::max(0.0f, impulse);
+      float fs = impulse / dt;
+      body->applyImpulse(up * impulse, appPoint - com);
+      if (ww.ground) ww.ground->applyImpulse(-up * impulse, ww.contact - ww.ground->getCenterOfMassPosition());
       ww.load = fs;
       ww.contact = appPoint;
       ww.invMassFwd = body->computeImpulseDenominator(appPoint, ww.fwd);
