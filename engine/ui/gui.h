@@ -130,7 +130,7 @@ class GUILayout {
   static Rect GetRect(float width, float height, const Options& o = {});
 };
 
-// A behaviour that draws debug GUI.
+// A behaviour that draws debug GUI. A subclass overriding OnEnable or OnDisable calls these.
 class GuiBehaviour : public Behaviour {
  public:
   virtual void OnGUI() = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/ui/selectable.h"
+
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
@@ -196,6 +198,30 @@ TEST_F(RectTransformTest, RotatedElementHitsFollowTheRotation) {
   rt->set_localEulerAngles({0, 0, 90});
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {590, 400}));
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {500, 490}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, UIComponentsOnPlainObjectsGetARectangleWhenTheyWake) {
+  // Made in code without a rectangle transform: a template, and an object switched on later.
+  GameObject* tpl = GameObject::CreateTemplate("particle");
+  tpl->AddComponent<Image>()->raycastTarget = false;
+  GameObject* copy = Instantiate(tpl, canvasGo->transform(), false);
+  ASSERT_NE(dynamic_cast<RectTransform*>(copy->transform()), nullptr);
+  EXPECT_EQ(copy->transform()->parent(), canvasGo->transform());
+  ExpectRect(Rt(copy)->worldRect(), {450, 350, 100, 100});
+
+  GameObject* later = GameObject::Create("later");
+  later->SetActive(false);
+  later->AddComponent<Image>();
+  later->AddComponent<Button>();
+  Handle<Transform> old = later->transform();
+  later->SetActive(true);
+  EXPECT_NE(dynamic_cast<RectTransform*>(later->transform()), nullptr);
+  EXPECT_FALSE(old) << "a handle to the replaced transform reads empty";
+  Frame();
 }
 
 }  // namespace
