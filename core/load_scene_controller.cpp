@@ -22,7 +22,7 @@ void LoadSceneController::DelayLoad() {
     loader->LoadScene(target);
     return;
   }
-  if (MenuState != Constants::MenuState::None) MApplication::MenuState = MenuState;
+  if (MenuState != Constants::MenuState::None) MApplication::MenuState(MenuState);
   engine::SceneManager::LoadScene(target);
   auto* hub = CoreServices::RequireAdsHub();
   if (!hub) return;

@@ -52,7 +52,7 @@ class SceneFlowTest : public CoreTest {
     engine::Resources::SetDataRoot(folder.path());
     ASSERT_TRUE(SceneManager::LoadFirstScene());
     hub = FakeHub::Make();
-    MApplication::MenuState = MenuState::None;
+    MApplication::MenuState(MenuState::None);
     GameplayUtils::_currentTimeScale = 1.0f;
   }
   void TearDown() override {
@@ -130,12 +130,12 @@ TEST_F(SceneFlowTest, SwitchingToTheMenuCarriesTheMenuPageUnlessNoneAndResetsThe
   };
   int resets = 0;
   for (const auto& c : cases) {
-    MApplication::MenuState = c.stored;
+    MApplication::MenuState(c.stored);
     LoadSceneController* b = Button(Scenes::Menu, 0.0f);
     b->MenuState = c.button;
     b->DelayLoad();
     Frames(1);
-    EXPECT_EQ(MApplication::MenuState, c.expected);
+    EXPECT_EQ(MApplication::MenuState(), c.expected);
     EXPECT_EQ(hub->popupResets, ++resets);
     EXPECT_TRUE(hub->modes.empty());
   }
