@@ -5,6 +5,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
@@ -29,6 +30,9 @@ class Canvas : public Behaviour {
   float referencePixelsPerUnit = 100;
   int sortingOrder = 0;
   bool overrideSorting = false;
+  // Screen-space-camera canvases: the camera they are drawn in front of, at planeDistance. They
+  // are laid out and hit in screen pixels like overlay canvases (they fill the view).
+  Handle<Camera> worldCamera;
   float planeDistance = 100;
   bool pixelPerfect = false;
 

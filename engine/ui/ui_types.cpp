@@ -24,6 +24,7 @@ void RegisterUITypes() {
       .Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("worldCamera", &Canvas::worldCamera)
       .Field("planeDistance", &Canvas::planeDistance)
       .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
       .Field("pixelPerfect", &Canvas::pixelPerfect);
