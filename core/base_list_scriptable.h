@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/object.h"
+#include "engine/content/assets.h"
 
 template <typename T>
-class BaseListScriptable : public engine::Object {
+class BaseListScriptable : public engine::DataAsset {
  public:
   std::vector<T> m_Details;
 
   // Asset hooks; nothing in the base.
   virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void OnDisable() {}
+  void OnEnable() override {}
+  void OnDisable() override {}
   virtual void OnDestroy() {}
 
   // An index outside the list is an error.
