@@ -31,7 +31,53 @@ struct Triangles {
   std::vector<int> tris;             // three vertex indices per triangle
   std::vector<unsigned char> areas;  // per triangle: area index + 1, or 0 when not walkable
   std::vector<bool> blocks;          // from a "Not Walkable" source: clears what lies on it
+  // Closed convex sources (boxes, spheres, capsules) are filled, not only their surface: the
+  // floor inside them is not walkable.
+  struct Solid {
+    int firstTri = 0, triCount = 0;
+    float lo[2] = {0, 0}, hi[2] = {0, 0};  // xz box
+  };
+  std::vector<Solid> solids;
+  void MarkSolid(int firstTri) {
+    Solid sd;
+    sd.firstTri = firstTri;
+    sd.triCount = static_cast<int>(areas.size()) - firstTri;
+    if (sd.triCount <= 0) return;
+    sd.lo[0] = sd.lo[1] = INFINITY;
+    sd.hi[0] = sd.hi[1] = -INFINITY;
+    for (int t = firstTri; t < firstTri + sd.triCount; ++t)
+      for (int k = 0; k < 3; ++k) {
+        const float* v = &verts[tris[t * 3 + k] * 3];
+        sd.lo[0] = std::min(sd.lo[0], v[0]);
+        sd.hi[0] = std::max(sd.hi[0], v[0]);
+        sd.lo[1] = std::min(sd.lo[1], v[2]);
+        sd.hi[1] = std::max(sd.hi[1], v[2]);
+      }
+    solids.push_back(sd);
+  }
 };
+
+// Lowest and highest points where the vertical line through (x, z) meets a solid's triangles.
+bool ColumnExtent(const Triangles& all, const Triangles::Solid& sd, float x, float z, float& lo, float& hi) {
+  lo = INFINITY;
+  hi = -INFINITY;
+  for (int t = sd.firstTri; t < sd.firstTri + sd.triCount; ++t) {
+    const float* a = &all.verts[all.tris[t * 3] * 3];
+    const float* b = &all.verts[all.tris[t * 3 + 1] * 3];
+    const float* c = &all.verts[all.tris[t * 3 + 2] * 3];
+    float d = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2]);
+    if (std::fabs(d) < 1e-12f) continue;  // seen edge-on from above
+    float u = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / d;
+    float v = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / d;
+    float w = 1.0f - u - v;
+    const float eps = -1e-5f;
+    if (u < eps || v < eps || w < eps) continue;
+    float y = u * a[1] + v * b[1] + w * c[1];
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return hi > lo;
+}
 
 void AddBox(const NavMeshBuildSource& s, unsigned char area, Triangles& out) {
   Vector3 h = s.size * 0.5f;
@@ -102,8 +148,8 @@ struct LayerData {
 
 // Rasterizes one tile's triangles into compressed height layers appended to out.
 bool BuildTileLayers(rcContext& ctx, const TileConfig& cfg, int tx, int tz, const Triangles& all,
-                     const std::vector<int>& triIndices, dtTileCacheCompressor& comp,
-                     std::vector<LayerData>& out) {
+                     const std::vector<int>& triIndices, const std::vector<int>& solidIndices,
+                     dtTileCacheCompressor& comp, std::vector<LayerData>& out) {
   const float tileWorld = cfg.tileSize * cfg.cs;
   float bmin[3] = {cfg.bmin[0] + tx * tileWorld, cfg.bmin[1], cfg.bmin[2] + tz * tileWorld};
   float bmax[3] = {cfg.bmin[0] + (tx + 1) * tileWorld, cfg.bmax[1], cfg.bmin[2] + (tz + 1) * tileWorld};
@@ -138,6 +184,26 @@ bool BuildTileLayers(rcContext& ctx, const TileConfig& cfg, int tx, int tz, cons
       !rcRasterizeTriangles(&ctx, all.verts.data(), static_cast<int>(all.verts.size() / 3), tris.data(),
                             areas.data(), static_cast<int>(areas.size()), *g.solid, cfg.walkableClimb))
     return false;
+
+  // Fill the solids column by column; their top spans keep the area of the top faces.
+  for (int si : solidIndices) {
+    const Triangles::Solid& sd = all.solids[si];
+    int x0 = std::max(0, static_cast<int>(std::floor((sd.lo[0] - bmin[0]) / cfg.cs)));
+    int x1 = std::min(size - 1, static_cast<int>(std::floor((sd.hi[0] - bmin[0]) / cfg.cs)));
+    int z0 = std::max(0, static_cast<int>(std::floor((sd.lo[1] - bmin[2]) / cfg.cs)));
+    int z1 = std::min(size - 1, static_cast<int>(std::floor((sd.hi[1] - bmin[2]) / cfg.cs)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        float lo, hi;
+        if (!ColumnExtent(all, sd, bmin[0] + (x + 0.5f) * cfg.cs, bmin[2] + (z + 0.5f) * cfg.cs, lo, hi)) continue;
+        int smin = std::clamp(static_cast<int>(std::floor((lo - bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT);
+        int smax = std::clamp(static_cast<int>(std::ceil((hi - bmin[1]) / cfg.ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+        if (hi < bmin[1]) continue;
+        if (!rcAddSpan(&ctx, *g.solid, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                       RC_NULL_AREA, cfg.walkableClimb))
+          return false;
+      }
+  }
 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *g.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.solid);
@@ -296,10 +362,13 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const std::vector<NavMeshBuildSource>& 
       continue;
     }
     unsigned char area = s.area == 1 ? RC_NULL_AREA : static_cast<unsigned char>(s.area + 1);
-    if (s.shape == NavMeshBuildSourceShape::Box)
+    int first = static_cast<int>(tris.areas.size());
+    if (s.shape == NavMeshBuildSourceShape::Box) {
       AddBox(s, area, tris);
-    else
-      AddMesh(s, area, tris, i);
+      tris.MarkSolid(first);
+    } else if (AddMesh(s, area, tris, i) && s.convex) {
+      tris.MarkSolid(first);
+    }
   }
   if (tris.areas.empty()) {
     Log::Error("Navigation bake found no geometry");
@@ -349,6 +418,16 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const std::vector<NavMeshBuildSource>& 
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) byTile[static_cast<size_t>(z) * tilesX + x].push_back(static_cast<int>(t));
   }
+  std::vector<std::vector<int>> solidsByTile(byTile.size());
+  for (size_t i = 0; i < tris.solids.size(); ++i) {
+    const auto& sd = tris.solids[i];
+    int x0 = std::max(0, static_cast<int>(std::floor((sd.lo[0] - border - cfg.bmin[0]) / tileWorld)));
+    int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((sd.hi[0] + border - cfg.bmin[0]) / tileWorld)));
+    int z0 = std::max(0, static_cast<int>(std::floor((sd.lo[1] - border - cfg.bmin[2]) / tileWorld)));
+    int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((sd.hi[1] + border - cfg.bmin[2]) / tileWorld)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) solidsByTile[static_cast<size_t>(z) * tilesX + x].push_back(static_cast<int>(i));
+  }
 
   auto data = std::make_unique<NavMeshData>();
   data->settings = settings;
@@ -360,7 +439,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const std::vector<NavMeshBuildSource>& 
   bool ok = true;
   for (int z = 0; z < tilesZ && ok; ++z)
     for (int x = 0; x < tilesX && ok; ++x)
-      ok = BuildTileLayers(ctx, cfg, x, z, tris, byTile[static_cast<size_t>(z) * tilesX + x], data->compressor, layers);
+      ok = BuildTileLayers(ctx, cfg, x, z, tris, byTile[static_cast<size_t>(z) * tilesX + x],
+                           solidsByTile[static_cast<size_t>(z) * tilesX + x], data->compressor, layers);
   auto freeLayers = [&layers] {
     for (auto& l : layers) dtFree(l.data);
     layers.clear();

@@ -15,6 +15,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -108,6 +109,11 @@ class NavigationModule final : public WorldModule {
   int order() const override { return -100; }
   void Step(float dt);
 
+  // Bakes the surfaces enabled since the last look (the first query after a scene load).
+  NavigationModule& Ready();
+  void RequestBake(NavMeshSurface* s);
+  void CancelBake(NavMeshSurface* s);
+
   // Mesh.
   bool Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings);
   void Clear();
@@ -164,6 +170,7 @@ class NavigationModule final : public WorldModule {
   std::array<float, NavMesh::kMaxAreas> costs_;
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavMeshObstacle*> obstacles_;
+  std::vector<NavMeshSurface*> pendingBakes_;
 };
 
 }  // namespace engine

@@ -63,6 +63,23 @@ bool NavigationModule::Build(const std::vector<NavMeshBuildSource>& sources, con
   return true;
 }
 
+NavigationModule& NavigationModule::Ready() {
+  while (!pendingBakes_.empty()) {
+    NavMeshSurface* s = pendingBakes_.front();
+    pendingBakes_.erase(pendingBakes_.begin());
+    if (s->isActiveAndEnabled()) s->BuildNavMesh();
+  }
+  return *this;
+}
+
+void NavigationModule::RequestBake(NavMeshSurface* s) {
+  if (std::find(pendingBakes_.begin(), pendingBakes_.end(), s) == pendingBakes_.end()) pendingBakes_.push_back(s);
+}
+
+void NavigationModule::CancelBake(NavMeshSurface* s) {
+  pendingBakes_.erase(std::remove(pendingBakes_.begin(), pendingBakes_.end(), s), pendingBakes_.end());
+}
+
 void NavigationModule::Clear() {
   for (NavMeshObstacle* o : obstacles_) o->carve_.ref = 0;
   data_.reset();
@@ -299,6 +316,7 @@ void NavigationModule::StepObstacles(float dt) {
 void NavigationModule::OnAnimate() { Step(Time::deltaTime()); }
 
 void NavigationModule::Step(float dt) {
+  Ready();
   StepObstacles(dt);
   // Agents may be removed while stepping (a hook disables one); step a copy.
   std::vector<NavMeshAgent*> list = agents_;
@@ -320,11 +338,11 @@ bool NavMesh::BuildNavMesh(const std::vector<NavMeshBuildSource>& sources, const
 
 void NavMesh::RemoveAllNavMeshData() { NavigationModule::Get().Clear(); }
 
-bool NavMesh::hasNavMesh() { return NavigationModule::Get().hasMesh(); }
+bool NavMesh::hasNavMesh() { return NavigationModule::Get().Ready().hasMesh(); }
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
   hit = NavMeshHit{};
-  auto& m = NavigationModule::Get();
+  auto& m = NavigationModule::Get().Ready();
   if (!m.hasMesh() || !(maxDistance > 0.0f)) return false;
   dtQueryFilter filter;
   m.MakeFilter(areaMask, filter);
@@ -343,7 +361,7 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance,
 }
 
 bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) {
-  auto& m = NavigationModule::Get();
+  auto& m = NavigationModule::Get().Ready();
   path.ClearCorners();
   if (!m.hasMesh()) return false;
   dtQueryFilter filter;
@@ -356,7 +374,7 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
 
 bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaMask) {
   hit = NavMeshHit{};
-  auto& m = NavigationModule::Get();
+  auto& m = NavigationModule::Get().Ready();
   if (!m.hasMesh()) return false;
   dtQueryFilter filter;
   m.MakeFilter(areaMask, filter);
@@ -404,7 +422,7 @@ bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaM
 
 bool NavMesh::FindClosestEdge(Vector3 source, NavMeshHit& hit, int areaMask) {
   hit = NavMeshHit{};
-  auto& m = NavigationModule::Get();
+  auto& m = NavigationModule::Get().Ready();
   if (!m.hasMesh()) return false;
   dtQueryFilter filter;
   m.MakeFilter(areaMask, filter);

@@ -55,6 +55,9 @@ struct NavMeshBuildSource {
   Vector3 size = Vector3::one();
   std::vector<Vector3> vertices;
   std::vector<int> indices;  // three per triangle
+  // The triangles close a convex solid (a sphere, a capsule): the inside is filled when baked,
+  // so no floor is found under it. Boxes are always filled.
+  bool convex = false;
   int area = 0;
 };
 

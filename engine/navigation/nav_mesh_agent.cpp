@@ -268,10 +268,16 @@ void NavMeshAgent::OnDisable() {
   state_->cornersValid = false;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return state_->module && state_->module->IsPlaced(*this); }
+bool NavMeshAgent::isOnNavMesh() const {
+  NavigationModule* m = state_->module;
+  if (!m) return false;
+  m->Ready();
+  return m->IsPlaced(*this) || m->Place(const_cast<NavMeshAgent&>(*this));
+}
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   NavigationModule* m = state_->module;
+  if (m) m->Ready();
   if (!m || (!m->IsPlaced(*this) && !m->Place(*this))) {
     Log::Error(kNotPlaced, this);
     return false;
@@ -292,12 +298,14 @@ Vector3 NavMeshAgent::destination() const {
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
   path.ClearCorners();
+  if (state_->module) state_->module->Ready();
   if (!isOnNavMesh()) return false;
   return state_->module->Plan(state_->corridor.getFirstPoly(), state_->position, target, areaMask, path);
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
   NavigationModule* m = state_->module;
+  if (m) m->Ready();
   if (!m || (!m->IsPlaced(*this) && !m->Place(*this))) return false;
   NavAgentState& st = *state_;
   if (path.status_ == NavMeshPathStatus::PathInvalid || path.corners_.empty() || path.polys_.empty()) {
@@ -393,6 +401,7 @@ void NavMeshAgent::set_isStopped(bool stopped) { state_->stopped = stopped; }
 
 bool NavMeshAgent::Warp(Vector3 position) {
   NavigationModule* m = state_->module;
+  if (m) m->Ready();
   if (!m || !m->hasMesh()) return false;
   dtQueryFilter filter;
   m->MakeFilter(areaMask, filter);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/mesh.h"
 #include "tests/engine/navigation/nav_fixture.h"
 
 namespace nav_test {
@@ -249,6 +250,34 @@ TEST_F(NavTest, MeshSourcesBakeInEitherWindingAndSteepFacesAreNotWalked) {
     EXPECT_TRUE(NavMesh::SamplePosition({0, 1, 0}, hit, 0.5f, NavMesh::AllAreas)) << flip;
     EXPECT_NEAR(hit.position.y, 1.0f, 0.2f);
     EXPECT_FALSE(NavMesh::SamplePosition({12.5f, 5.33f, 0}, hit, 1.0f, NavMesh::AllAreas)) << flip;
+  }
+}
+
+TEST_F(NavTest, ClosedSolidsHaveNoFloorInsideButOpenMeshesDo) {
+  NavMeshBuildSource ball;
+  ball.shape = engine::NavMeshBuildSourceShape::Mesh;
+  ball.vertices = engine::Mesh::Primitive(engine::PrimitiveType::Sphere)->vertices();
+  ball.indices = engine::Mesh::Primitive(engine::PrimitiveType::Sphere)->triangles();
+  ball.transform = engine::Matrix4x4::TRS({5, 1.5f, 5}, engine::Quaternion::identity(), {5, 5, 5});
+  struct Case {
+    const char* what;
+    NavMeshBuildSource source;
+    bool convex;
+    Vector3 inside;
+    bool floorInside;
+  } cases[] = {
+      {"box taller than an agent", Block(-2, -2, 2, 2, 3.0f), false, {0, 0, 0}, false},
+      {"convex ball", ball, true, {5, 0, 5}, false},
+      {"open mesh", ball, false, {5, 0, 5}, true},
+  };
+  for (auto& c : cases) {
+    c.source.convex = c.convex;
+    ASSERT_TRUE(NavMesh::BuildNavMesh({Slab(-20, -20, 20, 20), c.source}, Coarse())) << c.what;
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition(c.inside, hit, 0.3f, NavMesh::AllAreas), c.floorInside) << c.what;
+    // The top is walked on, the floor outside too.
+    EXPECT_TRUE(NavMesh::SamplePosition(c.inside + Vector3(0, c.source.shape == engine::NavMeshBuildSourceShape::Box ? 3.0f : 4.0f, 0), hit, 0.5f, NavMesh::AllAreas)) << c.what;
+    EXPECT_TRUE(NavMesh::SamplePosition(c.inside + Vector3(6, 0, 0), hit, 0.3f, NavMesh::AllAreas)) << c.what;
   }
 }
 
