@@ -88,8 +88,8 @@ struct City {
   static Vector3 Centre(int s) { return Vector3(-450.0f + 100.0f * (s % 10), 0, -450.0f + 100.0f * (s / 10)); }
 };
 
-// Each update moves the viewer into the next sector and back: three sectors (150 objects) are
-// shown and three hidden per update.
+// Each update moves the viewer a whole sector east or back west within one step, fast enough for
+// the block ahead to be added: six sectors (300 objects) are shown and six hidden per update.
 void BM_SectorUpdateCrossing(benchmark::State& state) {
   City city;
   bool east = false;
