@@ -28,6 +28,7 @@ void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Componen
   t->cloner_ = cloner;
   t->awoken_ = old->awoken_;
   go->transform_ = t.get();
+  World::Current().RetireComponent(std::move(go->components_[0]));
   go->components_[0] = std::move(t);
   go->ClearLookupCache();
   go->transform_->Invalidate();
@@ -108,7 +109,8 @@ void GameObject::UpdateActiveInHierarchy() {
   if (now == activeInHierarchy_) {
     if (!now) return;
     // Still active: children may need an update after a re-parent.
-    for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->UpdateActiveInHierarchy();
+    for (Transform* c : std::vector<Transform*>(transform_->children()))
+      if (c->alive()) c->gameObject()->UpdateActiveInHierarchy();
     return;
   }
   activeInHierarchy_ = now;
@@ -119,6 +121,7 @@ void GameObject::UpdateActiveInHierarchy() {
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps) {
       if (!activeInHierarchy_) break;
+      if (!c->alive()) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) World::Guard(b, [&] { b->Awake(); });
@@ -126,22 +129,26 @@ void GameObject::UpdateActiveInHierarchy() {
     }
     for (Component* c : comps) {
       if (!activeInHierarchy_) break;
+      if (!c->alive()) continue;
       if (auto* b = dynamic_cast<Behaviour*>(c))
-        if (b->alive() && b->enabled_) w.EnableBehaviour(b);
+        if (b->enabled_) w.EnableBehaviour(b);
     }
   } else {
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) w.DisableBehaviour(b);
+      if (c->alive())
+        if (auto* b = dynamic_cast<Behaviour*>(c)) w.DisableBehaviour(b);
   }
-  for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->UpdateActiveInHierarchy();
+  for (Transform* c : std::vector<Transform*>(transform_->children()))
+    if (c->alive()) c->gameObject()->UpdateActiveInHierarchy();
 }
 
 void GameObject::SendMessage(std::string_view method, const std::any& arg) const {
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
+    if (!c->alive()) continue;
     if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
     c->InvokeMethod(method, arg);
   }
@@ -150,7 +157,8 @@ void GameObject::SendMessage(std::string_view method, const std::any& arg) const
 void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
   if (!activeInHierarchy_) return;
   SendMessage(method, arg);
-  for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject()->BroadcastMessage(method, arg);
+  for (Transform* c : std::vector<Transform*>(transform_->children()))
+    if (c->alive()) c->gameObject()->BroadcastMessage(method, arg);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

@@ -40,6 +40,7 @@ World::World() {
 
 World::~World() {
   // Memory only; hooks ran in Teardown when this world was replaced.
+  FreeRetired();
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
@@ -288,7 +289,7 @@ void World::DestroyNow(Object* obj) {
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
     if (it != v.end()) {
       c->MarkDead();
-      std::unique_ptr<Component> keep = std::move(*it);
+      retiredComponents_.push_back(std::move(*it));
       v.erase(it);
       go->ClearLookupCache();
     }
@@ -341,7 +342,7 @@ void World::DestroyObjectTree(GameObject* root) {
   for (GameObject* g : all) {
     auto it = objects_.find(g);
     if (it != objects_.end()) {
-      std::unique_ptr<GameObject> keep = std::move(it->second);
+      retiredObjects_.push_back(std::move(it->second));
       objects_.erase(it);
     }
   }
@@ -626,6 +627,24 @@ void World::Step(float dt) {
   ForModules([](WorldModule& m) { m.OnEndOfFrame(); });
   RunDeferredDestroys();
   MergePendingBehaviours();
+  FreeRetired();
+}
+
+void World::RetireComponent(std::unique_ptr<Component> c) {
+  c->MarkDead();
+  retiredComponents_.push_back(std::move(c));
+}
+
+void World::FreeRetired() {
+  // A destructor may retire more; loop until nothing is left.
+  while (!retiredObjects_.empty() || !retiredComponents_.empty()) {
+    auto comps = std::move(retiredComponents_);
+    auto objects = std::move(retiredObjects_);
+    retiredObjects_.clear();
+    retiredComponents_.clear();
+    objects.clear();
+    comps.clear();
+  }
 }
 
 void World::Run(int frames, float dt) {

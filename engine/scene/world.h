@@ -132,6 +132,10 @@ class World {
   void EnableBehaviour(Behaviour* b);
   void DisableBehaviour(Behaviour* b);
   uint64_t routinePass() const { return routinePass_; }
+  // Destroyed objects and components stay allocated (dead, handles empty) until the end of the
+  // frame, so raw pointers held by a running hook or loop never dangle.
+  void RetireComponent(std::unique_ptr<Component> c);
+  void FreeRetired();
   void ScheduleDestroy(Object* obj, float delay);
   void DestroyNow(Object* obj);
   Coroutine StartRoutine(Behaviour* owner, Routine&& r);
@@ -195,6 +199,8 @@ class World {
   std::vector<Behaviour*> pendingBehaviours_;
   std::vector<Behaviour*> unstarted_;
   std::vector<Behaviour*> startBatch_;
+  std::vector<std::unique_ptr<Component>> retiredComponents_;
+  std::vector<std::unique_ptr<GameObject>> retiredObjects_;
   uint64_t routinePass_ = 0;
   int iterating_ = 0;
   void Teardown();

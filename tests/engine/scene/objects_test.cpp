@@ -258,3 +258,41 @@ TEST_F(ObjectsTest, ComponentLookupsFollowAddsAndRemoves) {
   EXPECT_EQ(go->GetComponent<Target>(), nullptr);
   EXPECT_EQ(go->GetComponent<Behaviour>(), c);
 }
+
+namespace {
+// On waking, destroys at once the next component and the second child of its object.
+struct Wrecker : Behaviour {
+  void Awake() override {
+    auto& comps = gameObject()->components();
+    for (size_t i = 0; i + 1 < comps.size(); ++i)
+      if (comps[i].get() == this) {
+        Object::DestroyImmediate(comps[i + 1].get());
+        break;
+      }
+    if (transform()->childCount() > 1) Object::DestroyImmediate(transform()->GetChild(1)->gameObject());
+  }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, ImmediateDestroyInsideActivationSkipsTheDestroyedParts) {
+  GameObject* root = GameObject::Create("Root");
+  root->SetActive(false);
+  root->AddComponent<Wrecker>();
+  Journaled* victim = root->AddComponent<Journaled>();
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  a->transform()->SetParent(root->transform());
+  b->transform()->SetParent(root->transform());
+  a->AddComponent<Journaled>();
+  b->AddComponent<Journaled>();
+  Handle<Journaled> hv = victim;
+  Handle<GameObject> hb = b;
+  root->SetActive(true);
+  EXPECT_FALSE(hv);
+  EXPECT_FALSE(hb);
+  // The destroyed ones never woke; the rest did.
+  EXPECT_EQ(J(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(root->componentCount(), 2);
+  EXPECT_EQ(root->transform()->childCount(), 1);
+}
