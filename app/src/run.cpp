@@ -4,12 +4,14 @@
 #include "app/src/script.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
 namespace app {
 
 int Run(const Options& opts) {
+  if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
   engine::World& world = engine::World::Current();
   if (!Boot(opts.dataDir)) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());

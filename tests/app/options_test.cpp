@@ -23,3 +23,12 @@ TEST(GameBinary, RunsHeadlessFramesAndExitsZero) {
   std::string help = std::string(GAME_BIN_DIR) + "/game --help >/dev/null";
   EXPECT_EQ(std::system(help.c_str()), 0);
 }
+
+TEST(GameBinary, KeepsItsProfileInTheGivenUserFolder) {
+  std::string dir = std::string(GAME_BIN_DIR) + "/../user_dir_test";
+  std::system(("rm -rf " + dir).c_str());
+  std::string cmd = std::string(GAME_BIN_DIR) + "/game --headless --frames 3 --user-dir " + dir + " 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(std::system(("test -f " + dir + "/player_prefs.sqlite").c_str()), 0);
+  std::system(("rm -rf " + dir).c_str());
+}
