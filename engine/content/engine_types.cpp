@@ -1,7 +1,9 @@
 #include "engine/content/engine_types.h"
 
 #include "engine/content/assets.h"
+#include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_registration.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
 
@@ -14,6 +16,8 @@ void RegisterEngineTypes() {
       .Property("localScale", &Transform::localScale, &Transform::set_localScale);
   RegisterType<Material>("Material").Property("shader", &Material::shaderName, &Material::set_shaderName);
   RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterNavigationTypes();
 }
 
 }  // namespace engine

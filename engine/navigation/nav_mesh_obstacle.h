@@ -3,6 +3,7 @@
 // navigation mesh while carving is on. Agents replan around the cut at their next step.
 #include <cstdint>
 
+#include "engine/base/enum_names.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 
@@ -11,6 +12,8 @@ namespace engine {
 class NavigationModule;
 
 enum class NavMeshObstacleShape { Capsule = 0, Box = 1 };
+ENUM_NAMES(NavMeshObstacleShape, "NavMeshObstacleShape", {NavMeshObstacleShape::Capsule, "Capsule"},
+           {NavMeshObstacleShape::Box, "Box"});
 
 class NavMeshObstacle : public Behaviour {
  public:
