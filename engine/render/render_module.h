@@ -60,6 +60,7 @@ class RenderModule final : public WorldModule {
     Handle<Material> skybox;
   } settings;
 
+  Handle<Material> defaultMaterial;
   std::vector<QualityLevel> quality;
   int qualityLevel = 0;
   int globalMaximumLOD = INT_MAX;

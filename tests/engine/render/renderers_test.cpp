@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_module.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -73,6 +75,36 @@ TEST_F(RenderTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
       EXPECT_GT(Vector3::Dot(n, out), 0.0f) << static_cast<int>(c.type) << " triangle " << i / 3;
     }
   }
+}
+
+TEST_F(RenderTest, PrimitiveObjectsCarryMeshMaterialAndCollider) {
+  struct Case {
+    PrimitiveType type;
+    const char* name;
+    engine::Collider::Kind collider;
+  } cases[] = {{PrimitiveType::Sphere, "Sphere", engine::Collider::Kind::Sphere},
+               {PrimitiveType::Capsule, "Capsule", engine::Collider::Kind::Capsule},
+               {PrimitiveType::Cylinder, "Cylinder", engine::Collider::Kind::Capsule},
+               {PrimitiveType::Cube, "Cube", engine::Collider::Kind::Box},
+               {PrimitiveType::Plane, "Plane", engine::Collider::Kind::Mesh},
+               {PrimitiveType::Quad, "Quad", engine::Collider::Kind::Mesh}};
+  for (auto& c : cases) {
+    GameObject* go = engine::CreatePrimitive(c.type);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name(), c.name);
+    EXPECT_EQ(go->GetComponent<MeshFilter>()->sharedMesh(), Mesh::Primitive(c.type));
+    EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial(), engine::DefaultMaterial());
+    ASSERT_NE(go->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_EQ(go->GetComponent<engine::Collider>()->kind(), c.collider) << c.name;
+  }
+  // As the camera's target marker is made: a sphere without its collider, with a new material.
+  GameObject* dummy = engine::CreatePrimitive(PrimitiveType::Sphere);
+  engine::Object::DestroyImmediate(dummy->GetComponent<engine::Collider>());
+  auto* mat = engine::RenderModule::Get().Create<engine::Material>(engine::Shader::Find("Diffuse"));
+  mat->set_color({1, 0, 1, 1});
+  dummy->GetComponent<MeshRenderer>()->set_sharedMaterial(mat);
+  EXPECT_EQ(dummy->GetComponent<engine::Collider>(), nullptr);
+  EXPECT_EQ(engine::DefaultMaterial()->color(), engine::Color::white());
 }
 
 TEST_F(RenderTest, RendererBoundsFollowTheirObjects) {
