@@ -210,10 +210,10 @@ class Reader {
           out += '\0';
           break;
         case 'u': {
-          uint32_t cp;
+          uint32_t cp = 0;
           if (!Hex4(cp)) return false;
           if (cp >= 0xD800 && cp <= 0xDBFF) {
-            uint32_t lo;
+            uint32_t lo = 0;
             if (s_.substr(pos_, 2) != "\\u") return Fail("unpaired surrogate in \\u escape");
             pos_ += 2;
             if (!Hex4(lo)) return false;
