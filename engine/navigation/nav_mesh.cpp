@@ -236,7 +236,13 @@ void NavigationModule::RemoveObstacle(NavMeshObstacle* o) {
 }
 
 void NavigationModule::Uncut(NavMeshObstacle& o) {
-  if (o.carve_.ref && data_ && o.carve_.generation == generation_) data_->tileCache->removeObstacle(o.carve_.ref);
+  if (o.carve_.ref && data_ && o.carve_.generation == generation_) {
+    // The request queue is short: when it is full, apply what is queued and ask again.
+    if (data_->tileCache->removeObstacle(o.carve_.ref) & DT_BUFFER_TOO_SMALL) {
+      FlushTileCache();
+      data_->tileCache->removeObstacle(o.carve_.ref);
+    }
+  }
   o.carve_.ref = 0;
 }
 
@@ -285,25 +291,32 @@ void NavigationModule::StepObstacles(float dt) {
                               std::fabs(Mathf::DeltaAngle(yaw, c.yaw)) > 1.0f);
     if (c.ref && (!want || cutStale)) Uncut(*o);
     if (want && !c.ref) {
-      float p[3];
-      dtObstacleRef ref = 0;
-      dtStatus st;
       // Reaches a step below its bottom so it cuts the floor it stands on.
       float below = data_->settings.agentClimb + data_->settings.voxelSize;
-      if (o->shape == NavMeshObstacleShape::Box) {
-        float e[3];
-        ToDt(pos - Vector3(0.0f, below * 0.5f, 0.0f), p);
-        ToDt(half + Vector3(grow, below * 0.5f, grow), e);
-        st = data_->tileCache->addBoxObstacle(p, e, yaw * Mathf::Deg2Rad, &ref);
-      } else {
+      float p[3];
+      dtObstacleRef ref = 0;
+      auto cut = [&] {
+        if (o->shape == NavMeshObstacleShape::Box) {
+          float e[3];
+          ToDt(pos - Vector3(0.0f, below * 0.5f, 0.0f), p);
+          ToDt(half + Vector3(grow, below * 0.5f, grow), e);
+          return data_->tileCache->addBoxObstacle(p, e, yaw * Mathf::Deg2Rad, &ref);
+        }
         ToDt(pos - Vector3(0.0f, cylHeight * 0.5f + below, 0.0f), p);
-        st = data_->tileCache->addObstacle(p, cylRadius + grow, cylHeight + below, &ref);
+        return data_->tileCache->addObstacle(p, cylRadius + grow, cylHeight + below, &ref);
+      };
+      dtStatus st = cut();
+      if (dtStatusFailed(st) && (st & DT_BUFFER_TOO_SMALL)) {
+        FlushTileCache();
+        st = cut();
       }
       if (dtStatusFailed(st)) {
-        // Too many cuts at once; retried at the next step.
-        if (!(st & DT_BUFFER_TOO_SMALL)) Log::Error("Navigation obstacle could not be cut into the mesh", o);
+        // No room for more cuts: said once, tried again every step.
+        if (!c.warned) Log::Error("Navigation obstacle could not be cut into the mesh: too many obstacles at once", o);
+        c.warned = true;
         continue;
       }
+      c.warned = false;
       c.ref = ref;
       c.generation = generation_;
       c.position = pos;

@@ -48,6 +48,7 @@ class NavMeshObstacle : public Behaviour {
     float lastYaw = 0.0f;
     float restTime = 0.0f;
     bool seen = false;
+    bool warned = false;  // could not be cut (too many obstacles)
   };
   Carve carve_;
   NavigationModule* module_ = nullptr;  // set while registered

@@ -127,6 +127,17 @@ TEST_F(AgentTest, OffTheMeshNothingIsPlanned) {
   EXPECT_NEAR(off->transform()->position().x, 5.0f, 0.05f);
   EXPECT_FALSE(off->Warp({300, 0, 300}));
   EXPECT_NEAR(off->transform()->position().x, 5.0f, 0.05f);
+
+  // Move slides along the surface and stops at the wall's edge.
+  ASSERT_TRUE(a->Warp({-10, 0, 0}));
+  a->Move({3, 0, 0});
+  EXPECT_NEAR(a->transform()->position().x, -7.0f, 0.05f);
+  a->Move({10, 0, 0});
+  EXPECT_NEAR(a->transform()->position().x, -1.5f, 0.3f);
+  a->updatePosition = false;
+  a->Move({-2, 0, 0});
+  EXPECT_NEAR(a->nextPosition().x, -3.5f, 0.3f);
+  EXPECT_NEAR(a->transform()->position().x, -1.5f, 0.3f);
 }
 
 TEST_F(AgentTest, CalculatedPathsAreFollowedOnlyWhenSet) {

@@ -162,5 +162,44 @@ TEST_F(ObstacleTest, ObstaclesOutliveMeshRebuildsAndCopiesCutOnTheirOwn) {
   ASSERT_NE(copy, nullptr);
 }
 
+TEST_F(ObstacleTest, ManyObstaclesAtOnceAndMoreThanTheMeshTakes) {
+  engine::NavMeshBuildSettings settings = Coarse();
+  settings.maxObstacles = 100;
+  ASSERT_TRUE(NavMesh::BuildNavMesh({Slab(-40, -40, 40, 40)}, settings));
+  // 81 cuts queued in one step (more than the tile cache takes in one request batch).
+  std::vector<NavMeshObstacle*> posts;
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) {
+      auto* o = Barrier({-32.0f + i * 8, 1, -32.0f + j * 8});
+      o->size = {1, 2, 1};
+      posts.push_back(o);
+    }
+  world().Step(0.05f);
+  for (auto* o : posts) EXPECT_FALSE(Walkable(o->transform()->position() - Vector3(0, 1, 0)));
+  for (auto* o : posts) engine::Object::Destroy(o->gameObject());
+  world().Step(0.05f);
+  world().Step(0.05f);
+  EXPECT_TRUE(Walkable({-32, 0, -32}));
+
+  // Past the mesh's limit: the extra cuts are refused, said once, and made once there is room.
+  settings.maxObstacles = 4;
+  ASSERT_TRUE(NavMesh::BuildNavMesh({Slab(-40, -40, 40, 40)}, settings));
+  std::vector<NavMeshObstacle*> six;
+  for (int i = 0; i < 6; ++i) {
+    six.push_back(Barrier({-30.0f + i * 10, 1, 0}));
+    six.back()->size = {1, 2, 1};
+  }
+  Errors errors;
+  world().Run(5, 0.05f);
+  int cut = 0;
+  for (auto* o : six) cut += Walkable(o->transform()->position() - Vector3(0, 1, 0)) ? 0 : 1;
+  EXPECT_EQ(cut, 4);
+  EXPECT_EQ(errors.lines.size(), 2u);
+  engine::Object::DestroyImmediate(six[0]->gameObject());
+  engine::Object::DestroyImmediate(six[1]->gameObject());
+  world().Run(2, 0.05f);
+  for (size_t i = 2; i < six.size(); ++i) EXPECT_FALSE(Walkable(six[i]->transform()->position() - Vector3(0, 1, 0))) << i;
+}
+
 }  // namespace
 }  // namespace nav_test
