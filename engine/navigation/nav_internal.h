@@ -93,6 +93,7 @@ struct NavAgentState {
   std::vector<Vector3> corners;  // ahead of the agent, towards the end of the corridor
   bool reachesEnd = false;       // the last corner is the end of the corridor
   bool cornersValid = false;
+  bool cornersFull = false;      // corners run to the end (or to the most a path is given)
 };
 
 }  // namespace detail
@@ -150,7 +151,8 @@ class NavigationModule final : public WorldModule {
   // Agent operations shared by the component.
   bool Replan(NavMeshAgent& a);
   void SyncToObject(NavMeshAgent& a);
-  void EnsureCorners(const NavMeshAgent& a) const;
+  // The next few corners (steering), or all of them (full: path length, the path itself).
+  void EnsureCorners(const NavMeshAgent& a, bool full) const;
   // Moves the agent's mesh position towards p along the surface (and its object when it moves it).
   void MoveAgentTo(NavMeshAgent& a, Vector3 p, bool writeObject);
   void WriteObject(NavMeshAgent& a);

@@ -132,9 +132,9 @@ void NavigationModule::SyncToObject(NavMeshAgent& a) {
   if (st.hasPath) Replan(a);
 }
 
-void NavigationModule::EnsureCorners(const NavMeshAgent& a) const {
+void NavigationModule::EnsureCorners(const NavMeshAgent& a, bool full) const {
   NavAgentState& st = *a.state_;
-  if (st.cornersValid) return;
+  if (st.cornersValid && (st.cornersFull || !full)) return;
   st.cornersValid = true;
   st.corners.clear();
   st.reachesEnd = false;
@@ -144,13 +144,17 @@ void NavigationModule::EnsureCorners(const NavMeshAgent& a) const {
   static thread_local std::vector<float> verts(detail::kMaxCorners * 3);
   static thread_local std::vector<unsigned char> flags(detail::kMaxCorners);
   static thread_local std::vector<dtPolyRef> polys(detail::kMaxCorners);
-  int n = st.corridor.findCorners(verts.data(), flags.data(), polys.data(), detail::kMaxCorners, data_->query, &filter);
+  // String-pulling stops once the buffer is full, so steering looks only a few corners ahead.
+  int n = st.corridor.findCorners(verts.data(), flags.data(), polys.data(), full ? detail::kMaxCorners : 4,
+                                  data_->query, &filter);
   for (int i = 0; i < n; ++i) st.corners.push_back(FromDt(&verts[i * 3]));
   st.reachesEnd = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END);
+  st.cornersFull = full || st.reachesEnd;
   if (st.corners.empty()) {
     // At the end already.
     st.corners.push_back(FromDt(st.corridor.getTarget()));
     st.reachesEnd = true;
+    st.cornersFull = true;
   }
 }
 
@@ -172,13 +176,14 @@ void NavigationModule::StepAgent(NavMeshAgent& a, float dt) {
       Replan(a);
   }
 
-  EnsureCorners(a);
+  EnsureCorners(a, false);
   Vector3 desired;
   float remaining = 0.0f;
   if (st.hasPath) {
+    // Exact once the end is in sight; before that a lower bound, enough for braking.
     remaining = PathLength(st.position, st.corners);
     if (!st.reachesEnd) remaining += Vector3::Distance(st.corners.back(), FromDt(st.corridor.getTarget()));
-    if (!st.stopped && remaining > a.stoppingDistance && remaining > 1e-4f) {
+    if (!st.stopped && (!st.reachesEnd || (remaining > a.stoppingDistance && remaining > 1e-4f))) {
       Vector3 dir = (st.corners.front() - st.position).normalized();
       float top = a.speed;
       if (a.autoBraking) top = std::min(top, std::sqrt(2.0f * std::max(a.acceleration, 0.01f) * (remaining - a.stoppingDistance)));
@@ -343,7 +348,7 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
 NavMeshPath NavMeshAgent::path() const {
   NavMeshPath p;
   if (!hasPath() || !isOnNavMesh()) return p;
-  state_->module->EnsureCorners(*this);
+  state_->module->EnsureCorners(*this, true);
   p.corners_.push_back(state_->position);
   p.corners_.insert(p.corners_.end(), state_->corners.begin(), state_->corners.end());
   const dtPolyRef* polys = state_->corridor.getPath();
@@ -372,7 +377,7 @@ void NavMeshAgent::ResetPath() {
 
 float NavMeshAgent::remainingDistance() const {
   if (!hasPath() || !isOnNavMesh()) return 0.0f;
-  state_->module->EnsureCorners(*this);
+  state_->module->EnsureCorners(*this, true);
   const NavAgentState& st = *state_;
   float d = PathLength(st.position, st.corners);
   if (!st.reachesEnd) d += Vector3::Distance(st.corners.back(), FromDt(st.corridor.getTarget()));
@@ -381,7 +386,7 @@ float NavMeshAgent::remainingDistance() const {
 
 Vector3 NavMeshAgent::steeringTarget() const {
   if (!hasPath() || !isOnNavMesh()) return state_->position;
-  state_->module->EnsureCorners(*this);
+  state_->module->EnsureCorners(*this, false);
   return state_->corners.front();
 }
 
