@@ -47,7 +47,7 @@ class NavMeshPath {
 // Shapes a build source can have.
 enum class NavMeshBuildSourceShape { Box = 0, Mesh = 1 };
 
-// One piece of static geometry to bake: a box of the given size centred at the transform's
+// Static geometry to bake: a box of the given size centred at the transform's
 // origin, or triangles in the transform's local space; area is the index of a named area.
 struct NavMeshBuildSource {
   NavMeshBuildSourceShape shape = NavMeshBuildSourceShape::Box;
