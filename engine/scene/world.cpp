@@ -8,23 +8,34 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<World>& CurrentPtr() {
+// The owner and the world that Current() answers are kept apart so that, while a world is being
+// destroyed, code run by its destructors still reaches that world instead of creating a new one.
+std::unique_ptr<World>& Owned() {
   static std::unique_ptr<World> w;
+  return w;
+}
+World*& CurrentRaw() {
+  static World* w = nullptr;
   return w;
 }
 }  // namespace
 
 World& World::Current() {
-  auto& w = CurrentPtr();
-  if (!w) w = std::make_unique<World>();
-  return *w;
+  if (!CurrentRaw()) {
+    Owned() = std::make_unique<World>();
+    CurrentRaw() = Owned().get();
+  }
+  return *CurrentRaw();
 }
 
 void World::Reset() {
-  auto& w = CurrentPtr();
-  if (w) w->Teardown();
-  w.reset();
-  w = std::make_unique<World>();
+  if (Owned()) {
+    Owned()->Teardown();
+    Owned().reset();
+  }
+  auto fresh = std::make_unique<World>();
+  CurrentRaw() = fresh.get();
+  Owned() = std::move(fresh);
 }
 
 World::World() {
@@ -49,6 +60,7 @@ World::~World() {
   for (GameObject* g : all) g->MarkDead();
   objects_.clear();
   modules_.clear();
+  if (CurrentRaw() == this) CurrentRaw() = nullptr;
 }
 
 void World::Teardown() {

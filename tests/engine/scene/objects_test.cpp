@@ -296,3 +296,19 @@ TEST_F(ObjectsTest, ImmediateDestroyInsideActivationSkipsTheDestroyedParts) {
   EXPECT_EQ(root->componentCount(), 2);
   EXPECT_EQ(root->transform()->childCount(), 1);
 }
+
+namespace {
+// Reaches the world from its destructor, as engine parts do when they unregister.
+struct ReachesWorldOnDestruction : Behaviour {
+  static inline World* seen = nullptr;
+  ~ReachesWorldOnDestruction() override { seen = &World::Current(); }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, DestructorsDuringAResetReachTheDyingWorld) {
+  GameObject::Create("A")->AddComponent<ReachesWorldOnDestruction>();
+  World* before = &World::Current();
+  World::Reset();
+  EXPECT_EQ(ReachesWorldOnDestruction::seen, before);
+  EXPECT_NE(&World::Current(), nullptr);
+}
