@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/src/desktop_run.h"
 #include "app/src/options.h"
 #include "app/src/run.h"
 
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
   if (opts->help) {
     std::printf("%s", app::HelpText().c_str());
     return 0;
+  }
+  if (app::WantsDesktop(*opts)) return app::RunDesktop(*opts);
+  if (!opts->screenshot.empty()) {
+    std::fprintf(stderr, "game: --screenshot needs a window, and there is no display (or --headless was given)\n");
+    return 1;
   }
   return app::Run(*opts);
 }

@@ -1,0 +1,71 @@
+#include "app/src/desktop_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/src/boot.h"
+#include "app/src/run.h"
+#include "engine/base/log.h"
+#include "engine/content/resources.h"
+#include "engine/desktop/front_end.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+
+namespace app {
+
+bool WantsDesktop(const Options& opts) {
+  return !opts.headless && engine::desktop::DesktopFrontEnd::DisplayAvailable();
+}
+
+int RunDesktop(const Options& opts) {
+  const bool screenshot = !opts.screenshot.empty();
+  if (screenshot && opts.frames < 1) {
+    engine::Log::Error("--screenshot needs --frames N (N >= 1): the frame to write");
+    return 2;
+  }
+  engine::desktop::DesktopFrontEnd front;
+  std::string why;
+  if (!front.Open({}, &why)) {
+    engine::Log::Error("desktop: the window cannot be opened (" + why + ")");
+    if (screenshot) return 1;
+    engine::Log::Info("running headless");
+    return Run(opts);
+  }
+  engine::World& world = engine::World::Current();
+  if (!Boot(opts.dataDir)) {
+    engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
+    return 1;
+  }
+  int exitCode = 0;
+  int frame = 0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!world.quitRequested()) {
+    if (!front.PollEvents()) {
+      world.RequestQuit();
+      break;
+    }
+    // Runs of a given length step evenly so that their frames can be compared.
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = opts.frames >= 0 ? 1.0f / 60.0f : static_cast<float>(std::min((now - last) / freq, 0.25));
+    last = now;
+    world.Step(dt);
+    front.Render(dt);
+    ++frame;
+    if (screenshot && frame == opts.frames) {
+      if (front.SaveScreenshot(opts.screenshot)) engine::Log::Info("wrote frame " + std::to_string(frame) + " to " + opts.screenshot);
+      else exitCode = 1;
+    }
+    if (opts.frames >= 0 && frame >= opts.frames) break;
+    front.Present();
+    front.PaceFrame();
+  }
+  world.SendApplicationQuit();
+  engine::Resources::UnloadAll();
+  front.Close();
+  engine::Log::Info("ran " + std::to_string(engine::Time::frameCount()) + " frames");
+  return exitCode;
+}
+
+}  // namespace app
