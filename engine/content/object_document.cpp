@@ -250,8 +250,9 @@ class Saver {
     const GameObject* go = dynamic_cast<const GameObject*>(&o);
     const Component* comp = dynamic_cast<const Component*>(&o);
     if (comp) go = comp->gameObject();
-    if (go && inside_.count(go->transform()->root()->gameObject())) {
-      Json ref{{"object", PathInTree(*go)}};
+    const GameObject* savedRoot = go ? SavedRootOf(*go) : nullptr;
+    if (savedRoot) {
+      Json ref{{"object", PathFrom(*savedRoot, *go)}};
       if (comp && as.pickComponent) {
         for (int i = 0;; ++i) {
           engine::Object* c = as.pickComponent(*const_cast<GameObject*>(go), i);
@@ -267,6 +268,20 @@ class Saver {
     std::string path = Resources::PathOf(o);
     if (path.empty()) throw SerializationError("", "the reference to " + Quote(o.name()) + " is neither in the document nor a resource");
     return Json{{"resource", path}};
+  }
+
+  // The saved root whose tree holds go, or null.
+  const GameObject* SavedRootOf(const GameObject& go) const {
+    for (const Transform* t = go.transform(); t; t = t->parent())
+      if (inside_.count(t->gameObject())) return t->gameObject();
+    return nullptr;
+  }
+  // The path of go in the document: from its saved root's name down to its own.
+  static std::string PathFrom(const GameObject& root, const GameObject& go) {
+    std::string path = go.name();
+    for (const Transform* p = go.transform(); p->gameObject() != &root; p = p->parent())
+      path = p->parent()->gameObject()->name() + "/" + path;
+    return path;
   }
 
   Json WriteObject(const GameObject& go) {

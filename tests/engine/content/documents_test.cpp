@@ -138,3 +138,23 @@ TEST_F(DocumentTest, TemplatesAreSharedAndCopiesRemapInnerReferences) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DocumentTest, ASavedInnerObjectRefersToItsOwnTreeByDocumentPaths) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* inner = GameObject::Create("Inner");
+  GameObject* deep = GameObject::Create("Deep");
+  inner->transform()->SetParent(root->transform());
+  deep->transform()->SetParent(inner->transform());
+  auto* mover = inner->AddComponent<Mover>();
+  mover->target = deep;
+  std::string error;
+  Json doc = engine::SaveObjectDocument(*inner, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(doc["components"][1]["target"], (Json{{"object", "Inner/Deep"}}));
+  // A reference out of the saved tree is neither in the document nor a resource.
+  mover->target = root;
+  engine::SaveObjectDocument(*inner, error);
+  EXPECT_NE(error.find("neither in the document nor a resource"), std::string::npos);
+}
+}  // namespace
