@@ -20,6 +20,10 @@ bool DesktopFrontEnd::DisplayAvailable() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* v = std::getenv(var); v && *v) return true;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Without an X or Wayland display SDL is asked only when a video driver was named for it
+  // (SDL_VIDEODRIVER=kmsdrm, offscreen, ...): probing every driver costs start-up time.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || !*driver) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;

@@ -27,7 +27,8 @@ struct DesktopOptions {
 
 class DesktopFrontEnd {
  public:
-  // A display to open a window on: $DISPLAY or $WAYLAND_DISPLAY is set, or SDL's video starts.
+  // A display to open a window on: $DISPLAY or $WAYLAND_DISPLAY is set, or SDL's video starts
+  // with the driver named in $SDL_VIDEODRIVER.
   static bool DisplayAvailable();
 
   DesktopFrontEnd() = default;
