@@ -61,20 +61,20 @@ void BM_DesktopFrame(benchmark::State& state) {
   engine::World& world = engine::World::Current();
   for (int i = 0; i < 3; ++i) {
     world.Step(1.0f / 60.0f);
-    front.Render(1.0f / 60.0f);
     front.Present();
   }
   double stepSeconds = 0, drawSeconds = 0;
   front.renderer().ResetStats();
   for (auto _ : state) {
+    // The step draws the frame; the drawing's own time is taken out of it.
     auto t0 = Clock::now();
     world.Step(1.0f / 60.0f);
     auto t1 = Clock::now();
-    front.Render(1.0f / 60.0f);
     front.Present();
     auto t2 = Clock::now();
-    stepSeconds += std::chrono::duration<double>(t1 - t0).count();
-    drawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    double draw = front.lastRenderMs() / 1e3;
+    stepSeconds += std::chrono::duration<double>(t1 - t0).count() - draw;
+    drawSeconds += draw + std::chrono::duration<double>(t2 - t1).count();
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["world_ms"] = stepSeconds / frames * 1e3;

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/src/boot.h"
 #include "app/src/run.h"
+#include "app/src/script.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/desktop/front_end.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -32,11 +35,14 @@ int RunDesktop(const Options& opts) {
     engine::Log::Info("running headless");
     return Run(opts);
   }
+  if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
   engine::World& world = engine::World::Current();
   if (!Boot(opts.dataDir)) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
     return 1;
   }
+  std::optional<Script> script;
+  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   int exitCode = 0;
   int frame = 0;
   uint64_t last = SDL_GetPerformanceCounter();
@@ -50,8 +56,11 @@ int RunDesktop(const Options& opts) {
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = opts.frames >= 0 ? 1.0f / 60.0f : static_cast<float>(std::min((now - last) / freq, 0.25));
     last = now;
-    world.Step(dt);
-    front.Render(dt);
+    if (script) {
+      script->RunDue(engine::Time::unscaledTime());
+      if (script->quitRequested()) break;
+    }
+    world.Step(dt);  // draws the frame
     ++frame;
     if (screenshot && frame == opts.frames) {
       if (front.SaveScreenshot(opts.screenshot)) engine::Log::Info("wrote frame " + std::to_string(frame) + " to " + opts.screenshot);
@@ -65,6 +74,7 @@ int RunDesktop(const Options& opts) {
   engine::Resources::UnloadAll();
   front.Close();
   engine::Log::Info("ran " + std::to_string(engine::Time::frameCount()) + " frames");
+  if (script && script->failures() > 0) exitCode = 1;
   return exitCode;
 }
 

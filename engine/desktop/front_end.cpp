@@ -12,9 +12,24 @@
 #include "engine/input/input.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
+#include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
 namespace engine::desktop {
+namespace {
+
+// Draws the window's frame at its place in the world's frame: after the late-update hooks, the
+// UI's layout and the debug GUI's repaint, before end-of-frame destroys and scene loads.
+class DesktopDrawModule final : public WorldModule {
+ public:
+  int order() const override { return 1000; }
+  void OnLateFrame() override {
+    if (front) front->Render(Time::unscaledDeltaTime());
+  }
+  DesktopFrontEnd* front = nullptr;
+};
+
+}  // namespace
 
 bool DesktopFrontEnd::DisplayAvailable() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -82,6 +97,7 @@ bool DesktopFrontEnd::Open(const DesktopOptions& o, std::string* error) {
 
 void DesktopFrontEnd::Attach() {
   GUI::SetBackend(&gui_);
+  World::Current().Module<DesktopDrawModule>().front = this;
   audioOpen_ = false;
   if (!audioWanted_) return;
   std::string why;
@@ -95,6 +111,7 @@ void DesktopFrontEnd::Attach() {
 
 void DesktopFrontEnd::Close() {
   GUI::SetBackend(nullptr);
+  if (auto* m = World::Current().FindModule<DesktopDrawModule>(); m && m->front == this) m->front = nullptr;
   if (audioOpen_) {
     if (auto* m = World::Current().FindModule<AudioModule>(); m && dynamic_cast<SdlAudioBackend*>(&m->backend()))
       m->SetBackend(std::make_unique<HeadlessAudioBackend>());

@@ -40,13 +40,14 @@ class DesktopFrontEnd {
   bool Open(const DesktopOptions& options, std::string* error);
   void Close();
   bool isOpen() const { return window_ != nullptr; }
-  // Puts the audio device and the debug GUI into the current world (done by Open; again after
-  // the world was replaced).
+  // Puts the audio device, the debug GUI and the drawing into the current world (done by Open;
+  // again after the world was replaced). From then on every World::Step draws a frame.
   void Attach();
 
   // Reads the window's pending events into the engine's input; false once it was asked to close.
   bool PollEvents();
-  // Draws the current world's state; the debug GUI animates with deltaTime.
+  // Draws the current world's state (World::Step calls it after the late-update hooks, while the
+  // UI's draw record is current).
   void Render(float deltaTime);
   // Shows the drawn frame in the window.
   void Present();

@@ -89,10 +89,9 @@ class DesktopTest : public ::testing::Test {
     return go;
   }
 
-  // Steps one frame, draws it and reads it back.
+  // Steps one frame (which draws it) and reads it back.
   void Frame() {
     engine::World::Current().Step(1.0f / 60.0f);
-    front.Render(1.0f / 60.0f);
     ASSERT_TRUE(front.ReadFrame(pixels, width, height));
   }
   // A pixel of the last frame, x from the left, y from the top.

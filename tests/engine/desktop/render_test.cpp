@@ -193,3 +193,22 @@ TEST_F(DesktopTest, FilledImagesShowTheirFillAmount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Graphics destroyed at the end of a frame are gone from the next frame's drawing (the frame is
+// drawn before the frame's destroys and scene loads, never from a stale record).
+TEST_F(DesktopTest, DestroyedGraphicsLeaveTheNextFrame) {
+  MakeCamera();
+  auto* canvas = MakeCanvas();
+  auto* square = MakeUI(canvas, "Square", 10, 10, 40, 40);
+  square->AddComponent<engine::Image>()->set_color(engine::Color::green());
+  Frame();
+  EXPECT_PRED2(Near, At(30, 210), (Rgb{0, 255, 0})) << At(30, 210);
+  engine::Object::Destroy(square);
+  Frame();
+  Frame();
+  EXPECT_PRED2(Near, At(30, 210), (Rgb{0, 0, 255})) << At(30, 210);
+}
+
+}  // namespace
