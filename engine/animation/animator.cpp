@@ -95,20 +95,20 @@ void Animator::Bind() {
     LayerRun& L = layers_[li];
     L.weight = li == 0 ? 1.0f : d.defaultWeight;
     L.current.state = d.defaultState;
-    auto make = [&](const BehaviourSpec& spec, std::vector<std::unique_ptr<StateMachineBehaviour>>& out) {
+    auto make = [&](const BehaviourEntry& entry, std::vector<std::unique_ptr<StateMachineBehaviour>>& out) {
       std::unique_ptr<StateMachineBehaviour> b;
-      World::Guard(this, [&] { b = StateMachineBehaviour::Create(spec.type, spec.args); });
+      World::Guard(this, [&] { b = StateMachineBehaviour::Create(entry.type, entry.args); });
       if (b)
         out.push_back(std::move(b));
-      else if (!StateMachineBehaviour::IsRegistered(spec.type))
-        Log::Error("Animator: unknown state behaviour type \"" + spec.type + "\" in controller \"" + def_->name +
+      else if (!StateMachineBehaviour::IsRegistered(entry.type))
+        Log::Error("Animator: unknown state behaviour type \"" + entry.type + "\" in controller \"" + def_->name +
                        "\"",
                    this);
     };
-    for (const auto& spec : d.behaviours) make(spec, L.layerBehaviours);
+    for (const auto& entry : d.behaviours) make(entry, L.layerBehaviours);
     L.stateBehaviours.resize(d.states.size());
     for (size_t si = 0; si < d.states.size(); ++si)
-      for (const auto& spec : d.states[si].behaviours) make(spec, L.stateBehaviours[si]);
+      for (const auto& entry : d.states[si].behaviours) make(entry, L.stateBehaviours[si]);
   }
 }
 

@@ -153,8 +153,8 @@ class Reader {
     if (std::find(def_->clips.begin(), def_->clips.end(), c) == def_->clips.end()) def_->clips.push_back(c);
   }
 
-  std::vector<BehaviourSpec> ParseBehaviours(const json& owner, const std::string& where) {
-    std::vector<BehaviourSpec> out;
+  std::vector<BehaviourEntry> ParseBehaviours(const json& owner, const std::string& where) {
+    std::vector<BehaviourEntry> out;
     const json* list = Array(owner, "behaviours", where);
     if (!list) return out;
     int i = 0;
@@ -162,26 +162,26 @@ class Reader {
       std::string bw = where + " behaviour " + std::to_string(i++);
       Object(b, bw);
       CheckKeys(b, bw, {"type", "fields"});
-      BehaviourSpec spec;
-      spec.type = String(b, "type", bw, true);
-      if (spec.type.empty()) Fail(bw, "\"type\" is empty");
+      BehaviourEntry entry;
+      entry.type = String(b, "type", bw, true);
+      if (entry.type.empty()) Fail(bw, "\"type\" is empty");
       if (const json* f = Member(b, "fields")) {
         Object(*f, bw + " fields");
         for (auto it = f->begin(); it != f->end(); ++it) {
           const json& val = it.value();
           if (val.is_boolean())
-            spec.args.Set(it.key(), val.get<bool>());
+            entry.args.Set(it.key(), val.get<bool>());
           else if (val.is_number_integer())
-            spec.args.Set(it.key(), val.get<long long>());
+            entry.args.Set(it.key(), val.get<long long>());
           else if (val.is_number())
-            spec.args.Set(it.key(), val.get<double>());
+            entry.args.Set(it.key(), val.get<double>());
           else if (val.is_string())
-            spec.args.Set(it.key(), val.get<std::string>());
+            entry.args.Set(it.key(), val.get<std::string>());
           else
             Fail(bw, "field \"" + it.key() + "\" must be a number, a string or a bool");
         }
       }
-      out.push_back(std::move(spec));
+      out.push_back(std::move(entry));
     }
     return out;
   }

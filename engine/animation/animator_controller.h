@@ -83,7 +83,7 @@ struct AnimatorStateTransition {
   bool canTransitionToSelf = true;  // any-state transitions only
 };
 
-struct BehaviourSpec {
+struct BehaviourEntry {
   std::string type;
   BehaviourArgs args;
 };
@@ -105,7 +105,7 @@ struct AnimatorState {
   std::vector<BlendTreeChild> children;  // sorted by threshold
   float speed = 1;
   int speedParameterIndex = -1;         // float parameter multiplying the speed
-  std::vector<BehaviourSpec> behaviours;
+  std::vector<BehaviourEntry> behaviours;
   std::vector<AnimatorStateTransition> transitions;
 };
 
@@ -117,7 +117,7 @@ struct AnimatorControllerLayer {
   int defaultState = 0;
   std::vector<AnimatorState> states;
   std::vector<AnimatorStateTransition> anyStateTransitions;
-  std::vector<BehaviourSpec> behaviours;
+  std::vector<BehaviourEntry> behaviours;
 };
 
 // The parsed document, shared by every animator that plays the controller.

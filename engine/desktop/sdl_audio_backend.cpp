@@ -51,14 +51,14 @@ std::shared_ptr<const SdlAudioBackend::Pcm> SdlAudioBackend::PcmFor(const AudioC
   auto it = pcm_.find(path);
   if (it != pcm_.end()) return it->second;
   std::shared_ptr<const Pcm> result;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
     Log::Error("Audio: cannot read the samples of " + path + " (" + SDL_GetError() + ")");
   } else {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) >= 0) {
       std::vector<Uint8> work(static_cast<size_t>(len) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
       std::memcpy(work.data(), buf, len);
       cvt.buf = work.data();
@@ -68,8 +68,8 @@ std::shared_ptr<const SdlAudioBackend::Pcm> SdlAudioBackend::PcmFor(const AudioC
         size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
         p->samples.resize(bytes / sizeof(float));
         std::memcpy(p->samples.data(), work.data(), p->samples.size() * sizeof(float));
-        p->channels = spec.channels > 0 ? spec.channels : 1;
-        p->rate = spec.freq > 0 ? spec.freq : 44100;
+        p->channels = format.channels > 0 ? format.channels : 1;
+        p->rate = format.freq > 0 ? format.freq : 44100;
         result = p;
       }
     }

@@ -523,45 +523,44 @@ void World::RunInvokes() {
 
 // ---- application ----
 
-void World::SendApplicationPause(bool paused) {
+template <typename F>
+void World::ForActiveBehaviours(F&& f) {
   MergePendingBehaviours();
   ++iterating_;
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationPause(paused); });
+    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { f(*b); });
   --iterating_;
+}
+
+void World::SendApplicationPause(bool paused) {
+  ForActiveBehaviours([&](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 void World::SendApplicationFocus(bool focused) {
-  MergePendingBehaviours();
-  ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationFocus(focused); });
-  --iterating_;
+  ForActiveBehaviours([&](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 void World::SendApplicationQuit() {
-  MergePendingBehaviours();
-  ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i].b; b && b->isActiveAndEnabled()) Guard(b, [&] { b->OnApplicationQuit(); });
-  --iterating_;
+  ForActiveBehaviours([](Behaviour& b) { b.OnApplicationQuit(); });
   quit_ = true;
 }
 
 // ---- the frame ----
 
-void World::RunFixedStep() {
-  clock_.inFixed = true;
+void World::RunHook(uint8_t flag, void (Behaviour::*hook)()) {
   RunStarts();
   MergePendingBehaviours();
   ++iterating_;
-  size_t n = behaviours_.size();
+  size_t n = behaviours_.size();  // behaviours added meanwhile wait for the next pass
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i].b;
-    if (!b || !(b->hooks_ & Behaviour::kFixedUpdate) || !b->started_ || !b->enabled_ ||
-        !b->gameObject()->activeInHierarchy())
-      continue;
-    Guard(b, [&] { b->FixedUpdate(); });
+    if (!b || !(b->hooks_ & flag) || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+    Guard(b, [&] { (b->*hook)(); });
   }
   --iterating_;
+}
+
+void World::RunFixedStep() {
+  clock_.inFixed = true;
+  RunHook(Behaviour::kFixedUpdate, &Behaviour::FixedUpdate);
   ForModules([](WorldModule& m) { m.OnFixedStep(); });
   StepRoutines(WaitKind::Fixed);
   clock_.inFixed = false;
@@ -601,17 +600,7 @@ void World::Step(float dt) {
   MainThread::Drain();
 
   // 3. Start, update, routines, delayed calls.
-  RunStarts();
-  MergePendingBehaviours();
-  ++iterating_;
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].b;
-    if (!b || !(b->hooks_ & Behaviour::kUpdate) || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy())
-      continue;
-    Guard(b, [&] { b->Update(); });
-  }
-  --iterating_;
+  RunHook(Behaviour::kUpdate, &Behaviour::Update);
   StepRoutines(WaitKind::None);
   RunInvokes();
 
@@ -619,18 +608,7 @@ void World::Step(float dt) {
   ForModules([](WorldModule& m) { m.OnAnimate(); });
 
   // 5. Late update, then layout and drawing.
-  RunStarts();
-  MergePendingBehaviours();
-  ++iterating_;
-  n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].b;
-    if (!b || !(b->hooks_ & Behaviour::kLateUpdate) || !b->started_ || !b->enabled_ ||
-        !b->gameObject()->activeInHierarchy())
-      continue;
-    Guard(b, [&] { b->LateUpdate(); });
-  }
-  --iterating_;
+  RunHook(Behaviour::kLateUpdate, &Behaviour::LateUpdate);
   ForModules([](WorldModule& m) { m.OnLateFrame(); });
 
   // 6. End of frame.

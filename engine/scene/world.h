@@ -157,6 +157,10 @@ class World {
   void MergePendingBehaviours();
   void RunStarts();
   void RunFixedStep();
+  // Runs one hook (flag: the Behaviour hook bit) on every started, enabled and active behaviour.
+  void RunHook(uint8_t flag, void (Behaviour::*hook)());
+  template <typename F>
+  void ForActiveBehaviours(F&& f);
   void StepRoutines(WaitKind phase);
   void Resume(detail::RoutineState& s);
   void RunInvokes();

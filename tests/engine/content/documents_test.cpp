@@ -1,4 +1,4 @@
-#include "engine/content/inspector.h"
+#include "engine/content/field_listing.h"
 #include "engine/content/object_document.h"
 #include "engine/content/scene_manager.h"
 #include "tests/engine/content/content_fixture.h"

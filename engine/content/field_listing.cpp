@@ -1,4 +1,4 @@
-#include "engine/content/inspector.h"
+#include "engine/content/field_listing.h"
 
 #include "engine/serialization/type_registry.h"
 
