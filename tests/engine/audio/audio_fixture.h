@@ -11,31 +11,11 @@
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "tests/support/log_capture.h"
 
 namespace audio_test {
 
-class LogCapture {
- public:
-  LogCapture() {
-    handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) { lines.push_back({text, level}); });
-  }
-  ~LogCapture() { engine::Log::MessageReceived().Remove(handler_); }
-  int Count(engine::LogLevel level, const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines)
-      if (l.level == level && l.text.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  struct Line {
-    std::string text;
-    engine::LogLevel level;
-  };
-  std::vector<Line> lines;
-
- private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
-};
+using test_support::LogCapture;
 
 // A fresh world per test; frames of a quarter second so that times add up exactly.
 class AudioTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 
 #include "engine/content/resources.h"
 #include "tests/engine/content/test_types.h"
-#include "tests/engine/platform/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/scene/scene_fixture.h"
 
 // A fresh world whose content folder is data/test, with the test types registered.

@@ -41,7 +41,7 @@ TEST_F(ResourcesTest, TextAndMediaByPathWithoutExtension) {
 }
 
 TEST_F(ResourcesTest, PathsOutsideTheContentFolderAreRefused) {
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   for (const char* p : {"../CMakeLists", "/etc/passwd", "Config/../../CMakeLists", "Config\\TestConfig"}) {
     SCOPED_TRACE(p);
     EXPECT_EQ(Resources::LoadText(p), nullptr);
@@ -50,7 +50,7 @@ TEST_F(ResourcesTest, PathsOutsideTheContentFolderAreRefused) {
 }
 
 TEST_F(ResourcesTest, DataAssetsLoadOnceEnableAndDisable) {
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   auto items = Resources::LoadAll<Item>("Items");
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->name(), "Axe");

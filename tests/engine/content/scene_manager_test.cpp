@@ -74,7 +74,7 @@ TEST_F(SceneManagerTest, CallListsCallNamedMethodsInOrder) {
   EXPECT_EQ(Find("Player/Camera")->GetComponent<Spinner>()->spins, 1);
 
   // A destroyed target is reported and the other calls still run.
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   engine::Object::DestroyImmediate(Find("Player"));
   clicker->onClick.Invoke();
   EXPECT_EQ(bossSpinners[0]->spins, 2);
@@ -127,7 +127,7 @@ TEST_F(SceneManagerTest, AdditiveLoadsUnloadAndActiveScene) {
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Town");
   EXPECT_EQ(changed.back(), "Shop->Town");
 
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   EXPECT_EQ(SceneManager::UnloadSceneAsync("Town"), nullptr);
   EXPECT_EQ(SceneManager::UnloadSceneAsync("Nowhere"), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 2);
@@ -136,7 +136,7 @@ TEST_F(SceneManagerTest, AdditiveLoadsUnloadAndActiveScene) {
 TEST_F(SceneManagerTest, UnknownNameLogsAndKeepsTheCurrentScene) {
   SceneManager::LoadScene("Town");
   Frames(1);
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   SceneManager::LoadScene("Atlantis");
   EXPECT_EQ(SceneManager::LoadSceneAsync("Atlantis"), nullptr);
   Frames(2);
@@ -164,7 +164,7 @@ TEST_F(SceneManagerTest, BrokenDocumentsAreRejectedWholeWithFileObjectAndField) 
   for (bool async : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.scene) + (async ? " async" : ""));
-      platform_test::LogCapture log;
+      test_support::LogCapture log;
       int loadedEvents = 0;
       auto h = SceneManager::sceneLoaded().Add([&](engine::Scene&, LoadSceneMode) { ++loadedEvents; });
       std::shared_ptr<engine::SceneLoadOperation> op;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/platform/platform.h"
-#include "tests/engine/platform/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/platform/temp_folder.h"
 
 using engine::DeviceInfo;
@@ -100,7 +100,7 @@ TEST(Platform, DataPathComesFromTheEnvironmentUnlessSet) {
 }
 
 TEST(Platform, LinksAreRecordedAndLoggedWithoutTheirQuery) {
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   Platform::OpenURL("https://example.com/policy?token=secret#top");
   Platform::OpenURL("market://details?id=com.cityhero.game");
   ASSERT_EQ(Platform::OpenedUrls().size(), 2u);

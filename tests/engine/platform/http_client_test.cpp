@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "engine/base/main_thread.h"
-#include "tests/engine/platform/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/platform/loopback_server.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -75,7 +75,7 @@ TEST(HttpClient, GetSendsHeadersAndDeliversTheReplyOnTheMainThread) {
   });
   ASSERT_GT(server.Start(), 0);
 
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   const std::string token = "0123456789abcdef0123456789abcdef01234567";
   Outcome out;
   HttpClient::Get(server.Url("/getTime_1_0?zone=utc"), {{"Auth-Token", token}, {"X-Client", "game"}},
@@ -221,7 +221,7 @@ TEST(HttpClient, MalformedRequestsFailWithoutSending) {
       {base + "/x", {{"Auth-Token", "abc\r\nX-Injected: 1"}}, "Invalid header \"Auth-Token\""},
       {base + "/x", {{"Bad Name", "v"}}, "Invalid header"},
   };
-  platform_test::LogCapture log;
+  test_support::LogCapture log;
   for (const auto& c : cases) {
     Outcome out;
     HttpClient::Get(c.url, c.headers, out.Callback());

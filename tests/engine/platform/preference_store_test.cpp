@@ -11,12 +11,12 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
-#include "tests/engine/platform/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/platform/temp_folder.h"
 
 using engine::LogLevel;
 using engine::PreferenceStore;
-using platform_test::LogCapture;
+using test_support::LogCapture;
 using platform_test::TempFolder;
 
 namespace {

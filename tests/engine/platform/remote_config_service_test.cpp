@@ -7,7 +7,7 @@
 
 #include "engine/base/main_thread.h"
 #include "engine/platform/platform.h"
-#include "tests/engine/platform/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/platform/temp_folder.h"
 
 using engine::ConfigValue;
@@ -121,7 +121,7 @@ TEST_F(RemoteConfigTest, UnusableDocumentFailsTheFetchAndKeepsWhatIsActive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.setUp();
-    platform_test::LogCapture log;
+    test_support::LogCapture log;
     EXPECT_EQ(FetchNow(), TaskState::Faulted);
     EXPECT_EQ(config->Info().lastFetchStatus, FetchStatus::Failure);
     EXPECT_EQ(config->Info().failureReason, FetchFailureReason::Error);

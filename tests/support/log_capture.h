@@ -5,7 +5,7 @@
 
 #include "engine/base/log.h"
 
-namespace platform_test {
+namespace test_support {
 
 class LogCapture {
  public:
@@ -40,4 +40,4 @@ class LogCapture {
   std::vector<Line> lines_;
 };
 
-}  // namespace platform_test
+}  // namespace test_support
