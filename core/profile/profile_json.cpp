@@ -28,7 +28,10 @@ std::string FormatDouble(double v) {
   std::string out = neg ? "-" : "";
   if (exp >= 15 || exp < -4) {
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
     char e[16];
     std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
     out += e;

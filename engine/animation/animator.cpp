@@ -149,7 +149,7 @@ Animator::ParamValue* Animator::Param(int id, AnimatorControllerParameterType ty
   int idx = def_->FindParameter(id);
   if (idx < 0) {
     if (warned_.insert(id).second)
-      Log::Warning("Animator: parameter " + (name.empty() ? std::to_string(id) : "\"" + std::string(name) + "\"") +
+      Log::Warning("Animator: parameter " + (name.empty() ? std::to_string(id) : std::string("\"").append(name).append("\"")) +
                        " does not exist in controller \"" + def_->name + "\"",
                    this);
     return nullptr;

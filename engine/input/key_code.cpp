@@ -28,7 +28,7 @@ struct Names {
     set(KeyCode::RightArrow, "right");
     for (int i = 0; i < 10; ++i) {
       byCode[static_cast<int>(KeyCode::Alpha0) + i] = std::string(1, static_cast<char>('0' + i));
-      byCode[static_cast<int>(KeyCode::Keypad0) + i] = "[" + std::string(1, static_cast<char>('0' + i)) + "]";
+      byCode[static_cast<int>(KeyCode::Keypad0) + i] = std::string("[").append(1, static_cast<char>('0' + i)).append("]");
     }
     for (int i = 0; i < 26; ++i) byCode[static_cast<int>(KeyCode::A) + i] = std::string(1, static_cast<char>('a' + i));
     set(KeyCode::KeypadPeriod, "[.]");
@@ -38,7 +38,7 @@ struct Names {
     set(KeyCode::KeypadPlus, "[+]");
     set(KeyCode::KeypadEnter, "enter");
     set(KeyCode::KeypadEquals, "equals");
-    for (int i = 0; i < 12; ++i) byCode[static_cast<int>(KeyCode::F1) + i] = "f" + std::to_string(i + 1);
+    for (int i = 0; i < 12; ++i) byCode[static_cast<int>(KeyCode::F1) + i] = std::string("f").append(std::to_string(i + 1));
     set(KeyCode::LeftShift, "left shift");
     set(KeyCode::RightShift, "right shift");
     set(KeyCode::LeftControl, "left ctrl");

@@ -61,10 +61,10 @@ Object* ReadContext::ResolveObjectRef(const Json& ref, const ObjectRefTarget& as
 }
 
 void ReadContext::PushField(std::string_view name) {
-  path_.push_back(path_.empty() ? std::string(name) : "." + std::string(name));
+  path_.push_back(path_.empty() ? std::string(name) : std::string(".").append(name));
 }
-void ReadContext::PushIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
-void ReadContext::PushKey(std::string_view key) { path_.push_back("[\"" + std::string(key) + "\"]"); }
+void ReadContext::PushIndex(size_t index) { path_.push_back(std::string("[").append(std::to_string(index)).append("]")); }
+void ReadContext::PushKey(std::string_view key) { path_.push_back(std::string("[\"").append(key).append("\"]")); }
 
 std::string ReadContext::path() const {
   std::string out;
@@ -171,7 +171,10 @@ const Json& Member(const Json& obj, std::string_view name, ReadContext& ctx) {
 void ExpectMembers(const Json& v, std::initializer_list<std::string_view> names, ReadContext& ctx) {
   if (!v.is_object()) {
     std::string list;
-    for (auto n : names) list += (list.empty() ? "" : ",") + std::string(n);
+    for (auto n : names) {
+      if (!list.empty()) list += ',';
+      list += n;
+    }
     ctx.Fail("expected an object {" + list + "}, got " + JsonKindText(v));
   }
   for (auto n : names)

@@ -240,7 +240,7 @@ TEST(PreferenceStore, UnreadableFileIsKeptAsACopyAndReplaced) {
        [](const auto& f) {
          {
            PreferenceStore s(f);
-           for (int i = 0; i < 300; ++i) s.SetString("k" + std::to_string(i), std::string(100, 'v'));
+           for (int i = 0; i < 300; ++i) s.SetString(std::string("k").append(std::to_string(i)), std::string(100, 'v'));
          }
          std::string bytes = platform_test::ReadAll(f);
          ASSERT_GT(bytes.size(), 8192u);
