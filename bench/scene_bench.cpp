@@ -27,28 +27,8 @@ Routine EveryFrame(int& n) {
     co_await NextFrame();
   }
 }
-}  // namespace
-
-static void BM_GetComponentAmongTen(benchmark::State& state) {
-  World::Reset();
-  GameObject* go = GameObject::Create("A");
-  go->AddComponent<C<1>>();
-  go->AddComponent<C<2>>();
-  go->AddComponent<C<3>>();
-  go->AddComponent<C<4>>();
-  go->AddComponent<C<5>>();
-  go->AddComponent<C<6>>();
-  go->AddComponent<C<7>>();
-  go->AddComponent<C<8>>();
-  go->AddComponent<Target>();  // the tenth, with the transform
-  for (auto _ : state) benchmark::DoNotOptimize(go->GetComponent<Target>());
-  World::Reset();
-}
-BENCHMARK(BM_GetComponentAmongTen);
-
-// Six types in turn, more than the per-object answer cache holds: every lookup walks the list.
-static void BM_GetComponentAmongTenUncached(benchmark::State& state) {
-  World::Reset();
+// A transform, eight other components, and the Target last.
+GameObject* ObjectWithTenComponents() {
   GameObject* go = GameObject::Create("A");
   go->AddComponent<C<1>>();
   go->AddComponent<C<2>>();
@@ -59,6 +39,22 @@ static void BM_GetComponentAmongTenUncached(benchmark::State& state) {
   go->AddComponent<C<7>>();
   go->AddComponent<C<8>>();
   go->AddComponent<Target>();
+  return go;
+}
+}  // namespace
+
+static void BM_GetComponentAmongTen(benchmark::State& state) {
+  World::Reset();
+  GameObject* go = ObjectWithTenComponents();
+  for (auto _ : state) benchmark::DoNotOptimize(go->GetComponent<Target>());
+  World::Reset();
+}
+BENCHMARK(BM_GetComponentAmongTen);
+
+// Six types in turn, more than the per-object answer cache holds: every lookup walks the list.
+static void BM_GetComponentAmongTenUncached(benchmark::State& state) {
+  World::Reset();
+  GameObject* go = ObjectWithTenComponents();
   for (auto _ : state) {
     benchmark::DoNotOptimize(go->GetComponent<Target>());
     benchmark::DoNotOptimize(go->GetComponent<C<8>>());

@@ -402,28 +402,26 @@ void World::Resume(detail::RoutineState& s) {
   }
 }
 
+namespace {
+// A running routine is destroyed once it suspends; any other at once.
+void Stop(detail::RoutineState& s) {
+  s.stopped = true;
+  if (!s.running && s.root) {
+    s.root.destroy();
+    s.root = {};
+    s.done = true;
+  }
+}
+}  // namespace
+
 void World::StopRoutine(uint64_t id) {
   for (auto& s : routines_)
-    if (s->id == id && !s->done) {
-      s->stopped = true;
-      if (!s->running && s->root) {
-        s->root.destroy();
-        s->root = {};
-        s->done = true;
-      }
-    }
+    if (s->id == id && !s->done) Stop(*s);
 }
 
 void World::StopRoutines(Behaviour* owner) {
   for (auto& s : routines_)
-    if (s->owner == owner && !s->done) {
-      s->stopped = true;
-      if (!s->running && s->root) {
-        s->root.destroy();
-        s->root = {};
-        s->done = true;
-      }
-    }
+    if (s->owner == owner && !s->done) Stop(*s);
 }
 
 bool World::IsRunning(uint64_t id) const {

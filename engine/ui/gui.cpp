@@ -204,25 +204,22 @@ Rect GUI::Window(int id, Rect rect, const std::function<void(int)>& body, std::s
   return rect;
 }
 
-void GUI::Label(Rect rect, std::string_view text) {
+namespace {
+// Records a passive text element (label or box) while repainting.
+void RecordText(GuiCommand::Kind kind, Rect rect, std::string_view text) {
   auto& g = G();
   if (!g.Repainting()) return;
   GuiCommand c;
-  c.kind = GuiCommand::Kind::Label;
+  c.kind = kind;
   c.rect = g.Abs(rect);
   c.text = std::string(text);
   g.Record(std::move(c));
 }
+}  // namespace
 
-void GUI::Box(Rect rect, std::string_view text) {
-  auto& g = G();
-  if (!g.Repainting()) return;
-  GuiCommand c;
-  c.kind = GuiCommand::Kind::Box;
-  c.rect = g.Abs(rect);
-  c.text = std::string(text);
-  g.Record(std::move(c));
-}
+void GUI::Label(Rect rect, std::string_view text) { RecordText(GuiCommand::Kind::Label, rect, text); }
+
+void GUI::Box(Rect rect, std::string_view text) { RecordText(GuiCommand::Kind::Box, rect, text); }
 
 void GUI::DrawTexture(Rect rect, const Texture* texture) {
   auto& g = G();

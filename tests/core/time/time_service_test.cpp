@@ -174,7 +174,6 @@ TEST_F(TimeServiceTest, CooldownsDaysAndFirstGameOnTheDeviceClock) {
   DateTime now(2024, 5, 2, 0, 1, 0, engine::DateTimeKind::Utc);
   DateTime::SetClock([&] { return now; });
   int64_t nowFt = now.ToFileTimeUtc();
-  int64_t start = nowFt - 10 * TimeSpan::TicksPerSecond;
   struct Case { int64_t startOffsetTicks; int32_t remaining; bool onCooldown; };
   // Cooldown 20 s measured from the start: 5.9 s before the end, 0.5 s and 1.5 s after it.
   const Case cases[] = {
@@ -186,7 +185,6 @@ TEST_F(TimeServiceTest, CooldownsDaysAndFirstGameOnTheDeviceClock) {
     EXPECT_EQ(TimeManager::RemainingCooldawn(nowFt + c.startOffsetTicks, 20), c.remaining);
     EXPECT_EQ(TimeManager::OnCoolDown(nowFt + c.startOffsetTicks, 20), c.onCooldown);
   }
-  (void)start;
   DateTime yesterday2359(2024, 5, 1, 23, 59, 0, engine::DateTimeKind::Utc);
   EXPECT_TRUE(TimeManager::AnotherDay(yesterday2359.ToFileTimeUtc()));
   EXPECT_FALSE(TimeManager::AnotherDay(now.ToFileTimeUtc()));
