@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game_paths.h"
 
 namespace {
 

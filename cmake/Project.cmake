@@ -2,7 +2,10 @@
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(project_options INTERFACE GAME_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+# Build-tree paths live in one generated header, so other compile lines stay the same in every
+# checkout (and compiler caches can share them).
+configure_file(${CMAKE_SOURCE_DIR}/cmake/game_paths.h.in ${CMAKE_BINARY_DIR}/generated/game_paths.h @ONLY)
+target_include_directories(project_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 if(GAME_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)

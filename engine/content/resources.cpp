@@ -12,6 +12,7 @@
 #include "engine/content/object_document.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/json.h"
+#include "game_paths.h"
 
 namespace engine {
 namespace {

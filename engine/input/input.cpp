@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -116,7 +117,7 @@ const std::vector<InputAxisDef>& Defs() {
   std::lock_guard<std::mutex> lock(m.mu);
   if (!m.loaded) {
     m.loaded = true;
-    if (!LoadMappingFile(std::filesystem::path(GAME_DATA_DIR) / "input" / "input_axes.json", m.defs)) {
+    if (!LoadMappingFile(std::filesystem::path(engine::Resources::dataRoot()) / "input" / "input_axes.json", m.defs)) {
       std::string error;
       ParseMapping(kBuiltInMapping, m.defs, error);
     }

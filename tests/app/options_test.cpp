@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game_paths.h"
 
 TEST(Options, ParsesFramesAndRejectsBadValues) {
   std::string err;

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/ui/selectable.h"
+#include "game_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/render/screen.h"
 #include "fake_services.h"
+#include "game_paths.h"
 
 using Constants::MenuState;
 using Constants::Scenes;

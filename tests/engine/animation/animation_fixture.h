@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "tests/support/log_capture.h"
+#include "game_paths.h"
 
 namespace anim_test {
 

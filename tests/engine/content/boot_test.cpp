@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game_paths.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "tests/engine/content/test_types.h"
 #include "tests/support/log_capture.h"
 #include "tests/engine/scene/scene_fixture.h"
+#include "game_paths.h"
 
 // A fresh world whose content folder is data/test, with the test types registered.
 class ContentTest : public SceneTest {

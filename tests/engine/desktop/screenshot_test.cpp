@@ -11,6 +11,7 @@
 
 #include "engine/desktop/png_writer.h"
 #include "tests/engine/desktop/xvfb.h"
+#include "game_paths.h"
 
 namespace {
 
