@@ -6,10 +6,11 @@
 #include "engine/serialization/type_registry.h"
 
 void GameEvent::Raise() {
-  for (int i = static_cast<int>(eventListeners.size()) - 1; i >= 0; --i) {
-    // Listeners removed by an earlier response shorten the list.
-    if (i >= static_cast<int>(eventListeners.size())) continue;
-    eventListeners[static_cast<size_t>(i)]->OnEventRaised();
+  // The listeners at the start, each called once; one removed before its turn is skipped.
+  const std::vector<GameEventListener*> listeners = eventListeners;
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+    if (std::find(eventListeners.begin(), eventListeners.end(), *it) == eventListeners.end()) continue;
+    (*it)->OnEventRaised();
   }
 }
 

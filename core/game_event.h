@@ -11,8 +11,9 @@ class GameEventListener;
 
 class GameEvent : public engine::DataAsset {
  public:
-  // Calls the listeners from the last registered to the first. A listener may unregister itself
-  // meanwhile; one registered during the raise is not called. An exception ends the raise.
+  // Calls the listeners registered at the start, from the last to the first, each at most once;
+  // one unregistered before its turn is not called, nor one registered during the raise. An
+  // exception ends the raise.
   void Raise();
   // Appends the listener unless it is registered already.
   void RegisterListener(GameEventListener* listener);

@@ -1,5 +1,6 @@
 #include "core/game_event.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "core_fixture.h"
@@ -24,6 +25,15 @@ class Hearer : public engine::Behaviour {
   }
 };
 
+class Disabler : public engine::Behaviour {
+ public:
+  std::vector<engine::Handle<GameObject>> targets;
+  void Go() {
+    for (auto& t : targets)
+      if (t) t->SetActive(false);
+  }
+};
+
 class Enabler : public engine::Behaviour {
  public:
   engine::Handle<GameObject> target;
@@ -40,6 +50,7 @@ class GameEventTest : public CoreTest {
     Heard().clear();
     engine::MethodRegistry::Register<Hearer>("Hear", &Hearer::Hear);
     engine::MethodRegistry::Register<Enabler>("Go", &Enabler::Go);
+    engine::MethodRegistry::Register<Disabler>("Go", &Disabler::Go);
     channel = std::make_unique<GameEvent>();
   }
   // An object whose listener calls its own Hearer; enabled at once unless asked not to.
@@ -81,6 +92,35 @@ TEST_F(GameEventTest, AListenerDisablingItselfDoesNotSkipOrRepeatTheOthers) {
   channel->Raise();
   EXPECT_EQ(Heard(), (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(channel->ListenerCount(), 2);
+}
+
+TEST_F(GameEventTest, AResponseDisablingOtherListenersCallsEachAtMostOnce) {
+  struct Case {
+    const char* name;
+    const char* disabler;
+    std::vector<const char*> disabled;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"an earlier listener not yet called", "C", {"A"}, {"C", "B"}},
+      {"two listeners not yet called", "C", {"A", "B"}, {"C"}},
+      {"a listener already called", "B", {"C"}, {"C", "B", "A"}},
+      {"itself and the next one", "B", {"B", "A"}, {"C", "B"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    channel = std::make_unique<GameEvent>();
+    Heard().clear();
+    std::map<std::string, GameEventListener*> byName;
+    for (const char* n : {"A", "B", "C"}) byName[n] = Listener(n);
+    GameEventListener* d = byName[c.disabler];
+    auto* disabler = d->gameObject()->AddComponent<Disabler>();
+    for (const char* n : c.disabled) disabler->targets.emplace_back(byName[n]->gameObject());
+    d->Response.Add(d->gameObject(), "Go");
+    channel->Raise();
+    EXPECT_EQ(Heard(), c.heard);
+  }
 }
 
 TEST_F(GameEventTest, AListenerEnabledDuringARaiseIsNotCalledByIt) {
