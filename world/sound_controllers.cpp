@@ -1,9 +1,26 @@
 #include "world/sound_controllers.h"
 
 namespace {
-float Volume(float effect, float value, bool musicPlayer) {
-  float v = effect * value;
-  return musicPlayer ? v * SoundManager::instance().GetMusicValue() : v;
+using Type = SoundManager::SoundType;
+
+// The volumes as the listeners were told them (0 while muted).
+struct Heard {
+  float sound = 1.0f;
+  float music = 1.0f;
+};
+
+Heard Current(bool inGameSound) {
+  const SoundManager& m = SoundManager::instance();
+  return {m.HeardValue(inGameSound ? Type::GameSound : Type::Sound), m.HeardValue(Type::Music)};
+}
+
+float Volume(float effect, const Heard& h, bool musicPlayer) {
+  float v = effect * h.sound;
+  return musicPlayer ? v * h.music : v;
+}
+
+engine::Event<float>& SoundEvent(SoundManager& m, bool inGameSound) {
+  return inGameSound ? m.GameSoundChanged : m.SoundChanged;
 }
 }  // namespace
 
@@ -11,30 +28,56 @@ void BaseSoundController::Awake() {
   engine::AudioSource* source = GetComponent<engine::AudioSource>();
   if (!source) return;
   SoundManager& m = SoundManager::instance();
-  source->set_volume(Volume(VolumeEffect, m.GetSoundValue(), IsMusicPlayer));
+  auto heard = std::make_shared<Heard>(Current(IsInGameSound));
+  source->set_volume(Volume(VolumeEffect, *heard, IsMusicPlayer));
   engine::Handle<engine::AudioSource> keep(source);
   const float effect = VolumeEffect;
   const bool music = IsMusicPlayer;
-  // Stays for the rest of the run; does nothing once the source is gone.
-  auto onChange = SoundManager::ValueChanged([keep, effect, music](float v) {
-    if (engine::AudioSource* s = keep.get()) s->set_volume(Volume(effect, v, music));
-  });
-  (IsInGameSound ? m.GameSoundChanged : m.SoundChanged).Add(onChange);
+  // The listeners stay for the rest of the run; they do nothing once the source is gone.
+  SoundEvent(m, IsInGameSound).Add(SoundManager::ValueChanged([keep, heard, effect, music](float v) {
+    heard->sound = v;
+    if (engine::AudioSource* s = keep.get()) s->set_volume(Volume(effect, *heard, music));
+  }));
+  if (music)
+    m.MusicChanged.Add(SoundManager::ValueChanged([keep, heard, effect](float v) {
+      heard->music = v;
+      if (engine::AudioSource* s = keep.get()) s->set_volume(Volume(effect, *heard, true));
+    }));
 }
 
-void BaseDinamicSoundController::Apply(float value) {
+void BaseDinamicSoundController::Apply() {
+  const float v = Volume(VolumeEffect, Heard{sound_, music_}, IsMusicPlayer);
   for (const auto& h : sources)
-    if (engine::AudioSource* s = h.get()) s->set_volume(Volume(VolumeEffect, value, IsMusicPlayer));
+    if (engine::AudioSource* s = h.get()) s->set_volume(v);
+}
+
+void BaseDinamicSoundController::OnSound(float value) {
+  sound_ = value;
+  Apply();
+}
+
+void BaseDinamicSoundController::OnMusic(float value) {
+  music_ = value;
+  Apply();
 }
 
 void BaseDinamicSoundController::OnEnable() {
   SoundManager& m = SoundManager::instance();
-  Apply(m.GetSoundValue());
-  handler_ = SoundManager::ValueChanged::Bind(this, &BaseDinamicSoundController::Apply);
-  (IsInGameSound ? m.GameSoundChanged : m.SoundChanged).Add(handler_);
+  Heard h = Current(IsInGameSound);
+  sound_ = h.sound;
+  music_ = h.music;
+  Apply();
+  soundHandler_ = SoundManager::ValueChanged::Bind(this, &BaseDinamicSoundController::OnSound);
+  SoundEvent(m, IsInGameSound).Add(soundHandler_);
+  if (IsMusicPlayer) {
+    musicHandler_ = SoundManager::ValueChanged::Bind(this, &BaseDinamicSoundController::OnMusic);
+    m.MusicChanged.Add(musicHandler_);
+  }
 }
 
 void BaseDinamicSoundController::OnDisable() {
   SoundManager& m = SoundManager::instance();
-  (IsInGameSound ? m.GameSoundChanged : m.SoundChanged).Remove(handler_);
+  SoundEvent(m, IsInGameSound).Remove(soundHandler_);
+  if (musicHandler_) m.MusicChanged.Remove(musicHandler_);
+  musicHandler_ = {};
 }

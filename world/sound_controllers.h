@@ -8,7 +8,7 @@
 #include "world/sound_manager.h"
 
 // Keeps the volume of the audio source on its own object: VolumeEffect x the sound (or game
-// sound) volume, x the music volume for a music player.
+// sound) volume, x the music volume for a music player; a muted volume counts as 0.
 class BaseSoundController : public engine::Behaviour {
  public:
   float VolumeEffect = 1.0f;
@@ -30,6 +30,11 @@ class BaseDinamicSoundController : public engine::Behaviour {
   void OnDisable() override;
 
  private:
-  void Apply(float value);
-  SoundManager::ValueChanged handler_;
+  void OnSound(float value);
+  void OnMusic(float value);
+  void Apply();
+  float sound_ = 1.0f;
+  float music_ = 1.0f;
+  SoundManager::ValueChanged soundHandler_;
+  SoundManager::ValueChanged musicHandler_;
 };

@@ -32,12 +32,20 @@ void SoundManager::Reset() {
 void SoundManager::PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position,
                                        SoundType soundType) {
   SoundManager& m = instance();
-  engine::AudioSource::PlayClipAtPoint(std::move(clip), position,
-                                       soundType == SoundType::Music ? m.GetMusicValue() : m.GetSoundValue());
+  engine::AudioSource::PlayClipAtPoint(std::move(clip), position, m.HeardValue(soundType));
 }
 
 float SoundManager::GetValueByType(SoundType type) const {
   return type == SoundType::Music ? _musicValue : _soundValue;
+}
+
+float SoundManager::HeardValue(SoundType type) const {
+  switch (type) {
+    case SoundType::Music: return _musicMuted ? 0.0f : _musicValue;
+    case SoundType::GameSound: return _gameSoundMuted ? 0.0f : _soundValue;
+    case SoundType::Sound: break;
+  }
+  return _soundMuted ? 0.0f : _soundValue;
 }
 
 void SoundManager::SetSoundValue(float value) {
@@ -62,10 +70,12 @@ void SoundManager::SetValueByType(float value, SoundType type) {
 
 engine::Event<float>& SoundManager::AddValueChangeByType(SoundType type, ValueChanged valueChanged) {
   switch (type) {
-    case SoundType::Sound: SoundChanged.Add(std::move(valueChanged)); break;
-    case SoundType::Music: MusicChanged.Add(std::move(valueChanged)); break;
-    case SoundType::GameSound: GameSoundChanged.Add(std::move(valueChanged)); break;
+    case SoundType::Sound: break;
+    case SoundType::Music: MusicChanged.Add(std::move(valueChanged)); return MusicChanged;
+    case SoundType::GameSound: GameSoundChanged.Add(std::move(valueChanged)); return GameSoundChanged;
+    default: return SoundChanged;
   }
+  SoundChanged.Add(std::move(valueChanged));
   return SoundChanged;
 }
 

@@ -26,8 +26,8 @@ class SoundManager : public CoreServices::IGameSound {
   engine::Event<float> GameSoundChanged;
   engine::Event<float> MusicChanged;
 
-  // Plays the clip once at the position, at the music volume for Music and the sound volume
-  // otherwise; the mute flags do not apply.
+  // Plays the clip once at the position at the volume its type's listeners hear now: the music
+  // volume for Music, the sound volume otherwise, 0 while that type is muted.
   static void PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position, SoundType soundType);
 
   // Created on first use, reading the volumes from the profile.
@@ -39,13 +39,16 @@ class SoundManager : public CoreServices::IGameSound {
   float GetMusicValue() const { return _musicValue; }
   // The music volume for Music, the sound volume for every other type.
   float GetValueByType(SoundType type) const;
+  // What the type's listeners were last told: its volume, or 0 while its mute flag is set.
+  float HeardValue(SoundType type) const;
 
   // Listeners hear the new value before it is stored (and written to the profile).
   void SetSoundValue(float value);
   void SetMusicValue(float value);
   void SetValueByType(float value, SoundType type);
 
-  // Adds the listener by type (any other value adds nothing); returns the SoundChanged listeners.
+  // Adds the listener by type and returns the list it joined; any other value adds nothing and
+  // returns the SoundChanged listeners.
   engine::Event<float>& AddValueChangeByType(SoundType type, ValueChanged valueChanged);
 
   // Setting a flag re-applies the current volume, so listeners hear 0 or the volume at once.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/gameplay_utils.h"
 #include "core/profile/base_profile.h"
@@ -200,16 +201,118 @@ TEST_F(SoundManagerTest, SoundControllersKeepTheirSourcesAtTheirShareOfTheVolume
   EXPECT_FLOAT_EQ(engineSound->volume(), 0.3f);
 }
 
-TEST_F(SoundManagerTest, OneShotsPlayAtTheVolumeOfTheirType) {
+TEST_F(SoundManagerTest, OneShotsPlayAtTheVolumeOfTheirTypeAndSilentWhileItIsMuted) {
   auto clip = engine::AudioClip::Create("Hit", 44100, 1, 44100);
+  struct Case {
+    const char* name;
+    Type type;
+    bool soundMuted, gameSoundMuted, musicMuted;
+    float volume;
+  };
+  const Case cases[] = {
+      {"sound", Type::Sound, false, false, false, 0.4f},
+      {"music", Type::Music, false, false, false, 0.9f},
+      {"game sound", Type::GameSound, false, false, false, 0.4f},
+      {"sound muted", Type::Sound, true, false, false, 0.0f},
+      {"music muted (an advertisement)", Type::Music, false, false, true, 0.0f},
+      {"game sound muted (a pause)", Type::GameSound, false, true, false, 0.0f},
+      {"a pause leaves plain sound audible", Type::Sound, false, true, true, 0.4f},
+      {"muted sound leaves music audible", Type::Music, true, true, false, 0.9f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    SoundManager::Reset();
+    SoundManager& m = SoundManager::instance();
+    m.SetSoundValue(0.4f);
+    m.SetMusicValue(0.9f);
+    m.SoundMuted(c.soundMuted);
+    m.GameSoundMuted(c.gameSoundMuted);
+    m.MusicMuted(c.musicMuted);
+    SoundManager::PlaySoundAtPosition(clip, engine::Vector3(1, 0, 0), c.type);
+    auto played = engine::FindObjectsOfType<engine::AudioSource>();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_FLOAT_EQ(played[0]->volume(), c.volume);
+  }
+}
+
+TEST_F(SoundManagerTest, AddingAListenerReturnsTheListItJoined) {
   SoundManager& m = SoundManager::instance();
-  m.SetSoundValue(0.4f);
-  m.SetMusicValue(0.9f);
-  m.SoundMuted(true);  // not applied to one-shots
-  SoundManager::PlaySoundAtPosition(clip, engine::Vector3(1, 0, 0), Type::Sound);
-  SoundManager::PlaySoundAtPosition(clip, engine::Vector3(2, 0, 0), Type::Music);
-  std::vector<float> volumes;
-  for (auto* s : engine::FindObjectsOfType<engine::AudioSource>()) volumes.push_back(s->volume());
-  std::sort(volumes.begin(), volumes.end());
-  EXPECT_EQ(volumes, (std::vector<float>{0.4f, 0.9f}));
+  auto none = SoundManager::ValueChanged([](float) {});
+  EXPECT_EQ(&m.AddValueChangeByType(Type::Sound, none), &m.SoundChanged);
+  EXPECT_EQ(&m.AddValueChangeByType(Type::Music, none), &m.MusicChanged);
+  EXPECT_EQ(&m.AddValueChangeByType(Type::GameSound, none), &m.GameSoundChanged);
+  EXPECT_EQ(&m.AddValueChangeByType(static_cast<Type>(7), none), &m.SoundChanged);
+}
+
+TEST_F(SoundManagerTest, AMusicPlayerFollowsTheMusicVolumeAndItsMute) {
+  SoundManager& m = SoundManager::instance();
+  m.SetSoundValue(0.5f);
+  m.SetMusicValue(0.5f);
+  auto* go = engine::GameObject::Create("Music");
+  go->SetActive(false);
+  auto* source = go->AddComponent<engine::AudioSource>();
+  auto* controller = go->AddComponent<BaseSoundController>();
+  controller->VolumeEffect = 0.8f;
+  controller->IsMusicPlayer = true;
+  go->SetActive(true);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    float volume;
+  };
+  const Step steps[] = {
+      {"music volume changed", [&] { m.SetMusicValue(0.25f); }, 0.8f * 0.5f * 0.25f},
+      {"sound volume changed", [&] { m.SetSoundValue(1.0f); }, 0.8f * 1.0f * 0.25f},
+      {"music muted", [&] { m.MusicMuted(true); }, 0.0f},
+      {"sound changed while music is muted", [&] { m.SetSoundValue(0.5f); }, 0.0f},
+      {"music unmuted", [&] { m.MusicMuted(false); }, 0.8f * 0.5f * 0.25f},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    EXPECT_FLOAT_EQ(source->volume(), s.volume);
+  }
+}
+
+TEST_F(SoundManagerTest, ControllersStartingWhileMutedStartSilentAndTakeTheVolumeOnUnmute) {
+  struct Case {
+    const char* name;
+    bool dynamic, inGameSound, musicPlayer;
+    std::function<void(SoundManager&, bool)> mute;
+  };
+  const Case cases[] = {
+      {"game sound during a pause", false, true, false, [](SoundManager& m, bool on) { m.GameSoundMuted(on); }},
+      {"plain sound muted", false, false, false, [](SoundManager& m, bool on) { m.SoundMuted(on); }},
+      {"music player with music muted", false, false, true, [](SoundManager& m, bool on) { m.MusicMuted(on); }},
+      {"several sources during a pause", true, true, false, [](SoundManager& m, bool on) { m.GameSoundMuted(on); }},
+      {"several music sources with music muted", true, false, true,
+       [](SoundManager& m, bool on) { m.MusicMuted(on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    SoundManager::Reset();
+    SoundManager& m = SoundManager::instance();
+    m.SetSoundValue(0.5f);
+    m.SetMusicValue(0.5f);
+    c.mute(m, true);
+    auto* go = engine::GameObject::Create("Source");
+    go->SetActive(false);
+    auto* source = go->AddComponent<engine::AudioSource>();
+    if (c.dynamic) {
+      auto* d = go->AddComponent<BaseDinamicSoundController>();
+      d->IsInGameSound = c.inGameSound;
+      d->IsMusicPlayer = c.musicPlayer;
+      d->sources = {source};
+    } else {
+      auto* d = go->AddComponent<BaseSoundController>();
+      d->IsInGameSound = c.inGameSound;
+      d->IsMusicPlayer = c.musicPlayer;
+    }
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(source->volume(), 0.0f);
+    c.mute(m, false);
+    EXPECT_FLOAT_EQ(source->volume(), c.musicPlayer ? 0.25f : 0.5f);
+  }
 }
