@@ -1,5 +1,6 @@
 #include "core/profile/base_profile.h"
 
+#include "core/game_mode.h"
 #include "core/profile/progress_owners.h"
 #include "core/time/data_master.h"
 #include "engine/base/log.h"
@@ -28,6 +29,16 @@ void BaseProfile::LogLoadError(const std::string& key) {
   engine::Log::Info("BaseProfile: Error loading value with key = " + key);
 }
 
+void BaseProfile::LogNegativeLength(const std::string& key, int32_t n) {
+  engine::Log::Warning("BaseProfile: negative array length " + std::to_string(n) + " under key = " + key +
+                       " is read as an empty array");
+}
+
+void BaseProfile::LogLengthBeyondLimit(const std::string& key, int32_t n, const char* what) {
+  engine::Log::Error("BaseProfile: array length " + std::to_string(n) + " under key = " + key + " is beyond " +
+                     std::to_string(MaxArrayLength) + "; " + what);
+}
+
 void BaseProfile::ClearValue(std::string_view name) { engine::Prefs::DeleteKey(Key(name)); }
 bool BaseProfile::HasKey(std::string_view name) { return engine::Prefs::HasKey(Key(name)); }
 void BaseProfile::ClearProfile() { engine::Prefs::DeleteAll(); }
@@ -53,9 +64,13 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     for (const auto& n : o.weaponNames()) ClearValue(n);
   else
     missing("WeaponNameList");
-  // 3. Quest status of the first game mode and the quest arrow.
-  ClearValue("QwestStatus");
-  ClearValue("QwestArrow");
+  // 3. Quest status and quest arrow of every game mode (the first mode's keys have no suffix).
+  for (const auto& e : engine::EnumEntries<GameMode>()) {
+    const int mode = static_cast<int>(e.value);
+    const std::string suffix = mode == 0 ? "" : "_" + std::to_string(mode);
+    ClearValue("QwestStatus" + suffix);
+    ClearValue("QwestArrow" + suffix);
+  }
   // 4.
   ClearValue("SkipTraining");
   // 5-9. Owners elsewhere.
@@ -66,4 +81,7 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
   if (o.clearGarageInfo) o.clearGarageInfo(); else missing("GarageManager");
   // 10. Server-time stamps.
   DataMaster::DeleteAllPropertys();
+  // Found collectibles and the worn armour are progress too.
+  ClearArray<bool>("Collections");
+  ClearValue("BodyArmor");
 }

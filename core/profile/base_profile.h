@@ -15,6 +15,8 @@ class BaseProfile {
   static constexpr std::string_view ArrayLengthInteline = "Length";
   // Where an unreadable value's text is kept when the default replaces it.
   static constexpr std::string_view RecoverySuffix = "#unreadable";
+  // Arrays hold at most this many elements; a larger stored count is read as this many.
+  static constexpr int32_t MaxArrayLength = 10000;
 
   // Thrown by GetValue when nothing readable is stored.
   class NullValueStoredExeption : public std::runtime_error {
@@ -80,21 +82,31 @@ class BaseProfile {
     return KarvunSerializier::As<T>(v);
   }
 
-  // Scalar conversion by the standard rules; throws when it cannot convert.
+  // Scalar conversion by the standard rules; throws when it cannot convert. A null gives the
+  // empty value of text, collections and optionals.
   template <typename T, typename U>
   static T To(const U& value) {
-    if constexpr (std::is_same_v<U, int32_t> || std::is_same_v<U, int64_t>)
+    if constexpr (std::is_same_v<U, std::nullptr_t>) {
+      if constexpr (Nullable<T>()) return T{};
+      else throw Profile::JsonError("a null value cannot be read as " + Profile::TypeName<T>());
+    } else if constexpr (std::is_same_v<U, int32_t> || std::is_same_v<U, int64_t>) {
       return Profile::ConvertScalar<T>(Profile::Scalar(static_cast<int64_t>(value)));
-    else if constexpr (std::is_floating_point_v<U>)
+    } else if constexpr (std::is_floating_point_v<U>) {
       return Profile::ConvertScalar<T>(Profile::Scalar(static_cast<double>(value)));
-    else if constexpr (std::is_same_v<U, bool>)
+    } else if constexpr (std::is_same_v<U, bool>) {
       return Profile::ConvertScalar<T>(Profile::Scalar(value));
-    else if constexpr (std::is_convertible_v<U, std::string>)
+    } else if constexpr (engine::NamedEnum<U>) {
+      return Profile::ConvertScalar<T>(
+          Profile::Scalar(Profile::EnumValue{std::string(engine::EnumFullName<U>()), engine::EnumToString(value)}));
+    } else if constexpr (std::is_convertible_v<U, std::string>) {
+      if constexpr (std::is_pointer_v<U>)
+        if (value == nullptr) return To<T>(nullptr);
       return Profile::ConvertScalar<T>(Profile::Scalar(std::string(value)));
-    else if constexpr (std::is_same_v<U, engine::DateTime>)
+    } else if constexpr (std::is_same_v<U, engine::DateTime>) {
       return Profile::ConvertScalar<T>(Profile::Scalar(value));
-    else
+    } else {
       return Profile::ConvertScalar<T>(value);
+    }
   }
 
   static void ClearValue(std::string_view name);
@@ -112,26 +124,45 @@ class BaseProfile {
     if (!values) throw std::invalid_argument("Value cannot be null. Parameter name: array");
     StoreArray(*values, name);
   }
+  // A negative stored count counts as an empty array; a full array takes no more elements.
   template <typename T>
   static void StoreLastElementOfArray(const T& value, std::string_view name) {
     int32_t n = ResolveValue<int32_t>(LengthName(name), 0);
+    if (n < 0) {
+      LogNegativeLength(Key(LengthName(name)), n);
+      n = 0;
+    }
+    if (n >= MaxArrayLength) {
+      LogLengthBeyondLimit(Key(LengthName(name)), n, "the element is not stored");
+      return;
+    }
     StoreValue<int32_t>(n + 1, LengthName(name));
     StoreValue(value, ElementName(name, static_cast<size_t>(n)));
   }
-  // No elements gives no array at all; a negative count an empty one.
+  // No elements gives no array at all; a negative count an empty one. A missing or unreadable
+  // element logs like ResolveValueWitoutDefault and reads as T's default.
   template <typename T>
   static std::optional<std::vector<T>> ResolveArray(std::string_view name) {
     int32_t n = ResolveValue<int32_t>(LengthName(name), 0);
     if (n == 0) return std::nullopt;
+    if (n > MaxArrayLength) {
+      LogLengthBeyondLimit(Key(LengthName(name)), n, "only the first elements are read");
+      n = MaxArrayLength;
+    }
     std::vector<T> out;
-    for (int32_t i = 0; i < n; ++i) out.push_back(ResolveValueWitoutDefault<T>(ElementName(name, i)));
+    if (n > 0) out.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) out.push_back(ResolveElement<T>(ElementName(name, static_cast<size_t>(i))));
     return out;
   }
   template <typename T = int32_t>
   static void ClearArray(std::string_view name) {
     int32_t n = ResolveValue<int32_t>(LengthName(name), 0);
     if (n == 0) return;
-    for (int32_t i = 0; i < n; ++i) ClearValue(ElementName(name, i));
+    if (n > MaxArrayLength) {
+      LogLengthBeyondLimit(Key(LengthName(name)), n, "only the first elements are deleted");
+      n = MaxArrayLength;
+    }
+    for (int32_t i = 0; i < n; ++i) ClearValue(ElementName(name, static_cast<size_t>(i)));
     StoreValue<int32_t>(0, LengthName(name));
   }
 
@@ -154,6 +185,21 @@ class BaseProfile {
     return std::is_same_v<T, std::string> || Profile::IsVector<T>::value || Profile::IsStringMap<T>::value ||
            Profile::IsOptional<T>::value;
   }
+  template <typename T>
+  static T ResolveElement(std::string_view name) {
+    std::string key = Key(name);
+    Profile::Value v;
+    try {
+      v = KarvunSerializier::JSONDeserialize(ReadText(key));
+      if (v.kind == Profile::Value::Kind::Null) return T{};
+      return KarvunSerializier::As<T>(v);
+    } catch (const std::exception&) {
+      LogLoadError(key);
+      return T{};
+    }
+  }
+  static void LogNegativeLength(const std::string& key, int32_t n);
+  static void LogLengthBeyondLimit(const std::string& key, int32_t n, const char* what);
   static std::string ReadText(const std::string& key);
   static void WriteText(const std::string& key, const std::string& text);
   static void KeepUnreadable(const std::string& key, const std::string& text);

@@ -13,6 +13,16 @@ int64_t ToInt64Checked(double d, int64_t lo, int64_t hi) {
   return static_cast<int64_t>(r);
 }
 
+float ToFloatChecked(double d) {
+  // Beyond this a float rounds to infinity.
+  constexpr double kEdge = 3.4028235677973366e38;
+  if (!std::isfinite(d)) return static_cast<float>(d);
+  if (std::fabs(d) >= kEdge) throw JsonError("value out of range");
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::signbit(d) ? std::numeric_limits<float>::lowest() : std::numeric_limits<float>::max();
+  return static_cast<float>(d);
+}
+
 bool ParseBool(std::string_view s, bool& out) {
   auto trim = [](std::string_view v) {
     while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
@@ -68,6 +78,7 @@ bool ScalarFor(const std::string& type, const Json& c, Scalar& out) {
     return true;
   }
   if (type == "System.Single" || type == "System.Double" || type == "System.Decimal") {
+    const bool single = type == "System.Single";
     if (c.is_string()) {  // infinities and NaN
       const std::string& t = c.get_ref<const std::string&>();
       if (t == "Infinity") out = std::numeric_limits<double>::infinity();
@@ -76,7 +87,8 @@ bool ScalarFor(const std::string& type, const Json& c, Scalar& out) {
       else throw JsonError("not a number");
       return true;
     }
-    out = AsDouble(c);
+    // A float read as a double is the float's own value (0.1f -> 0.10000000149011612).
+    out = single ? static_cast<double>(ToFloatChecked(AsDouble(c))) : AsDouble(c);
     return true;
   }
   if (type == "System.Boolean") {

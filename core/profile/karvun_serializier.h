@@ -92,6 +92,8 @@ Json ToJson(const T& v) {
 }
 
 int64_t ToInt64Checked(double d, int64_t lo, int64_t hi);
+// A double as the nearest float; finite values beyond the float range throw JsonError.
+float ToFloatChecked(double d);
 bool ParseBool(std::string_view s, bool& out);
 // An integer of the document as int64 (false for values beyond its range or non-integers).
 bool AsInt64(const Json& j, int64_t& out);
@@ -112,8 +114,10 @@ T FromJson(const Json& j) {
   } else if constexpr (std::is_same_v<T, bool>) {
     if (!j.is_boolean()) throw JsonError("not a boolean");
     return j.get<bool>();
-  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-    return static_cast<T>(AsDouble(j));
+  } else if constexpr (std::is_same_v<T, float>) {
+    return ToFloatChecked(AsDouble(j));
+  } else if constexpr (std::is_same_v<T, double>) {
+    return AsDouble(j);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return j.is_null() ? std::string() : AsString(j);
   } else if constexpr (std::is_same_v<T, engine::DateTime>) {
@@ -228,13 +232,17 @@ T ConvertScalar(const Scalar& s) {
     }
     throw JsonError("cannot convert to an integer");
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    auto narrow = [](double d) -> T {
+      if constexpr (std::is_same_v<T, float>) return ToFloatChecked(d);
+      else return d;
+    };
     if (auto* i = std::get_if<int64_t>(&s)) return static_cast<T>(*i);
-    if (auto* d = std::get_if<double>(&s)) return static_cast<T>(*d);
+    if (auto* d = std::get_if<double>(&s)) return narrow(*d);
     if (auto* b = std::get_if<bool>(&s)) return *b ? T(1) : T(0);
     if (auto* t = std::get_if<std::string>(&s)) {
       Json j = Parse(*t);
       if (!j.is_number()) throw JsonError("text is not a number");
-      return static_cast<T>(AsDouble(j));
+      return narrow(AsDouble(j));
     }
     throw JsonError("cannot convert to a number");
   } else if constexpr (std::is_same_v<T, bool>) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/log.h"
+
 namespace Profile {
 
 std::string FormatDouble(double v) {
@@ -61,9 +63,117 @@ double RoundSingle(float v) {
 
 std::string FormatSingle(float v) { return FormatDouble(RoundSingle(v)); }
 
+namespace {
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// Decodes the UTF-8 sequence at s[i]: its code point and length. An invalid sequence gives
+// U+FFFD and the length of its longest valid start (at least 1), so surrogates, code points
+// above U+10FFFF and overlong forms never decode.
+size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+    cp = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    cp = c & 0x0Fu;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    cp = c & 0x07u;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    cp = kReplacement;
+    return 1;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
+    if (i + k >= s.size() || byte(i + k) < min || byte(i + k) > max) {
+      cp = kReplacement;
+      return k;
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+  }
+  return len;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    size_t n = DecodeUtf8(s, i, cp);
+    if (cp == kReplacement && !(n == 3 && s.substr(i, 3) == "\xEF\xBF\xBD")) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string CleanUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    size_t n = DecodeUtf8(s, i, cp);
+    if (cp == kReplacement) out += "\xEF\xBF\xBD";
+    else out.append(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+bool HasInvalidKey(const Json& j) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!IsValidUtf8(it.key()) || HasInvalidKey(it.value())) return true;
+  } else if (j.is_array()) {
+    for (const auto& x : j)
+      if (HasInvalidKey(x)) return true;
+  }
+  return false;
+}
+
+// The value with member names made valid UTF-8; of names that become equal the first is kept.
+Json CleanKeys(const Json& j) {
+  if (j.is_object()) {
+    Json out = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      std::string key = CleanUtf8(it.key());
+      if (out.contains(key)) {
+        engine::Log::Warning("Profile value: two member names are the same once their invalid UTF-8 is replaced; the "
+                             "later member is not written");
+        continue;
+      }
+      out[key] = CleanKeys(it.value());
+    }
+    return out;
+  }
+  if (j.is_array()) {
+    Json out = Json::array();
+    for (const auto& x : j) out.push_back(CleanKeys(x));
+    return out;
+  }
+  return j;
+}
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view s) {
   out += '"';
   static const char* hex = "0123456789abcdef";
+  auto unit = [&](uint32_t u) {
+    out += "\\u";
+    out += hex[(u >> 12) & 15];
+    out += hex[(u >> 8) & 15];
+    out += hex[(u >> 4) & 15];
+    out += hex[u & 15];
+  };
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
@@ -82,36 +192,9 @@ void AppendEscaped(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    // Decode UTF-8 into a code point, then write UTF-16 units as \u escapes.
+    // UTF-16 units as \u escapes; bytes that are not UTF-8 as U+FFFD.
     uint32_t cp = 0;
-    int len = 0;
-    if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      len = 4;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      cp = 0xFFFD;  // invalid byte: replacement character
-      len = 1;
-    }
-    auto unit = [&](uint32_t u) {
-      out += "\\u";
-      out += hex[(u >> 12) & 15];
-      out += hex[(u >> 8) & 15];
-      out += hex[(u >> 4) & 15];
-      out += hex[u & 15];
-    };
+    i += DecodeUtf8(s, i, cp);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       unit(0xD800 + (cp >> 10));
@@ -119,7 +202,6 @@ void AppendEscaped(std::string& out, std::string_view s) {
     } else {
       unit(cp);
     }
-    i += len;
   }
   out += '"';
 }
@@ -132,7 +214,10 @@ const engine::JsonTextRules& TextRules() {
 }
 }  // namespace
 
-std::string Dump(const Json& value) { return engine::WriteJson(value, TextRules()); }
+std::string Dump(const Json& value) {
+  if (HasInvalidKey(value)) return engine::WriteJson(CleanKeys(value), TextRules());
+  return engine::WriteJson(value, TextRules());
+}
 
 Json Parse(std::string_view text) {
   std::string error;

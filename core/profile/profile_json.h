@@ -16,7 +16,8 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Compact text with the profile's number and string rules.
+// Compact text with the profile's number and string rules. Text that is not UTF-8 is written as
+// U+FFFD; of member names that become equal that way the first is written.
 std::string Dump(const Json& value);
 // Throws JsonError on empty or malformed text.
 Json Parse(std::string_view text);
@@ -30,6 +31,8 @@ std::string FormatDouble(double v);
 // double that is written.
 double RoundSingle(float v);
 std::string FormatSingle(float v);
+// A quoted string; characters above 127 as \u escapes of UTF-16 units, bytes that are not UTF-8
+// as \ufffd.
 void AppendEscaped(std::string& out, std::string_view s);
 
 }  // namespace Profile

@@ -1,8 +1,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <limits>
+
 #include "core/profile/progress_owners.h"
 #include "engine/base/log.h"
+#include "tests/support/log_capture.h"
 #include "profile_fixture.h"
 
 TEST_F(ProfileTest, FirstReadCreatesTheDefault) {
@@ -125,4 +128,77 @@ TEST_F(ProfileTest, ProgressResetRunsOwnersInOrderAndKeepsSettings) {
     EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
   for (const char* kept : {"QualityLevel", "SoundVolume", "LocalizationCurrentLanguage"})
     EXPECT_TRUE(BaseProfile::HasKey(kept)) << kept;
+}
+
+TEST_F(ProfileTest, AppendingToANegativeCountStartsAnEmptyArray) {
+  test_support::LogCapture log;
+  BaseProfile::StoreValue<int32_t>(-2, "NLength");
+  BaseProfile::StoreLastElementOfArray<int32_t>(5, "N");
+  EXPECT_EQ(Raw("NLength"), R"({"$content":1,"$type":"System.Int32"})");
+  EXPECT_EQ(Raw("N0"), R"({"$content":5,"$type":"System.Int32"})");
+  EXPECT_EQ(*BaseProfile::ResolveArray<int32_t>("N"), (std::vector<int32_t>{5}));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "v1_3_NLength"), 1);
+}
+
+TEST_F(ProfileTest, AMissingOrUnreadableArrayElementReadsAsTheTypesDefault) {
+  test_support::LogCapture log;
+  auto storeWithHole = [](auto first, auto last, const char* name) {
+    using T = decltype(first);
+    BaseProfile::StoreArray(std::vector<T>{first, first, last}, name);
+    BaseProfile::ClearValue(std::string(name) + "1");
+  };
+  storeWithHole(int32_t{4}, int32_t{6}, "Ints");
+  EXPECT_EQ(*BaseProfile::ResolveArray<int32_t>("Ints"), (std::vector<int32_t>{4, 0, 6}));
+  storeWithHole(true, true, "Bools");
+  EXPECT_EQ(*BaseProfile::ResolveArray<bool>("Bools"), (std::vector<bool>{true, false, true}));
+  storeWithHole(1.5f, 2.5f, "Floats");
+  EXPECT_EQ(*BaseProfile::ResolveArray<float>("Floats"), (std::vector<float>{1.5f, 0.0f, 2.5f}));
+  storeWithHole(std::string("a"), std::string("c"), "Texts");
+  EXPECT_EQ(*BaseProfile::ResolveArray<std::string>("Texts"), (std::vector<std::string>{"a", "", "c"}));
+  for (const char* key : {"v1_3_Ints1", "v1_3_Bools1", "v1_3_Floats1", "v1_3_Texts1"})
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, std::string("BaseProfile: Error loading value with key = ") + key), 1)
+        << key;
+  // Text that is no number, read into an int array, counts as missing too.
+  BaseProfile::StoreValue(std::string("x"), "Ints1");
+  EXPECT_EQ(*BaseProfile::ResolveArray<int32_t>("Ints"), (std::vector<int32_t>{4, 0, 6}));
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "BaseProfile: Error loading value with key = v1_3_Ints1"), 2);
+  EXPECT_FALSE(BaseProfile::HasKey("Ints1#unreadable"));  // nothing written by the read
+}
+
+TEST_F(ProfileTest, AnArrayLengthBeyondTheLimitIsBoundedAndLogged) {
+  test_support::LogCapture log;
+  engine::Log::SetConsoleOutput(false);  // one line per missing element
+  BaseProfile::StoreValue<int32_t>(2'000'000'000, "HugeLength");
+  BaseProfile::StoreValue<int32_t>(7, "Huge0");
+  auto a = BaseProfile::ResolveArray<int32_t>("Huge");
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->size(), static_cast<size_t>(BaseProfile::MaxArrayLength));
+  EXPECT_EQ((*a)[0], 7);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "v1_3_HugeLength"), 1);
+  EXPECT_EQ(Raw("HugeLength"), R"({"$content":2000000000,"$type":"System.Int32"})");  // left as it was
+  // An append that could not be read back is refused; a clear clears what can be read.
+  BaseProfile::StoreValue<int32_t>(std::numeric_limits<int32_t>::max(), "HugeLength");
+  BaseProfile::StoreLastElementOfArray<int32_t>(1, "Huge");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "v1_3_HugeLength"), 2);
+  EXPECT_EQ(Raw("HugeLength"), R"({"$content":2147483647,"$type":"System.Int32"})");
+  BaseProfile::ClearArray<int32_t>("Huge");
+  EXPECT_FALSE(BaseProfile::HasKey("Huge0"));
+  EXPECT_EQ(Raw("HugeLength"), R"({"$content":0,"$type":"System.Int32"})");
+  engine::Log::SetConsoleOutput(true);
+}
+
+TEST_F(ProfileTest, ProgressResetClearsEveryModesQuestsTheCollectionsAndTheWornArmour) {
+  ProgressOwners saved = ProgressOwners::Instance();
+  ProgressOwners::Instance() = ProgressOwners{};
+  test_support::LogCapture log;  // the owners are missing here: logged, the reset goes on
+  for (const char* k : {"QwestStatus", "QwestArrow", "QwestStatus_1", "QwestArrow_1", "BodyArmor", "QualityLevel"})
+    BaseProfile::StoreValue<int32_t>(1, k);
+  BaseProfile::StoreArray(std::vector<bool>{true, false, true}, "Collections");
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  ProgressOwners::Instance() = saved;
+  for (const char* gone :
+       {"QwestStatus", "QwestArrow", "QwestStatus_1", "QwestArrow_1", "BodyArmor", "Collections0", "Collections2"})
+    EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
+  EXPECT_FALSE(BaseProfile::ResolveArray<bool>("Collections").has_value());
+  EXPECT_TRUE(BaseProfile::HasKey("QualityLevel"));
 }

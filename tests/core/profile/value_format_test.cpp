@@ -1,6 +1,9 @@
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 
+#include "core/profile/base_profile.h"
 #include "core/profile/karvun_serializier.h"
 #include "gtest/gtest.h"
 
@@ -107,4 +110,80 @@ TEST(ValueFormat, PlainJsonReadsAsNaturalTypesAndMalformedThrows) {
   EXPECT_EQ(KarvunSerializier::JSONDeserialize("null").kind, Profile::Value::Kind::Null);
   for (const char* bad : {"", "{", "not json", "{\"a\":}", "[1,]", "\"open"})
     EXPECT_THROW(KarvunSerializier::JSONDeserialize(bad), Profile::JsonError) << bad;
+}
+
+TEST(ValueFormat, AStoredFloatReadAsADoubleIsTheFloatsOwnValue) {
+  struct Case {
+    const char* text;
+    double asDouble;
+  };
+  const Case cases[] = {
+      {R"({"$content":0.1,"$type":"System.Single"})", static_cast<double>(0.1f)},
+      {R"({"$content":0.3333333,"$type":"System.Single"})", static_cast<double>(0.3333333f)},
+      {R"({"$content":2.6,"$type":"System.Single"})", static_cast<double>(2.6f)},
+      {R"({"$content":0.1,"$type":"System.Double"})", 0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(KarvunSerializier::JSONDeserialize<double>(c.text), c.asDouble);
+  }
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize<double>(KarvunSerializier::JSONSerialize(0.1f)), 0.10000000149011612);
+  // Beyond the float range nothing was written by a float: unreadable, like a failed conversion.
+  for (const char* bad : {R"({"$content":1E+39,"$type":"System.Single"})", R"({"$content":1E+300,"$type":"System.Double"})"})
+    EXPECT_THROW(KarvunSerializier::JSONDeserialize<float>(bad), Profile::JsonError) << bad;
+}
+
+// Bytes that are not UTF-8 (surrogates, code points above U+10FFFF, overlong forms, stray or cut
+// sequences) are written as U+FFFD, one per maximal invalid part, so the text reads back and a
+// second write gives the same text.
+TEST(ValueFormat, InvalidUtf8IsWrittenAsReplacementCharactersAndReadsBackStably) {
+  struct Case {
+    const char* name;
+    std::string in;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"surrogate D800", "a\xED\xA0\x80z", R"("a\ufffd\ufffd\ufffdz")"},
+      {"surrogate DFFF", "\xED\xBF\xBF", R"("\ufffd\ufffd\ufffd")"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
+      {"lead byte F5", "\xF5\x80", R"("\ufffd\ufffd")"},
+      {"overlong l", "\xC1\xAC", R"("\ufffd\ufffd")"},
+      {"overlong NUL", "\xC0\x80", R"("\ufffd\ufffd")"},
+      {"overlong three bytes", "\xE0\x80\xAF", R"("\ufffd\ufffd\ufffd")"},
+      {"stray continuation", "\x80x", R"("\ufffdx")"},
+      {"cut sequence", "\xE2\x82", R"("\ufffd")"},
+      {"cut before a letter", "\xE2\x82z", R"("\ufffdz")"},
+      {"byte FF", "\xFF", R"("\ufffd")"},
+      {"highest code point", "\xF4\x8F\xBF\xBF", R"("\udbff\udfff")"},
+      {"last before surrogates", "\xED\x9F\xBF", R"("\ud7ff")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string s;
+    Profile::AppendEscaped(s, c.in);
+    EXPECT_EQ(s, c.escaped);
+    std::string text = KarvunSerializier::JSONSerialize(c.in);
+    std::string back;
+    ASSERT_NO_THROW(back = KarvunSerializier::JSONDeserialize<std::string>(text));
+    EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+  }
+}
+
+TEST(ValueFormat, MapKeysThatMeetOnceCleanedKeepTheFirstAndStayReadable) {
+  std::map<std::string, int32_t> m{{"a\xFE", 1}, {"a\xFF", 2}, {"b", 3}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  using Map = std::map<std::string, int32_t>;
+  Map back;
+  ASSERT_NO_THROW(back = KarvunSerializier::JSONDeserialize<Map>(text));
+  EXPECT_EQ(back, (Map{{"a\xEF\xBF\xBD", 1}, {"b", 3}}));
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+}
+
+TEST(ValueFormat, EnumerationsAndNullsConvertLikeTheOtherScalars) {
+  EXPECT_EQ(BaseProfile::To<LanguageType>(LanguageType::En), LanguageType::En);
+  EXPECT_EQ(BaseProfile::To<std::optional<LanguageType>>(LanguageType::Ru), LanguageType::Ru);
+  EXPECT_EQ(BaseProfile::To<std::optional<int32_t>>(nullptr), std::nullopt);
+  EXPECT_EQ(BaseProfile::To<std::string>(nullptr), "");
+  EXPECT_THROW(BaseProfile::To<int32_t>(nullptr), Profile::JsonError);
+  EXPECT_THROW(BaseProfile::To<int32_t>(LanguageType::Ru), Profile::JsonError);
 }
