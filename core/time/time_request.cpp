@@ -1,38 +1,71 @@
 #include "core/time/time_request.h"
 
-#include <nlohmann/json.hpp>
+#include <limits>
 
 #include "core/time/time_service_settings.h"
 #include "engine/base/log.h"
 #include "engine/platform/http_client.h"
+#include "engine/serialization/json.h"
+#include "engine/time/date_time.h"
+
+namespace {
+// An integer member within [lo, hi]; false for anything else (fractions, other kinds, numbers
+// beyond the range, which would otherwise wrap).
+bool IntegerIn(const engine::Json& j, int64_t lo, int64_t hi, int64_t& out) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (hi < 0 || u > static_cast<uint64_t>(hi)) return false;
+    out = static_cast<int64_t>(u);
+    return out >= lo;
+  }
+  if (!j.is_number_integer()) return false;
+  out = j.get<int64_t>();
+  return out >= lo && out <= hi;
+}
+}  // namespace
 
 std::optional<RequestPrototype> TimeRequest::ParseReply(const std::string& body, std::string& error) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(body);
-  } catch (const std::exception&) {
+  std::string parseError;
+  std::optional<engine::Json> doc = engine::ParseJson(body, parseError);
+  if (!doc) {
     error = "the reply is not JSON";
     return std::nullopt;
   }
+  const engine::Json& j = *doc;
   if (!j.is_object()) {
     error = "the reply is not a JSON object";
     return std::nullopt;
   }
   RequestPrototype r;
-  if (!j.contains("code") || !j["code"].is_number_integer()) {
+  int64_t n = 0;
+  auto code = j.find("code");
+  if (code == j.end() || !code->is_number_integer()) {
     error = "the reply carries no code";
     return std::nullopt;
   }
-  r.code = j["code"].get<int32_t>();
+  if (!IntegerIn(*code, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n)) {
+    error = "the reply's code is out of range";
+    return std::nullopt;
+  }
+  r.code = static_cast<int32_t>(n);
   if (r.code != 0 && r.code != 200) {
     error = "the reply's code " + std::to_string(r.code) + " is not a success";
     return std::nullopt;
   }
-  if (!j.contains("message") || !j["message"].is_number_integer()) {
+  auto message = j.find("message");
+  if (message == j.end() || !message->is_number_integer()) {
     error = "the reply carries no time in \"message\"";
     return std::nullopt;
   }
-  r.message = j["message"].get<int64_t>();
+  // Milliseconds since 1970 that a date can hold (0001-01-01 .. 9999-12-31).
+  constexpr int64_t perMs = engine::TimeSpan::TicksPerMillisecond;
+  constexpr int64_t lo = -engine::DateTime::UnixEpochTicks / perMs;
+  constexpr int64_t hi = (engine::DateTime::MaxTicks - engine::DateTime::UnixEpochTicks) / perMs;
+  if (!IntegerIn(*message, lo, hi, n)) {
+    error = "the reply's time in \"message\" is out of range";
+    return std::nullopt;
+  }
+  r.message = n;
   return r;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 
 #include "core/profile/base_profile.h"
 #include "core/time/check_internet.h"
@@ -17,6 +18,14 @@ using engine::TimeSpan;
 namespace {
 DataMaster* g_dataMaster = nullptr;
 DateMaster* g_dateMaster = nullptr;
+
+constexpr uint64_t kPackedLocal = 1ull << 63;
+
+// The packed form of an instant as a local time: the UTC ticks with the local bit, taken from
+// the instant itself so that an hour repeated by a clock change is packed exactly.
+int64_t PackedLocal(DateTime utc) {
+  return static_cast<int64_t>(static_cast<uint64_t>(utc.ToUniversalTime().Ticks()) | kPackedLocal);
+}
 }  // namespace
 
 // ---- DataMaster ----
@@ -49,8 +58,8 @@ engine::Routine DataMaster::SaveRoutine(std::string name) {
   auto req = TimeRequest::Send();
   co_await *req;
   if (!req->reply()) co_return;  // logged by the request; nothing stored
-  DateTime t = UnixTimeStampToDateTime(req->reply()->message);
-  BaseProfile::StoreValue<std::string>(std::to_string(t.ToBinary()), name);
+  const DateTime t = DateTime::FromUnixMilliseconds(req->reply()->message);
+  BaseProfile::StoreValue<std::string>(std::to_string(PackedLocal(t)), name);
   if (std::find(_listOfProperty.begin(), _listOfProperty.end(), name) == _listOfProperty.end()) {
     _listOfProperty.push_back(name);
     BaseProfile::StoreArray(_listOfProperty, key_array);
@@ -80,8 +89,21 @@ void DateMaster::OnDestroy() {
   if (g_dateMaster == this) g_dateMaster = nullptr;
 }
 
+std::optional<DateTime> DateMaster::NowInstant() const {
+  if (!DateTimeNow) return std::nullopt;
+  if (nowUtc_ && published_ && published_->Ticks() == DateTimeNow->Ticks() && published_->Kind() == DateTimeNow->Kind())
+    return nowUtc_;
+  return DateTimeNow->ToUniversalTime();  // set from outside
+}
+
+void DateMaster::SetNow(DateTime utc) {
+  nowUtc_ = utc;
+  DateTimeNow = utc.ToLocalTime();
+  published_ = DateTimeNow;
+}
+
 void DateMaster::Update() {
-  if (DateTimeNow) *DateTimeNow = DateTimeNow->AddSeconds(engine::Time::unscaledDeltaTime());
+  if (auto now = NowInstant()) SetNow(now->AddSeconds(engine::Time::unscaledDeltaTime()));
 }
 
 void DateMaster::GetTimeNow() { StartCoroutine(NowRoutine()); }
@@ -90,26 +112,56 @@ engine::Routine DateMaster::NowRoutine() {
   auto req = TimeRequest::Send();
   co_await *req;
   if (!req->reply()) co_return;  // the previous server time stays
-  DateTimeNow = DataMaster::UnixTimeStampToDateTime(req->reply()->message);
+  SetNow(DateTime::FromUnixMilliseconds(req->reply()->message));
 }
+
+namespace {
+// The UTC instant of a stamp's packed form. A local stamp carries its instant as UTC ticks, read
+// directly so that an hour repeated by a clock change is not misread.
+std::optional<DateTime> StampInstant(int64_t packed) {
+  constexpr int64_t kTicksMask = (int64_t{1} << 62) - 1;
+  constexpr int64_t kCeiling = int64_t{1} << 62;
+  try {
+    DateTime stamp = DateTime::FromBinary(packed);  // refuses what is no date
+    if (!(static_cast<uint64_t>(packed) & kPackedLocal)) return stamp.ToUniversalTime();
+    int64_t ticks = packed & kTicksMask;
+    if (ticks > kCeiling - TimeSpan::TicksPerDay) ticks -= kCeiling;
+    if (ticks < 0 || ticks > DateTime::MaxTicks) return std::nullopt;
+    return DateTime(ticks, engine::DateTimeKind::Utc);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
 
 std::optional<TimeSpan> DateMaster::GetDifferenceTime(const std::string& name) const {
   std::string text = BaseProfile::ResolveValue<std::string>(name, "");
   if (text.empty()) return std::nullopt;
-  size_t used = 0;
-  long long packed = std::stoll(text, &used);
-  if (used != text.size()) throw std::invalid_argument("time stamp '" + name + "' is not a number");
-  DateTime stamp = DateTime::FromBinary(packed);
-  DateTime now = DateTimeNow ? *DateTimeNow : DateTime::MinValue();
-  return now - stamp;
+  std::optional<DateTime> now = NowInstant();
+  if (!now) return std::nullopt;  // no server time yet
+  int64_t packed = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), packed);
+  std::optional<DateTime> stamp;
+  if (ec == std::errc() && end == text.data() + text.size()) stamp = StampInstant(packed);
+  if (!stamp) {
+    engine::Log::Error("DateMaster: the time stamp '" + text + "' under '" + name + "' is not a date", this);
+    return std::nullopt;
+  }
+  return *now - *stamp;
 }
 
 std::optional<TimeSpan> DateMaster::GetBalance(const std::string& name, const std::string& period) const {
   auto d = GetDifferenceTime(name);
   if (!d) return std::nullopt;
-  TimeSpan rest = TimeSpan::Parse(period) - *d;
-  if (rest <= TimeSpan::Zero()) return TimeSpan::Zero();
-  return rest;
+  TimeSpan whole;
+  if (!TimeSpan::TryParse(period, whole)) {
+    engine::Log::Error("DateMaster: the period '" + period + "' for '" + name + "' is not a time span", this);
+    return std::nullopt;
+  }
+  // A stamp ahead of now has not started its period yet.
+  TimeSpan elapsed = *d < TimeSpan::Zero() ? TimeSpan::Zero() : *d;
+  if (whole <= elapsed) return TimeSpan::Zero();
+  return whole - elapsed;
 }
 
 // ---- TimeManager ----

@@ -1,7 +1,8 @@
 #pragma once
 // Where the network time service is and the access token it wants. Read from the user data
-// folder's "time_service.json" ({"baseUrl": "...", "token": "..."}); the environment variables
-// GAME_TIME_SERVICE_URL and GAME_TIME_SERVICE_TOKEN take precedence. The token is never logged.
+// folder's "time_service.json" ({"baseUrl": "...", "token": "...", "timeoutSeconds": n}); a file
+// that is not such a document is refused whole. The environment variables GAME_TIME_SERVICE_URL
+// and GAME_TIME_SERVICE_TOKEN take precedence. No setting value is ever logged.
 #include <string>
 
 struct TimeServiceSettings {
@@ -11,6 +12,7 @@ struct TimeServiceSettings {
 
   static constexpr const char* kFileName = "time_service.json";
   static constexpr const char* kPath = "getTime_1_0";
+  static constexpr double kMaxTimeoutSeconds = 600.0;
 
   // Loads the settings (once; Reload reads them again).
   static const TimeServiceSettings& Get();

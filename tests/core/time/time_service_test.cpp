@@ -102,6 +102,9 @@ TEST_F(TimeServiceTest, BadRepliesKeepThePreviousTimeAndStoreNothing) {
       {"failure code", R"({"code":500,"message":5000})", 0},
       {"not json", "<html>oops</html>", 0},
       {"no message", R"({"code":200})", 0},
+      {"code beyond 32 bits (would wrap to 200)", R"({"code":4294967496,"message":5000})", 0},
+      {"message beyond 64 bits (would wrap to -1)", R"({"code":200,"message":18446744073709551615})", 0},
+      {"message beyond the dates", R"({"code":200,"message":9223372036854775807})", 0},
       {"slow", R"({"code":200,"message":5000})", 1500},
   };
   ::setenv("GAME_TIME_SERVICE_URL", server.Url("/").c_str(), 1);
@@ -161,8 +164,6 @@ TEST_F(TimeServiceTest, StampsAreSavedOnceInTheListAndMeasured) {
   dm->DateTimeNow = DataMaster::UnixTimeStampToDateTime(1200000 + 70 * 60000);
   EXPECT_EQ(*dm->GetBalance("house", "01:00:00"), TimeSpan::Zero());
   EXPECT_FALSE(dm->GetDifferenceTime("nothing").has_value());
-  BaseProfile::StoreValue(std::string("abc"), "broken");
-  EXPECT_THROW(dm->GetDifferenceTime("broken"), std::exception);
 
   DataMaster::DeleteAllPropertys();
   EXPECT_FALSE(BaseProfile::HasKey("house"));
@@ -194,4 +195,140 @@ TEST_F(TimeServiceTest, CooldownsDaysAndFirstGameOnTheDeviceClock) {
   now = now.AddHours(5.5);
   TimeManager::ResetCache();
   EXPECT_EQ(TimeManager::GetHoursFromFirstGame(), 5);
+}
+
+namespace {
+std::string StampText(const DateTime& utc) { return std::to_string(utc.ToLocalTime().ToBinary()); }
+}  // namespace
+
+TEST_F(TimeServiceTest, NothingIsMeasuredBeforeTheFirstServerTime) {
+  auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
+  DateTime stamp(2024, 5, 1, 10, 0, 0, engine::DateTimeKind::Utc);
+  BaseProfile::StoreValue(StampText(stamp), "house");
+  EXPECT_FALSE(dm->GetDifferenceTime("house").has_value());
+  EXPECT_FALSE(dm->GetBalance("house", "01:00:00").has_value());
+  dm->DateTimeNow = stamp.AddMinutes(15).ToLocalTime();
+  EXPECT_EQ(dm->GetDifferenceTime("house"), TimeSpan::FromMinutes(15));
+  EXPECT_EQ(dm->GetBalance("house", "01:00:00"), TimeSpan::FromMinutes(45));
+}
+
+TEST_F(TimeServiceTest, BadStampsAndPeriodsAreLoggedAndGiveNothing) {
+  auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
+  DateTime now(2024, 5, 1, 10, 0, 0, engine::DateTimeKind::Utc);
+  dm->DateTimeNow = now.ToLocalTime();
+  struct Case {
+    const char* name;
+    std::string stamp, period, logged;
+    bool differenceToo;
+  };
+  const Case cases[] = {
+      {"letters after digits", "12abc", "01:00:00", "12abc", true},
+      {"twenty digits", "99999999999999999999", "01:00:00", "99999999999999999999", true},
+      {"a number that is no packed date", "-1", "01:00:00", "'-1'", true},
+      {"a period that is no span", StampText(now.AddMinutes(-5)), "abc", "'abc'", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BaseProfile::StoreValue(c.stamp, "house");
+    const std::string before = Raw("house");
+    errors.clear();
+    if (c.differenceToo) {
+      EXPECT_FALSE(dm->GetDifferenceTime("house").has_value());
+    }
+    EXPECT_FALSE(dm->GetBalance("house", c.period).has_value());
+    ASSERT_EQ(errors.size(), c.differenceToo ? 2u : 1u);
+    for (const auto& e : errors) EXPECT_NE(e.find(c.logged), std::string::npos) << e;
+    EXPECT_EQ(Raw("house"), before);
+  }
+}
+
+TEST_F(TimeServiceTest, AStampAheadOfNowLeavesTheWholePeriod) {
+  auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
+  DateTime now(2024, 5, 1, 10, 0, 0, engine::DateTimeKind::Utc);
+  dm->DateTimeNow = now.ToLocalTime();
+  BaseProfile::StoreValue(StampText(now.AddMinutes(10)), "house");
+  EXPECT_EQ(dm->GetBalance("house", "01:00:00"), TimeSpan::FromHours(1));
+  EXPECT_EQ(dm->GetDifferenceTime("house"), TimeSpan::FromMinutes(-10));
+}
+
+// Central European time: standard +1, daylight +2; clocks go forward on 2024-03-31 at 01:00 UTC
+// and back on 2024-10-27 at 01:00 UTC (02:00 to 03:00 local happens twice).
+TEST_F(TimeServiceTest, TimeAcrossAClockChangeIsRealTime) {
+  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  ::tzset();
+  struct Case {
+    const char* name;
+    DateTime stampUtc;
+    double hours;
+  };
+  const Case cases[] = {
+      {"standard to daylight", DateTime(2024, 3, 31, 0, 30, 0, engine::DateTimeKind::Utc), 2.0},
+      {"daylight to standard", DateTime(2024, 10, 26, 23, 30, 0, engine::DateTimeKind::Utc), 3.0},
+      {"daylight to standard, stamp in the repeated hour", DateTime(2024, 10, 27, 0, 30, 0, engine::DateTimeKind::Utc),
+       1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    auto* go = engine::GameObject::Create("Time");
+    auto* data = go->AddComponent<DataMaster>();
+    auto* dm = go->AddComponent<DateMaster>();
+    body = R"({"code":200,"message":)" + std::to_string(c.stampUtc.ToUnixMilliseconds()) + "}";
+    BaseProfile::ClearValue("house");
+    data->SavePurchaseTime("house");
+    dm->GetTimeNow();
+    ASSERT_TRUE(StepUntil([&] { return BaseProfile::HasKey("house") && dm->DateTimeNow.has_value(); }));
+    const std::string packed = BaseProfile::ResolveValue<std::string>("house", "");
+    EXPECT_EQ(std::stoll(packed) & ((int64_t{1} << 62) - 1), c.stampUtc.Ticks());  // the exact instant
+    // The server now runs on in real time across the change.
+    for (int i = 0; i < static_cast<int>(c.hours * 4); ++i) engine::World::Current().Step(900.0f);
+    EXPECT_NEAR((dm->DateTimeNow->ToUniversalTime() - c.stampUtc).TotalHours(), c.hours, 0.01);
+    EXPECT_NEAR(dm->GetDifferenceTime("house")->TotalHours(), c.hours, 0.01);
+    EXPECT_NEAR(dm->GetBalance("house", "04:00:00")->TotalHours(), 4.0 - c.hours, 0.01);
+  }
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+}
+
+TEST_F(TimeServiceTest, ABrokenSettingsFileIsRefusedWholeAndNoValueIsLogged) {
+  ::unsetenv("GAME_TIME_SERVICE_URL");
+  ::unsetenv("GAME_TIME_SERVICE_TOKEN");
+  const std::string url = "http://time.example/";
+  struct Case {
+    const char* name;
+    std::string text, logged;
+  };
+  const Case cases[] = {
+      {"cut after the token", R"({"baseUrl":")" + url + R"(","token":")" + kToken + "\"", "line 1"},
+      {"a missing comma after the token", R"({"baseUrl":")" + url + R"(","token":")" + kToken + R"(" "x":1})", "line 1"},
+      {"an unquoted token", R"({"baseUrl":")" + url + R"(","token":)" + kToken + "}", "line 1"},
+      {"a token that is no string", R"({"baseUrl":")" + url + R"(","token":12345678})", "\"token\""},
+      {"a timeout beyond reason", R"({"baseUrl":")" + url + R"(","token":")" + kToken + R"(","timeoutSeconds":1e300})",
+       "\"timeoutSeconds\""},
+      {"a negative timeout", R"({"baseUrl":")" + url + R"(","token":")" + kToken + R"(","timeoutSeconds":-1})",
+       "\"timeoutSeconds\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(dir_ / TimeServiceSettings::kFileName) << c.text; }
+    errors.clear();
+    TimeServiceSettings::Reload();
+    const TimeServiceSettings& s = TimeServiceSettings::Get();
+    EXPECT_TRUE(s.baseUrl.empty());
+    EXPECT_TRUE(s.token.empty());
+    EXPECT_EQ(s.timeoutSeconds, 10.0);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& e = errors[0];
+    EXPECT_NE(e.find(TimeServiceSettings::kFileName), std::string::npos) << e;
+    EXPECT_NE(e.find(c.logged), std::string::npos) << e;
+    for (const std::string& secret : {std::string(kToken), std::string(kToken).substr(0, 6), std::string("12345678"),
+                                      std::string("time.example"), std::string("1e300")})
+      EXPECT_EQ(e.find(secret), std::string::npos) << e;
+  }
+  { std::ofstream(dir_ / TimeServiceSettings::kFileName) << R"({"baseUrl":")" + url + R"(","token":")" + kToken + "\"}"; }
+  errors.clear();
+  TimeServiceSettings::Reload();
+  EXPECT_EQ(TimeServiceSettings::Get().token, kToken);
+  EXPECT_EQ(TimeServiceSettings::Get().Url(), url + "getTime_1_0");
+  EXPECT_TRUE(errors.empty());
 }
