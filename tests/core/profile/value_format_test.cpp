@@ -2,9 +2,11 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "core/profile/base_profile.h"
 #include "core/profile/karvun_serializier.h"
+#include "engine/base/log.h"
 #include "gtest/gtest.h"
 
 namespace Managers::Localization {
@@ -186,4 +188,29 @@ TEST(ValueFormat, EnumerationsAndNullsConvertLikeTheOtherScalars) {
   EXPECT_EQ(BaseProfile::To<std::string>(nullptr), "");
   EXPECT_THROW(BaseProfile::To<int32_t>(nullptr), Profile::JsonError);
   EXPECT_THROW(BaseProfile::To<int32_t>(LanguageType::Ru), Profile::JsonError);
+}
+
+TEST(ValueFormat, AnyBytesWrittenReadBackAndWriteTheSameAgain) {
+  engine::Log::SetConsoleOutput(false);  // a warning per pair of keys that meet
+  std::mt19937 rng(20261227);
+  // Mostly bytes around the UTF-8 lead and continuation ranges, some ASCII.
+  const std::vector<unsigned char> alphabet = {'a', '"', '\\', '\n', 0x00, 0x01, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                               0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4,
+                                               0xF5, 0xFF};
+  for (int n = 0; n < 3000; ++n) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 12);
+    for (int i = 0; i < len; ++i) s += static_cast<char>(alphabet[rng() % alphabet.size()]);
+    std::map<std::string, int32_t> m{{s, 1}, {s + "\xFF", 2}, {s + "\xFE", 3}};
+    const std::string text = KarvunSerializier::JSONSerialize(s);
+    const std::string mapText = KarvunSerializier::JSONSerialize(m);
+    try {
+      EXPECT_EQ(KarvunSerializier::JSONSerialize(KarvunSerializier::JSONDeserialize<std::string>(text)), text);
+      EXPECT_EQ(KarvunSerializier::JSONSerialize(KarvunSerializier::JSONDeserialize<decltype(m)>(mapText)), mapText);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "written text does not read back: " << e.what() << " " << text << " " << mapText;
+    }
+    if (HasFailure()) break;
+  }
+  engine::Log::SetConsoleOutput(true);
 }
