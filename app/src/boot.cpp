@@ -2,6 +2,7 @@
 
 #include "character/registration.h"
 #include "combat/registration.h"
+#include "core/physics_settings.h"
 #include "core/registration.h"
 #include "engine/base/log.h"
 #include "engine/content/engine_types.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
 bool Boot(const std::string& dataDir) {
   if (!dataDir.empty()) engine::Resources::SetDataRoot(dataDir);
   RegisterAllTypes();
+  PhysicsSettings::Load();
   if (!engine::SceneManager::LoadFirstScene()) return false;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   engine::Log::Info("loaded scene '" + scene->name() + "' (" + std::to_string(scene->rootCount()) + " root objects)");

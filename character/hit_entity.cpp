@@ -1,0 +1,141 @@
+#include "character/hit_entity.h"
+
+#include <algorithm>
+
+#include "character/player.h"
+#include "character/player_interactions_manager.h"
+#include "combat/blood_hit_effect.h"
+#include "combat/body_armor_manager.h"
+#include "combat/entity_manager.h"
+#include "combat/pick_up_manager.h"
+#include "combat/sparks_hit_effect.h"
+#include "engine/scene/transform.h"
+#include "quests/game_event_manager.h"
+#include "ui/game_item.h"
+#include "ui/player_equipment_item_display.h"
+#include "ui/shop_manager.h"
+
+HitEntity::HitEntity(const HitEntity& o)
+    : engine::Behaviour(o),
+      Faction(o.Faction),
+      MainCollider(o.MainCollider),
+      HitEffect(o.HitEffect),
+      Immortal(o.Immortal),
+      LastHitVector(o.LastHitVector),
+      LastDamage(o.LastDamage),
+      LastHitOwner(o.LastHitOwner),
+      LastDamageType(o.LastDamageType),
+      IsInWater(o.IsInWater),
+      Health(o.Health),
+      Dead(o.Dead),
+      KilledByAbillity(o.KilledByAbillity),
+      Defence(o.Defence),
+      ExperienceForAKill(o.ExperienceForAKill),
+      NpcShootVectorOffset(o.NpcShootVectorOffset),
+      IsDebug(o.IsDebug) {}
+
+void HitEntity::Awake() { Defence.Init(10); }
+
+engine::Vector3 HitEntity::NPCShootVectorOffset() const {
+  const engine::Transform* t = transform();
+  return t->right() * NpcShootVectorOffset.x + t->up() * NpcShootVectorOffset.y +
+         t->forward() * NpcShootVectorOffset.z;
+}
+
+void HitEntity::Initialization(bool setUpHealth, bool registerIManager) {
+  DiedEvent.Clear();
+  Dead = false;
+  if (setUpHealth) Health.Setup();
+  if (registerIManager)
+    if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+  LastDamageType = DamageType::Instant;
+}
+
+void HitEntity::Resurrect(bool registerInManager) {
+  if (!Dead) return;
+  Health.Setup();
+  Dead = false;
+  if (registerInManager)
+    if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+  if (!ResurrectedEvent.empty()) ResurrectedEvent.Invoke();
+}
+
+void HitEntity::Die() { OnHit(DamageType::Instant, nullptr, 2 * Health.Current, {}, {}, 0); }
+
+void HitEntity::Die(HitEntity* lastHitOwner) {
+  OnHit(DamageType::Instant, lastHitOwner, 2 * Health.Current, {}, {}, 0);
+}
+
+void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, engine::Vector3 hitPos,
+                      engine::Vector3 hitVector, float defenceReduction) {
+  if (Dead) return;
+  float d = Defence.GetValue(damageType);
+  LastHitOwner = owner;
+  LastHitVector = hitVector;
+  float applied = damage - std::max(0.0f, d - defenceReduction) * damage;
+  LastDamage = applied;
+  LastDamageType = damageType;
+  if (!Immortal) {
+    if (!UsedBodyArmor(damageType, -applied)) Health.Change(-applied);
+    if (!OnHitEvent.empty()) OnHitEvent.Invoke(owner);
+    if (Health.Current <= 0 && !UsedHealthKit(damageType)) OnDie();
+    if (!DamageEvent.empty()) DamageEvent.Invoke(applied, owner);
+  }
+  SpecifficEffect(hitPos);
+}
+
+namespace {
+Player* CurrentPlayer() {
+  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+  return m ? m->Player.get() : nullptr;
+}
+}  // namespace
+
+bool HitEntity::UsedBodyArmor(DamageType damageType, float amount) {
+  Player* player = CurrentPlayer();
+  if (!player || static_cast<HitEntity*>(player) != this || damageType == DamageType::Water) return false;
+  BodyArmorManager* armor = BodyArmorManager::Instance();
+  if (!armor || armor->BodyArmor.Current <= 0) return false;
+  armor->Change(amount);
+  return true;
+}
+
+bool HitEntity::UsedHealthKit(DamageType damageType) {
+  Player* player = CurrentPlayer();
+  if (!player || static_cast<HitEntity*>(player) != this) return false;
+  if (damageType != DamageType::MeleeHit && damageType != DamageType::Bullet) return false;
+  PickUpManager* pickups = PickUpManager::Instance();
+  ShopManager* shop = ShopManager::Instance();
+  GameItem* kit = pickups ? pickups->HealthKitGameItem : nullptr;
+  if (!kit || !shop) return false;
+  int stock = shop->GetBIValue(kit->ID, kit->ShopVariables.gemPrice);
+  if (stock <= 0) return false;
+  shop->SetBIValue(kit->ID, stock - 1, kit->ShopVariables.gemPrice);
+  PlayerEquipmentItemDisplay::CallEvent(kit, stock - 1);
+  player->AddHealth(player->Health.Max);
+  return true;
+}
+
+void HitEntity::OnDie() {
+  if (Dead) return;
+  Dead = true;
+  if (EntityManager* m = EntityManager::Instance()) m->OnDeath(this);
+  if (!DiedEvent.empty()) DiedEvent.Invoke();
+  if (GameEventManager* quests = GameEventManager::instance())
+    quests->Event->NpcKilledEvent(transform()->position(), Faction, this, LastHitOwner.get());
+}
+
+void HitEntity::OnDieEventCaller() { OnDie(); }
+
+void HitEntity::SpecifficEffect(engine::Vector3 hitPos) {
+  if (HitEffect == HitEffectType::Blood) {
+    if (BloodHitEffect* e = BloodHitEffect::Instance()) e->Emit(hitPos);
+  } else if (HitEffect == HitEffectType::Sparks) {
+    if (SparksHitEffect* e = SparksHitEffect::Instance()) e->Emit(hitPos);
+  }
+}
+
+bool HitEntity::OnHealthPickUp(float hp) {
+  if (!Dead && Health.Current < Health.Max) Health.Change(hp);
+  return false;
+}

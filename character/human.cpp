@@ -1,0 +1,486 @@
+#include "character/human.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/animation_controller.h"
+#include "character/player.h"
+#include "character/player_die_manager.h"
+#include "character/player_interactions_manager.h"
+#include "character/player_manager.h"
+#include "character/rope_drag_ability.h"
+#include "character/transformer.h"
+#include "combat/entity_manager.h"
+#include "combat/melee_weapon.h"
+#include "combat/pick_up_manager.h"
+#include "combat/ragdoll_drowning.h"
+#include "combat/ragdoll_wake_uper.h"
+#include "combat/ranged_weapon.h"
+#include "combat/weapon_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/base/log.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "vehicles/vehicle_status.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+Human::Human(const Human& o)
+    : HitEntity(o),
+      IInitable(o),
+      IDraggable(o),
+      Remote(o.Remote),
+      AudioSource(o.AudioSource),
+      footsteps(o.footsteps),
+      SwimSplashes(o.SwimSplashes),
+      SwimOffset(o.SwimOffset),
+      SwimLerpMult(o.SwimLerpMult),
+      DamagePerDrow(o.DamagePerDrow),
+      Ragdoll(o.Ragdoll),
+      RagdollWakeUper(o.RagdollWakeUper),
+      DestroyTime(o.DestroyTime),
+      LayerNumber(o.LayerNumber),
+      rootModel(o.rootModel),
+      IsTransformer(o.IsTransformer),
+      Transformer(o.Transformer),
+      OnCollisionKnockingTreshold(o.OnCollisionKnockingTreshold),
+      animController(o.animController),
+      weaponController(o.weaponController) {}
+
+// ---- set-up ----
+
+void Human::Initialization(bool setUpHealth, bool reg) {
+  HitEntity::Initialization(setUpHealth, true);
+  if (!rootModel) {
+    // The animated model: the child carrying an animator other than the body's own.
+    for (int i = 0; i < transform()->childCount(); ++i) {
+      Transform* child = transform()->GetChild(i);
+      if (child->GetComponentInChildren<engine::Animator>(true)) {
+        rootModel = child->gameObject();
+        break;
+      }
+    }
+  }
+  InitializationWithoutHPAndAnimator();
+  if (!AudioSource) AudioSource = GetComponent<engine::AudioSource>();
+  if (!AudioSource) AudioSource = gameObject()->AddComponent<engine::AudioSource>();
+}
+
+void Human::InitializationWithoutHPAndAnimator() {
+  animController = GetComponent<AnimationController>();
+  weaponController = GetComponent<WeaponController>();
+}
+
+void Human::Init() {
+  Health.Setup();
+  DiedEvent.Clear();
+  Dead = false;
+  if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+}
+
+void Human::DeInit() { ClearCurrentRagdoll(); }
+
+// ---- lookups ----
+
+Transform* Human::FindHips(Transform* root) {
+  if (!root) return nullptr;
+  if (Transform* t = root->Find("mixamorig:Hips")) return t;
+  return root->Find("metarig/hips");
+}
+
+Transform* Human::GetHips() {
+  if (!hips) hips = FindHips(rootModel ? rootModel->transform() : transform());
+  return hips.get();
+}
+
+Transform* Human::GetMetarig() {
+  if (!metarig) metarig = (rootModel ? rootModel->transform() : transform())->Find("metarig");
+  return metarig.get();
+}
+
+Transform* Human::GetRagdollHips() const { return currentRagdoll ? FindHips(currentRagdoll->transform()) : nullptr; }
+
+engine::Rigidbody* Human::MainRigidbody() {
+  if (!mainRigidbody) mainRigidbody = GetComponent<engine::Rigidbody>();
+  return mainRigidbody.get();
+}
+
+bool Human::IsPlayerBody() const { return dynamic_cast<const Player*>(this) != nullptr; }
+
+// ---- weapons ----
+
+WeaponArchetype Human::GetWeaponType() const {
+  WeaponController* wc = weaponController.get();
+  if (!wc || !wc->GetCurrentWeapon()) return WeaponArchetype::Melee;
+  return wc->GetCurrentWeapon()->Archetype;
+}
+
+RangedWeaponType Human::GetRangedWeaponType() const {
+  WeaponController* wc = weaponController.get();
+  auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
+  return ranged ? ranged->RangedWeaponType : RangedWeaponType::None;
+}
+
+void Human::ChangeTypeOfWeapon(WeaponArchetype archetype) {
+  if (WeaponController* wc = weaponController.get()) wc->ActivateWeaponByType(archetype);
+}
+
+bool Human::CheckWeaponAmmoExist() const {
+  WeaponController* wc = weaponController.get();
+  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  if (!w || w->Archetype != WeaponArchetype::Ranged) return true;
+  auto* ranged = dynamic_cast<RangedWeapon*>(w);
+  return !ranged || ranged->AmmoCount() > 0;
+}
+
+void Human::Aim(bool aim) {
+  if (WeaponController* wc = weaponController.get()) aim ? wc->Aim() : wc->Hold();
+}
+
+void Human::Attack() {
+  if (WeaponController* wc = weaponController.get()) wc->Attack();
+}
+
+void Human::Attack(HitEntity* victim) {
+  if (WeaponController* wc = weaponController.get()) wc->Attack(victim);
+}
+
+void Human::Attack(Vector3 direction) {
+  if (WeaponController* wc = weaponController.get()) wc->Attack(direction);
+}
+
+void Human::CheckReloadOnWakeUp() {
+  if (WeaponController* wc = weaponController.get()) wc->CheckReloadOnWakeUp();
+}
+
+::AttackState Human::UpdateAttackState(bool attack) {
+  attackState.Clear();
+  WeaponController* wc = weaponController.get();
+  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  auto* ranged = dynamic_cast<RangedWeapon*>(w);
+  if (ranged) attackState.RangedWeaponType = ranged->RangedWeaponType;
+  if (!attack) return attackState;
+  if (ranged) {
+    attackState.Aim = true;
+    attackState.RangedAttackState = ranged->GetRangedAttackState();
+    attackState.CanAttack = attackState.RangedAttackState == ::RangedAttackState::Shoot;
+  } else if (auto* melee = dynamic_cast<MeleeWeapon*>(w)) {
+    attackState.MeleeWeaponType = melee->MeleeType;
+    if (melee->IsOnCooldown()) {
+      attackState.MeleeAttackState = ::MeleeAttackState::Idle;
+      attackState.Aim = true;
+    } else {
+      attackState.MeleeAttackState = melee->GetMeleeAttackState();
+      bool realMove = attackState.MeleeAttackState != ::MeleeAttackState::None &&
+                      attackState.MeleeAttackState != ::MeleeAttackState::Idle;
+      attackState.Aim = realMove;
+      attackState.CanAttack = realMove;
+    }
+  }
+  return attackState;
+}
+
+// ---- immunity ----
+
+void Human::RDCollInvul(bool on) {
+  rdCollInvulCount = on ? rdCollInvulCount + 1 : std::max(0, rdCollInvulCount - 1);
+  rdCollInvul = rdCollInvulCount > 0;
+}
+
+void Human::RDExpInvul(bool on) {
+  rdExpInvulCount = on ? rdExpInvulCount + 1 : std::max(0, rdExpInvulCount - 1);
+  rdExpInvul = rdExpInvulCount > 0;
+}
+
+void Human::RDFullInvul(bool on) {
+  RDCollInvul(on);
+  RDExpInvul(on);
+}
+
+// ---- ragdoll ----
+
+void Human::ClearCurrentRagdoll() {
+  if (GameObject* rag = currentRagdoll.get()) {
+    if (specificRagdoll) {
+      if (PoolManager* pool = PoolManager::instance()) pool->ReturnToPool(rag);
+      specificRagdoll = nullptr;
+    } else {
+      rag->SetActive(false);
+    }
+  }
+  if (RagdollDrowning* sinking = ragdollDrowning.get()) engine::Object::Destroy(sinking);
+  ragdollDrowning = nullptr;
+  currentRagdoll = nullptr;
+}
+
+void Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
+  if (IsTransformer) {
+    bool carForm = Transformer && Transformer->currentForm == TransformerForm::Car;
+    if (canWakeUp || carForm) return;
+  }
+  GameObject* ragdoll = nullptr;
+  ReplaceOnRagdoll(canWakeUp, ragdoll, isDrowning);
+}
+
+void Human::ReplaceOnRagdoll(bool canWakeUp, Vector3 forceVector, bool isDrowning) {
+  if (IsTransformer && canWakeUp) return;
+  GameObject* ragdoll = nullptr;
+  ReplaceOnRagdoll(canWakeUp, ragdoll, isDrowning);
+  if (!ragdoll) return;
+  if (Transform* h = FindHips(ragdoll->transform()))
+    if (auto* body = h->GetComponent<engine::Rigidbody>()) body->AddForce(forceVector, engine::ForceMode::Impulse);
+}
+
+void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDrowning) {
+  initRagdoll = nullptr;
+  if (!canWakeUp && !IsTransformer)
+    if (PlayerDieManager* die = PlayerDieManager::Instance()) specificRagdoll = die->GetSpecificRagdoll(LastDamageType);
+  if (!currentRagdoll) {
+    if (specificRagdoll) {
+      if (PoolManager* pool = PoolManager::instance()) currentRagdoll = pool->GetFromPool(specificRagdoll.get());
+    } else if (PlayerManager* players = PlayerManager::Instance()) {
+      currentRagdoll = players->PlayerRagdoll;
+    }
+  }
+  GameObject* ragdoll = currentRagdoll.get();
+  if (!ragdoll) {
+    engine::Log::Error("Human '" + gameObject()->name() + "': no ragdoll to replace the body with");
+    return;
+  }
+  Transform* rt = ragdoll->transform();
+  rt->set_position(transform()->position());
+  rt->set_rotation(transform()->rotation());
+
+  LastDamage = std::min(LastDamage, VelocityTreshold);
+  velocityDamage = LastHitVector * (LastDamage / VelocityReduction);
+
+  ragdoll->SetActive(false);
+  CopyTransformRecurse(rootModel ? rootModel->transform() : transform(), rt);
+  ragdoll->SetActive(true);
+  rt->SetParent(transform()->parent());
+  initRagdoll = ragdoll;
+
+  gameObject()->SetActive(false);
+  if (mainRigidbody) mainRigidbody->set_velocity(Vector3::zero());
+  if (AnimationController* ac = animController.get()) ac->Reset();
+
+  if (isDrowning) {
+    auto* sinking = ragdoll->AddComponent<RagdollDrowning>();
+    float water = engine::Mathf::NegativeInfinity;
+    if (animController && animController->SurfaceSensor) water = animController->SurfaceSensor->CurrWaterSurfaceHeight();
+    sinking->Init(water, FindHips(rt));
+    ragdollDrowning = sinking;
+  }
+
+  if (!canWakeUp) {
+    if (DestroyTime > 0) DestroyRagdollTime = engine::Time::time() + DestroyTime;
+    return;
+  }
+
+  if (RagdollWakeUper) {
+    ::RagdollWakeUper* wake = ragdoll->GetComponentInChildren<::RagdollWakeUper>(true);
+    if (!wake) {
+      if (PoolManager* pool = PoolManager::instance()) wake = pool->GetFromPool(RagdollWakeUper.get());
+      if (wake) {
+        Transform* parent = FindHips(rt);
+        wake->transform()->SetParent(parent ? parent : rt, false);
+        wake->transform()->set_localPosition(Vector3::zero());
+      }
+    }
+    if (wake) wake->Init(gameObject(), Health.Max, Health.Current, Defence, Faction);
+  }
+}
+
+void Human::CopyTransformRecurse(Transform* model, Transform* ragdoll) {
+  ragdoll->set_position(model->position());
+  ragdoll->set_rotation(model->rotation());
+  ragdoll->set_localScale(model->localScale());
+  ragdoll->gameObject()->set_layer(LayerNumber);
+  if (auto* body = ragdoll->GetComponent<engine::Rigidbody>()) body->set_velocity(velocityDamage);
+  for (int i = 0; i < ragdoll->childCount(); ++i) {
+    Transform* child = ragdoll->GetChild(i);
+    for (int j = 0; j < model->childCount(); ++j) {
+      Transform* match = model->GetChild(j);
+      if (match->gameObject()->name() == child->gameObject()->name()) {
+        CopyTransformRecurse(match, child);
+        break;
+      }
+    }
+  }
+}
+
+void Human::Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) {
+  GameObject* ragdoll = nullptr;
+  ReplaceOnRagdoll(true, ragdoll, false);
+  if (!ragdoll) return;
+  if (auto* body = ragdoll->GetComponentInChildren<engine::Rigidbody>())
+    RopeDragAbility::Push(body, 6, 6, Vector3::zero(), hit, source);
+}
+
+// ---- death ----
+
+void Human::OnDie() {
+  HitEntity::OnDie();
+  PoolManager* pool = PoolManager::instance();
+  if (pool && transform()->IsChildOf(pool->transform())) return;
+  DropPickup();
+  OnDieSpecific();
+}
+
+void Human::OnDieSpecific() {
+  if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
+  if (PoolManager* pool = PoolManager::instance()) pool->ReturnToPool(gameObject());
+}
+
+void Human::DropPickup() {
+  PickUpManager* pickups = PickUpManager::Instance();
+  if (!pickups) return;
+  Transform* t = transform();
+  pickups->GenerateMoneyOnPoint(t->position() - t->forward());
+  Vector3 front = t->position() + t->forward();
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Player* player = pim ? pim->Player.get() : nullptr;
+  if (player && player->Health.Current <= MinPlayerHealthToHealthPack) {
+    pickups->GenerateHealthPackOnPoint(front, PickUpManager::HealthPackType::Random);
+    return;
+  }
+  WeaponController* wc = weaponController.get();
+  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  if (w && w->Archetype == WeaponArchetype::Ranged) pickups->GenerateBulletsOnPoint(front, w->AmmoType);
+}
+
+// ---- hits ----
+
+void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, Vector3 hitPos, Vector3 hitVector,
+                  float defenceReduction) {
+  HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+  if (owner)
+    if (EntityManager* m = EntityManager::Instance()) m->OverallAlarm(owner, this, transform()->position(), AlarmShoutRange);
+}
+
+void Human::Drowning(float waterHeight, float multiplier) {
+  if (Dead) return;
+  OnHit(DamageType::Water, nullptr, DamagePerDrow * multiplier * engine::Time::deltaTime(), Vector3::zero(),
+        Vector3::zero(), 0);
+}
+
+void Human::OnCollisionEnter(const engine::Collision& collision) {
+  if (!RagdollWakeUper || IsInWater || collision.contacts.empty()) return;
+  const engine::ContactPoint& contact = collision.contacts.front();
+  float d = Vector3::Dot(collision.relativeVelocity, contact.normal);
+  if (collision.gameObject && collision.gameObject->layer() == BigDynamicLayerNumber && BigDynamicLayerNumber >= 0 &&
+      !IsPlayerBody())
+    d *= OnBigDynamicCollisionForceCounter;
+  if (Vector3::Dot(transform()->forward(), collision.relativeVelocity.normalized()) > 0.2f)
+    d *= OnBackCollisionRelativeForceCouter;
+  if (std::fabs(d) < OnCollisionKnockingTreshold) return;
+  HitEntity* driver = nullptr;
+  if (collision.gameObject)
+    if (auto* vehicle = collision.gameObject->GetComponent<Game::Vehicle::VehicleStatus>()) driver = vehicle->GetVehicleDriver();
+  OnHit(DamageType::Collision, driver, d, contact.point, contact.normal.normalized(), 0);
+  OnCollisionSpecific(collision);
+}
+
+void Human::OnCollisionSpecific(const engine::Collision&) {
+  if (Dead || rdCollInvul) return;
+  ReplaceOnRagdoll(true, false);
+}
+
+// ---- movement checks ----
+
+void Human::Awake() {
+  HitEntity::Awake();
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { VelocityCheck(); }, 1.0f);
+  lastPosition = transform()->position();
+  if (CharacterLayerNumber == -1) CharacterLayerNumber = engine::LayerMask::NameToLayer("Character");
+  if (BigDynamicLayerNumber == -1) BigDynamicLayerNumber = engine::LayerMask::NameToLayer("BigDynamic");
+  if (RagdollWakeUper)
+    if (PoolManager* pool = PoolManager::instance()) pool->InitPoolingPrefab(RagdollWakeUper.get(), 2);
+}
+
+void Human::OnEnable() {
+  lastPosition = transform()->position();
+  checkSpeedTimer = CheckSpeedTime;
+  if (!animController) animController = GetComponent<AnimationController>();
+}
+
+void Human::FixedUpdate() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+  if (AnimationController* ac = animController.get())
+    if (SurfaceSensor* s = ac->SurfaceSensor.get()) IsInWater = s->InWater();
+  if (DestroyRagdollTime != 0 && engine::Time::time() >= DestroyRagdollTime) {
+    ClearCurrentRagdoll();
+    DestroyRagdollTime = 0;
+  }
+}
+
+void Human::VelocityCheck() {
+  Vector3 now = transform()->position();
+  float elapsed = slowUpdateProc ? slowUpdateProc->DeltaTime() : 1.0f;
+  Vector3 moved = now - lastPosition;
+  moved.y = 0;
+  float speed = elapsed > 0 ? moved.magnitude() / elapsed : 0;
+  lastPosition = now;
+  if (checkSpeedTimer > 0) {
+    checkSpeedTimer -= elapsed;
+    return;
+  }
+  if (speed > MinVelocityToFall && !rdCollInvul) ReplaceOnRagdoll(true, false);
+}
+
+// ---- water and footsteps ----
+
+void Human::Swim() {
+  AnimationController* ac = animController.get();
+  SurfaceSensor* sensor = ac ? ac->SurfaceSensor.get() : nullptr;
+  if (sensor) {
+    Vector3 p = transform()->position();
+    float target = sensor->CurrWaterSurfaceHeight() + SwimOffset;
+    float t = engine::Mathf::Clamp(SwimLerpMult * engine::Time::deltaTime(), 0.0f, 1.0f);
+    p.y = engine::Mathf::Lerp(p.y, target, t);
+    transform()->set_position(p);
+  }
+  if (WeaponController* wc = weaponController.get()) {
+    Weapon* w = wc->GetCurrentWeapon();
+    if (!w || w->Name != "Fists") wc->ActivateFists();
+  }
+}
+
+void Human::Footsteps() {
+  AnimationController* ac = animController.get();
+  SurfaceSensor* sensor = ac ? ac->SurfaceSensor.get() : nullptr;
+  engine::AudioSource* source = AudioSource.get();
+  if (!ac || !sensor || !source) return;
+  bool inWater = sensor->InWater();
+  if (!sensor->AboveGround() && !inWater) return;
+  float pace = std::max(std::fabs(ac->GetForwardAmount()), std::fabs(ac->GetStrafeAmount())) * 2;
+  if (pace <= 0.6f) pace /= lowInputMultiplier;
+  if (pace <= 0.1f) return;
+  const auto& clips = inWater ? SwimSplashes : footsteps;
+  int& index = inWater ? SplashIndex : footstepIndex;
+  if (clips.empty()) return;
+  if (index >= static_cast<int>(clips.size())) index = 0;
+  if (!source->isPlaying()) {
+    source->set_clip(clips[static_cast<size_t>(index)]);
+    source->Play();
+    timeToClipEnd = clips[static_cast<size_t>(index)] ? clips[static_cast<size_t>(index)]->length() : 0;
+    return;
+  }
+  timeToClipEnd -= pace * engine::Time::deltaTime();
+  if (timeToClipEnd > 0) return;
+  footstepIndex = footsteps.empty() ? 0 : (footstepIndex + 1) % static_cast<int>(footsteps.size());
+  SplashIndex = SwimSplashes.empty() ? 0 : (SplashIndex + 1) % static_cast<int>(SwimSplashes.size());
+  timeToClipEnd = source->clip() ? source->clip()->length() : 0;
+  source->PlayOneShot(clips[static_cast<size_t>(index)]);
+}
+
+// ---- player ----
+
+void Player::AddHealth(float amount) {
+  Health.Change(amount);
+  if (Health.Current > Health.Max) Health.Current = Health.Max;
+}

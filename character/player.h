@@ -1,0 +1,11 @@
+#pragma once
+// The player's body.
+#include "character/human.h"
+
+class Player : public Human {
+ public:
+  // Heals and caps at the maximum.
+  void AddHealth(float amount);
+  // The player drops nothing.
+  void DropPickup() override {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The robot form of a character that turns into a car and back.
+#include "character/transformer_form.h"
+#include "engine/scene/component.h"
+
+class Transformer : public engine::Behaviour {
+ public:
+  TransformerForm currentForm = TransformerForm::Robot;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The mission boss's damageable part.
+#include "character/hit_entity.h"
+
+class BossHitEntity : public HitEntity {};

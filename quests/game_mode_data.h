@@ -1,0 +1,11 @@
+#pragma once
+// One game mode's quest settings: where the player starts in it.
+#include "core/game_mode.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+
+class GameModeData {
+ public:
+  GameMode mode = GameMode::CRIME;
+  engine::Handle<engine::Transform> playerPosition;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Kinds of quest items; the names are shown in the log when one is picked up.
+#include "engine/base/enum_names.h"
+
+enum class QwestPickupType {
+  Phone = 0,
+  Drug = 1,
+  Alcohol = 2,
+  Ball = 3,
+  Book = 4,
+  CameraItem = 5,
+  Case = 6,
+  Cigars = 7,
+  CrossItem = 8,
+  DocumentsFolder = 9,
+  Dynamics = 10,
+  FlashCard = 11,
+  Hamster = 12,
+  KeyCard = 13,
+  Nipple = 14,
+  Note_book = 15,
+  Paper = 16,
+};
+ENUM_NAMES(QwestPickupType, "QwestPickupType",
+           {QwestPickupType::Phone, "Phone"},
+           {QwestPickupType::Drug, "Drug"},
+           {QwestPickupType::Alcohol, "Alcohol"},
+           {QwestPickupType::Ball, "Ball"},
+           {QwestPickupType::Book, "Book"},
+           {QwestPickupType::CameraItem, "CameraItem"},
+           {QwestPickupType::Case, "Case"},
+           {QwestPickupType::Cigars, "Cigars"},
+           {QwestPickupType::CrossItem, "CrossItem"},
+           {QwestPickupType::DocumentsFolder, "DocumentsFolder"},
+           {QwestPickupType::Dynamics, "Dynamics"},
+           {QwestPickupType::FlashCard, "FlashCard"},
+           {QwestPickupType::Hamster, "Hamster"},
+           {QwestPickupType::KeyCard, "KeyCard"},
+           {QwestPickupType::Nipple, "Nipple"},
+           {QwestPickupType::Note_book, "Note_book"},
+           {QwestPickupType::Paper, "Paper"})
