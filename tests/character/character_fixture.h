@@ -25,6 +25,15 @@ class CharacterTest : public ::testing::Test {
           if (level != engine::LogLevel::Info) errors_.push_back(text);
         });
     ASSERT_TRUE(PhysicsSettings::Load());
+    BuildScene();
+  }
+  // The scene a test starts from; Restart builds it again in a fresh world.
+  virtual void BuildScene() {}
+  void Restart() {
+    engine::World::Reset();
+    engine::Physics::ResetSettings();
+    ASSERT_TRUE(PhysicsSettings::Load());
+    BuildScene();
   }
   void TearDown() override {
     engine::Log::MessageReceived().Remove(handler_);
