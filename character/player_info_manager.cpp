@@ -36,6 +36,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
 }
 
 void character::RegisterTypes() {
+  RegisterBodyTypes();
   auto& o = ProgressOwners::Instance();
   o.statNames = [] {
     std::vector<std::string> names;

@@ -11,6 +11,7 @@ void FactionsManager::ClearPlayerRelations() {
 }
 
 void combat::RegisterTypes() {
+  RegisterDamageTypes();
   auto& o = ProgressOwners::Instance();
   o.weaponNames = [] {
     std::vector<std::string> names;

@@ -9,6 +9,7 @@
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/ui/ui_types.h"
+#include "quests/registration.h"
 #include "services/registration.h"
 #include "ui/registration.h"
 #include "vehicles/registration.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   vehicles::RegisterTypes();
   world::RegisterTypes();
   ui::RegisterTypes();
+  quests::RegisterTypes();
   services::RegisterTypes();
 }
 
