@@ -376,9 +376,12 @@ TEST_F(HumanTest, DeathDropsMoneyBehindAndAmmoOrAHealthPackInFront) {
     if (c.drops > 1) {
       EXPECT_EQ(drops[1].kind, c.front);
       EXPECT_LT((drops[1].position - Vector3(0, 0.9f, 1)).magnitude(), 0.05f);
-      if (c.front == PickUpManager::DropKind::Bullets) EXPECT_EQ(drops[1].ammo, AmmoTypes::mm9);
-      if (c.front == PickUpManager::DropKind::HealthPack)
+      if (c.front == PickUpManager::DropKind::Bullets) {
+        EXPECT_EQ(drops[1].ammo, AmmoTypes::mm9);
+      }
+      if (c.front == PickUpManager::DropKind::HealthPack) {
         EXPECT_EQ(drops[1].healthPack, PickUpManager::HealthPackType::Random);
+      }
     }
     EXPECT_EQ(body->CurrentRagdoll(), ragdoll);
     // The player itself drops nothing.
