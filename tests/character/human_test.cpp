@@ -43,6 +43,7 @@ TEST_F(HumanTest, CollisionsKnockDownExactlyAtTheThreshold) {
       {"head-on just above 10", 10.02f, false, false, true, true, true, 10.02f},
       {"head-on just below 10", 9.98f, false, false, true, true, false, 0},
       {"12 head-on", 12, false, false, true, true, true, 12},
+      {"12 from behind counts 24", 12, true, false, true, true, true, 24},
       {"from behind counts twice", 5.01f, true, false, true, true, true, 10.02f},
       {"from behind below", 4.99f, true, false, true, true, false, 0},
       {"big dynamic triples for a human", 3.34f, false, true, false, true, true, 10.02f},
@@ -474,4 +475,41 @@ TEST_F(HumanTest, AttackStateFollowsTheCurrentWeapon) {
   EXPECT_FALSE(body->CheckWeaponAmmoExist());
   gun->ammoInCartridgeCount = 1;
   EXPECT_TRUE(body->CheckWeaponAmmoExist());
+}
+
+namespace {
+class StepDriver : public engine::Behaviour {
+ public:
+  Human* body = nullptr;
+  void FixedUpdate() override {
+    if (body) body->Footsteps();
+  }
+};
+}  // namespace
+
+TEST_F(HumanTest, FootstepsFollowThePaceAndCycleTheClips) {
+  Ground();
+  Human* body = MakeBody({0, 0.9f, 0});
+  auto clip = [](const char* name) { return engine::AudioClip::Create(name, 22050, 1, 44100); };  // 0.5 s
+  body->footsteps = {clip("step0"), clip("step1")};
+  body->SwimSplashes = {clip("splash0")};
+  Steps(2);
+  // Standing still or creeping plays nothing.
+  body->animController->forwardAmount = 0.2f;  // pace 0.4 / 4 = 0.1
+  auto* driver = Make<StepDriver>("Driver");
+  driver->body = body;
+  Steps(5);
+  EXPECT_FALSE(body->AudioSource->isPlaying());
+  // Running: the first clip starts, and after its length at pace 2 the next plays over it.
+  body->animController->forwardAmount = 1;
+  Steps(1);
+  ASSERT_TRUE(body->AudioSource->isPlaying());
+  EXPECT_EQ(body->AudioSource->clip(), body->footsteps[0]);
+  EXPECT_FLOAT_EQ(body->timeToClipEnd, 0.5f);
+  Steps(12);  // 12 x 2 x 0.02 = 0.48
+  EXPECT_EQ(body->footstepIndex, 0);
+  Steps(1);
+  EXPECT_EQ(body->footstepIndex, 1);
+  EXPECT_EQ(body->SplashIndex, 0);  // wrapped past its single clip
+  EXPECT_EQ(body->AudioSource->oneShotCount(), 1);
 }
