@@ -1,5 +1,6 @@
 #include "app/src/boot.h"
 
+#include "camera/registration.h"
 #include "character/registration.h"
 #include "combat/registration.h"
 #include "core/registration.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
   engine::RegisterUITypes();
   core::RegisterTypes();
   character::RegisterTypes();
+  camera::RegisterTypes();
   combat::RegisterTypes();
   vehicles::RegisterTypes();
   world::RegisterTypes();

@@ -1,0 +1,43 @@
+#include "camera/registration.h"
+
+#include "camera/input/input_manager.h"
+#include "engine/serialization/type_registry.h"
+
+namespace camera {
+
+namespace {
+using Game::Character::Input::InputManager;
+
+// Each record's current value as a read-only property named after its type (the type's default
+// while the record is not valid), so tools and scripted checks can read it.
+template <typename T>
+void RecordProperty(engine::TypeBuilder<InputManager>& b, InputType type) {
+  b.Property(
+      std::string(engine::EnumName(type)),
+      [type](const InputManager* m) { return m->GetInput<T>(type, T{}); },
+      [](InputManager*, const T&) {});
+}
+}  // namespace
+
+void RegisterTypes() {
+  using engine::RegisterType;
+  using engine::Vector2;
+  using engine::Vector3;
+  auto manager = RegisterType<InputManager>("Game.Character.Input.InputManager")
+                     .Field("FilterInput", &InputManager::FilterInput)
+                     .Field("InputPreset", &InputManager::InputPreset)
+                     .Field("MobileInput", &InputManager::MobileInput);
+  for (int i = 0; i < static_cast<int>(InputType::InputLast); ++i) {
+    auto type = static_cast<InputType>(i);
+    switch (type) {
+      case InputType::Pan:
+      case InputType::Rotate:
+      case InputType::Move: RecordProperty<Vector2>(manager, type); break;
+      case InputType::Zoom: RecordProperty<float>(manager, type); break;
+      case InputType::WaypointPos: RecordProperty<Vector3>(manager, type); break;
+      default: RecordProperty<bool>(manager, type); break;
+    }
+  }
+}
+
+}  // namespace camera
