@@ -1,6 +1,13 @@
 #include "camera/registration.h"
 
+#include "camera/input/custom_input.h"
+#include "camera/input/fps_input.h"
 #include "camera/input/input_manager.h"
+#include "camera/input/orbit_input.h"
+#include "camera/input/rpg_input.h"
+#include "camera/input/rts_input.h"
+#include "camera/input/third_person_input.h"
+#include "camera/utils/cursor_locking.h"
 #include "engine/serialization/type_registry.h"
 
 namespace camera {
@@ -20,6 +27,8 @@ void RecordProperty(engine::TypeBuilder<InputManager>& b, InputType type) {
 }  // namespace
 
 void RegisterTypes() {
+  using namespace Game::Character::Input;
+  using Game::Character::Utils::CursorLocking;
   using engine::RegisterType;
   using engine::Vector2;
   using engine::Vector3;
@@ -38,6 +47,22 @@ void RegisterTypes() {
       default: RecordProperty<bool>(manager, type); break;
     }
   }
+  RegisterType<GameInput>("Game.Character.Input.GameInput");
+  RegisterType<ThirdPersonInput>("Game.Character.Input.ThirdPersonInput").Base<GameInput>();
+  RegisterType<FPSInput>("Game.Character.Input.FPSInput").Base<GameInput>().Field("AlwaysAim", &FPSInput::AlwaysAim);
+  RegisterType<OrbitInput>("Game.Character.Input.OrbitInput").Base<GameInput>();
+  RegisterType<RTSInput>("Game.Character.Input.RTSInput")
+      .Base<GameInput>()
+      .Field("MouseRotateDirection", &RTSInput::MouseRotateDirection);
+  RegisterType<RPGInput>("Game.Character.Input.RPGInput")
+      .Base<GameInput>()
+      .Field("MouseRotateDirection", &RPGInput::MouseRotateDirection)
+      .Field("MoveOption", &RPGInput::MoveOption);
+  RegisterType<CustomInput>("Game.Character.Input.CustomInput").Base<GameInput>();
+  RegisterType<CursorLocking>("Game.Character.Utils.CursorLocking")
+      .Field("LockCursor", &CursorLocking::LockCursor)
+      .Field("LockKey", &CursorLocking::LockKey)
+      .Field("UnlockKey", &CursorLocking::UnlockKey);
 }
 
 }  // namespace camera

@@ -2,6 +2,8 @@
 // Base of the input presets: a component on the input manager's object that, once per frame,
 // reads one kind of raw input and writes the input records.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "camera/input/input.h"
@@ -30,6 +32,11 @@ class GameInput : public engine::Behaviour {
   // The world point under a screen position (see the source for the rule); false when the ray
   // from the main camera hits nothing.
   static bool FindWaypointPosition(engine::Vector2 screenPosition, engine::Vector3& position);
+
+  // A value counts as zero when its squared length (a float: its absolute value) is not above the
+  // smallest positive float.
+  static bool IsZero(engine::Vector2 v) { return !(v.sqrMagnitude() > std::numeric_limits<float>::denorm_min()); }
+  static bool IsZero(float v) { return !(std::fabs(v) > std::numeric_limits<float>::denorm_min()); }
 
   const InputFilter* MouseFilter() const { return mouseFilter ? &*mouseFilter : nullptr; }
   const InputFilter* PadFilter() const { return padFilter ? &*padFilter : nullptr; }
