@@ -1,5 +1,7 @@
 #include "app/src/boot.h"
 
+#include "app/src/scripted_input_step.h"
+
 #include "camera/registration.h"
 #include "character/registration.h"
 #include "combat/registration.h"
@@ -8,6 +10,7 @@
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "engine/serialization/type_registry.h"
 #include "engine/ui/ui_types.h"
 #include "services/registration.h"
 #include "ui/registration.h"
@@ -27,6 +30,7 @@ void RegisterAllTypes() {
   world::RegisterTypes();
   ui::RegisterTypes();
   services::RegisterTypes();
+  engine::RegisterType<ScriptedInputStep>("App.ScriptedInputStep");
 }
 
 bool Boot(const std::string& dataDir) {
