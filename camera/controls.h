@@ -3,6 +3,8 @@
 // the choice of the control panel shown.
 #include <string_view>
 
+#include "camera/controls_type.h"
+#include "vehicles/vehicle_type.h"
 
 class Controls {
  public:
@@ -14,4 +16,9 @@ class Controls {
   static bool GetButtonDown(std::string_view btnName);
   static bool GetButtonUp(std::string_view btnName);
 
+  // The panel of a vehicle kind (Car, Motorbike, Bicycle, Tank, Copter, Aircraft, Mech); the
+  // other kinds change nothing.
+  static void SetControlsByVehicle(VehicleType vehicleType);
+  static void SetControlsByType(ControlsType controlsType);
+  static void SetControlsSubPanel(ControlsType controlsType, int index);
 };

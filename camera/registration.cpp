@@ -7,13 +7,90 @@
 #include "camera/input/rpg_input.h"
 #include "camera/input/rts_input.h"
 #include "camera/input/third_person_input.h"
+#include "camera/panels/aircraft_control_panel.h"
+#include "camera/panels/bike_control_panel.h"
+#include "camera/panels/car_control_panel.h"
+#include "camera/panels/character_control_panel.h"
+#include "camera/panels/character_fly_control_panel.h"
+#include "camera/panels/controls_panel_manager.h"
+#include "camera/panels/helicopter_control_panel.h"
+#include "camera/panels/mech_control_panel.h"
+#include "camera/panels/sub_character_panel.h"
+#include "camera/panels/sub_panels_controller.h"
+#include "camera/panels/tank_control_panel.h"
 #include "camera/utils/cursor_locking.h"
+#include "camera/widgets/control_button_manager.h"
+#include "camera/widgets/joy_pad.h"
+#include "camera/widgets/joystick.h"
+#include "camera/widgets/touch_pad.h"
 #include "engine/serialization/type_registry.h"
 
 namespace camera {
 
 namespace {
 using Game::Character::Input::InputManager;
+
+template <typename P>
+void CharacterPanel(const char* name) {
+  engine::RegisterType<P>(name)
+      .template Base<typename P::ControlPanelBase>()
+      .Field("AimJoystick", &P::AimJoystick)
+      .Field("RotatePad", &P::RotatePad)
+      .Field("MoveJoystick", &P::MoveJoystick);
+}
+
+void RegisterPanels() {
+  using engine::RegisterType;
+  RegisterType<Joystick>("Joystick");
+  RegisterType<JoyPad>("JoyPad");
+  RegisterType<TouchPad>("TouchPad");
+  RegisterType<ControlButtonManager>("ControlButtonManager");
+  RegisterType<ControlPanel>("ControlPanel").Field("ControlsType", &ControlPanel::ControlsType);
+  RegisterType<SubPanel>("SubPanel").Base<ControlPanel>();
+  RegisterType<SubPanelsController>("SubPanelsController")
+      .Base<ControlPanel>()
+      .Field("ControlPanels", &SubPanelsController::ControlPanels)
+      .Field("IndexForFirstPanel", &SubPanelsController::IndexForFirstPanel);
+  CharacterPanel<CharacterControlPanel>("CharacterControlPanel");
+  CharacterPanel<CharacterFlyControlPanel>("CharacterFlyControlPanel");
+  CharacterPanel<SubCharacterPanel>("SubCharacterPanel");
+  RegisterType<CarControlPanel>("CarControlPanel").Base<ControlPanel>();
+  RegisterType<BikeControlPanel>("BikeControlPanel")
+      .Base<ControlPanel>()
+      .Field("Joysticks", &BikeControlPanel::Joysticks)
+      .Field("ButtonManager", &BikeControlPanel::ButtonManager)
+      .Field("GetOutButton", &BikeControlPanel::GetOutButton)
+      .Field("GetInAnimationLength", &BikeControlPanel::GetInAnimationLength);
+  RegisterType<TankControlPanel>("TankControlPanel")
+      .Base<ControlPanel>()
+      .Field("ReloadIndicator", &TankControlPanel::ReloadIndicator)
+      .Field("GetOutButton", &TankControlPanel::GetOutButton)
+      .Field("GetInAnimationLength", &TankControlPanel::GetInAnimationLength);
+  RegisterType<AircraftControlPanel>("AircraftControlPanel")
+      .Base<ControlPanel>()
+      .Field("MoveJoystick", &AircraftControlPanel::MoveJoystick)
+      .Field("GetOutButton", &AircraftControlPanel::GetOutButton)
+      .Field("AircraftSpeedSlider", &AircraftControlPanel::AircraftSpeedSlider);
+  RegisterType<HelicopterControlPanel>("HelicopterControlPanel")
+      .Base<ControlPanel>()
+      .Field("AimJoystick", &HelicopterControlPanel::AimJoystick)
+      .Field("RotatePad", &HelicopterControlPanel::RotatePad)
+      .Field("MoveJoystick", &HelicopterControlPanel::MoveJoystick)
+      .Field("ReloadIndicator", &HelicopterControlPanel::ReloadIndicator)
+      .Field("GetOutButton", &HelicopterControlPanel::GetOutButton);
+  RegisterType<MechControlPanel>("MechControlPanel")
+      .Base<ControlPanel>()
+      .Field("AimJoystick", &MechControlPanel::AimJoystick)
+      .Field("RotatePad", &MechControlPanel::RotatePad)
+      .Field("MoveJoystick", &MechControlPanel::MoveJoystick)
+      .Field("ReloadIndicator", &MechControlPanel::ReloadIndicator)
+      .Field("GetOutButton", &MechControlPanel::GetOutButton)
+      .Field("RotateRight", &MechControlPanel::RotateRight)
+      .Field("RotateLeft", &MechControlPanel::RotateLeft)
+      .Field("isBigFoot", &MechControlPanel::isBigFoot)
+      .Field("GetInAnimationLength", &MechControlPanel::GetInAnimationLength);
+  RegisterType<ControlsPanelManager>("ControlsPanelManager");
+}
 
 // Each record's current value as a read-only property named after its type (the type's default
 // while the record is not valid), so tools and scripted checks can read it.
@@ -63,6 +140,7 @@ void RegisterTypes() {
       .Field("LockCursor", &CursorLocking::LockCursor)
       .Field("LockKey", &CursorLocking::LockKey)
       .Field("UnlockKey", &CursorLocking::UnlockKey);
+  RegisterPanels();
 }
 
 }  // namespace camera
