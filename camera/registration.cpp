@@ -19,6 +19,7 @@
 #include "camera/panels/sub_panels_controller.h"
 #include "camera/panels/tank_control_panel.h"
 #include "camera/utils/cursor_locking.h"
+#include "camera/utils/debug_draw.h"
 #include "camera/widgets/control_button_manager.h"
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
@@ -140,6 +141,7 @@ void RegisterTypes() {
       .Field("LockCursor", &CursorLocking::LockCursor)
       .Field("LockKey", &CursorLocking::LockKey)
       .Field("UnlockKey", &CursorLocking::UnlockKey);
+  RegisterType<Game::Character::Utils::DebugDraw>("Game.Character.Utils.DebugDraw");
   RegisterPanels();
 }
 
