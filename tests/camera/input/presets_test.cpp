@@ -231,3 +231,54 @@ TEST(FilterTest, ResetFillsTheSamplesAndOnlyThePositionFilterTakesTheValueAtOnce
   pos.Reset(Vector3(1, 2, 3));
   EXPECT_EQ(pos.GetValue(), Vector3(1, 2, 3));
 }
+
+namespace {
+// A touch layer answering every query with fixed values.
+class FakeTouch : public InputWrapper::TouchSource {
+ public:
+  float GetAxis(std::string_view name) override { return name == "Horizontal" ? 0.5f : 0.0f; }
+  bool GetButton(std::string_view name) override { return name == "Jump"; }
+  bool GetButtonDown(std::string_view) override { return true; }
+  bool GetButtonUp(std::string_view) override { return false; }
+  float GetZoom(std::string_view) override { return 2.0f; }
+  float GetRotation(std::string_view) override { return 3.0f; }
+  Vector2 GetPan(std::string_view) override { return Vector2(4, 5); }
+};
+}  // namespace
+
+TEST_F(PresetTest, TheWrapperAsksTheTouchLayerOnlyWhileMobileIsSet) {
+  FakeTouch touch;
+  InputWrapper::SetTouchSource(&touch);
+  InputWrapper::Mobile = true;
+  EXPECT_FLOAT_EQ(InputWrapper::GetAxis("Horizontal"), 0.5f);
+  EXPECT_TRUE(InputWrapper::GetButton("Jump"));
+  EXPECT_TRUE(InputWrapper::GetButtonDown("Jump"));
+  EXPECT_FLOAT_EQ(InputWrapper::GetZoom("Zoom"), 2.0f);
+  EXPECT_FLOAT_EQ(InputWrapper::GetRotation("Rotate"), 3.0f);
+  EXPECT_EQ(InputWrapper::GetPan("Pan"), Vector2(4, 5));
+
+  InputWrapper::Mobile = false;
+  ASSERT_TRUE(engine::Input::LoadAxisMappingText(R"({"axes": [{"name": "Jump", "positive": "space"}]})"));
+  EXPECT_FALSE(InputWrapper::GetButton("Jump"));
+  InputSimulator::PressKey(engine::KeyCode::Space);
+  Frames(1);
+  EXPECT_TRUE(InputWrapper::GetButton("Jump"));
+  EXPECT_TRUE(InputWrapper::GetButtonDown("Jump"));
+  EXPECT_EQ(InputWrapper::GetZoom("Zoom"), 0.0f);
+  InputWrapper::SetTouchSource(nullptr);
+  InputWrapper::Mobile = true;
+  EXPECT_FALSE(InputWrapper::GetButton("Jump"));  // touch without a layer reads released
+  engine::Input::LoadAxisMappingText(R"({"axes": []})");
+}
+
+TEST_F(PresetTest, OrbitOnTouchPansAndSkipsTheRestOfTheStep) {
+  FakeTouch touch;
+  InputWrapper::SetTouchSource(&touch);
+  Make<OrbitInput>(InputPreset::Orbit);
+  manager->MobileInput = true;
+  manager->GameUpdate();
+  EXPECT_EQ(R(InputType::Pan).Get<Vector2>(), Vector2(4, 5));
+  EXPECT_FALSE(R(InputType::Zoom).Valid);
+  EXPECT_FALSE(R(InputType::Move).Valid);
+  InputWrapper::SetTouchSource(nullptr);
+}
