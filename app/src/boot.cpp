@@ -1,5 +1,8 @@
 #include "app/src/boot.h"
 
+#include "app/src/scripted_input_step.h"
+
+#include "camera/registration.h"
 #include "character/registration.h"
 #include "combat/registration.h"
 #include "core/physics_settings.h"
@@ -8,6 +11,7 @@
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "engine/serialization/type_registry.h"
 #include "engine/ui/ui_types.h"
 #include "quests/registration.h"
 #include "services/registration.h"
@@ -22,12 +26,14 @@ void RegisterAllTypes() {
   engine::RegisterUITypes();
   core::RegisterTypes();
   character::RegisterTypes();
+  camera::RegisterTypes();
   combat::RegisterTypes();
   vehicles::RegisterTypes();
   world::RegisterTypes();
   ui::RegisterTypes();
   quests::RegisterTypes();
   services::RegisterTypes();
+  engine::RegisterType<ScriptedInputStep>("App.ScriptedInputStep");
 }
 
 bool Boot(const std::string& dataDir) {

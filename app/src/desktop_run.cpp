@@ -37,12 +37,13 @@ int RunDesktop(const Options& opts) {
   }
   if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
   engine::World& world = engine::World::Current();
+  // The script is read first so that its log checks see the start-up lines.
+  std::optional<Script> script;
+  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   if (!Boot(opts.dataDir)) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
     return 1;
   }
-  std::optional<Script> script;
-  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   int exitCode = 0;
   int frame = 0;
   uint64_t last = SDL_GetPerformanceCounter();

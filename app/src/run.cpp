@@ -13,12 +13,13 @@ namespace app {
 int Run(const Options& opts) {
   if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
   engine::World& world = engine::World::Current();
+  // The script is read first so that its log checks see the start-up lines.
+  std::optional<Script> script;
+  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   if (!Boot(opts.dataDir)) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
     return 1;
   }
-  std::optional<Script> script;
-  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
   const float dt = 1.0f / 60.0f;
   auto step = [&] {
     if (script) {

@@ -1,5 +1,7 @@
 #include "app/src/script.h"
 
+#include "app/src/script_checks.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,7 @@ std::string CheckAction(const Script::Action& a) {
     return "touch needs down|move <finger> <x> <y>, or up <finger>";
   }
   if (a.verb == "log") return "";
+  if (auto problem = ScriptChecks::Check(a.verb, a.args)) return *problem;
   if (a.verb == "expect") return v.size() == 2 && v[0] == "scene" ? "" : "expect needs: scene <name>";
   if (a.verb == "quit") return v.empty() ? "" : "quit takes nothing";
   return "unknown action '" + a.verb + "'";
@@ -92,6 +95,7 @@ std::optional<Script> Script::Load(const std::string& path) {
 Script Script::Parse(const std::string& text, const std::string& file) {
   Script s;
   s.file_ = file;
+  s.checks_ = std::make_shared<ScriptChecks>();
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -168,6 +172,10 @@ void Script::Run(const Action& a) {
       InputSimulator::EndTouch(I(v[1]));
   } else if (a.verb == "log") {
     engine::Log::Info("script: " + v[0]);
+  } else if (ScriptChecks::Check(a.verb, a.args)) {
+    std::string failure, done;
+    if (!checks_->Run(a.verb, a.args, failure, done)) return Fail(a, failure);
+    if (!done.empty()) engine::Log::Info("script: " + done);
   } else if (a.verb == "expect") {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     std::string name = active ? active->name() : "";

@@ -11,13 +11,19 @@
 //   7.0  expect scene Game             the active scene must be this one (else an error)
 //   7.5  quit                          end the run
 //
+// Virtual controls and state checks (axis, button, mark, expect on members, log lines, activity
+// and distance moved) are listed in script_checks.h.
+//
 // Actions run in the order written once their time has come. A line that cannot be read is
 // reported with its file and line number and skipped.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+class ScriptChecks;
 
 class Script {
  public:
@@ -46,6 +52,7 @@ class Script {
   void Fail(const Action& a, const std::string& text);
 
   std::string file_;
+  std::shared_ptr<ScriptChecks> checks_;
   std::vector<Action> actions_;
   size_t next_ = 0;
   bool quit_ = false;

@@ -1,0 +1,15 @@
+#pragma once
+// A sub-panel of the character controller (on foot or flying).
+#include "camera/panels/control_panel.h"
+#include "camera/panels/character_widgets.h"
+
+class SubCharacterPanel : public SubPanel {
+ public:
+  using ControlPanelBase = SubPanel;
+  engine::Handle<JoyPad> AimJoystick;
+  engine::Handle<TouchPad> RotatePad;
+  engine::Handle<Joystick> MoveJoystick;
+
+  void OnOpen() override { character_widgets::Open(AimJoystick.get(), RotatePad.get(), MoveJoystick.get()); }
+  void OnClose() override { character_widgets::Close(AimJoystick.get(), RotatePad.get(), MoveJoystick.get()); }
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Development cursor lock: keeps the platform cursor state in IsLocked for the presets.
+#include "engine/input/key_code.h"
+#include "engine/scene/world.h"
+
+namespace Game::Character::Utils {
+
+class CursorLocking : public engine::Behaviour {
+ public:
+  bool LockCursor = false;
+  engine::KeyCode LockKey = engine::KeyCode::None;
+  engine::KeyCode UnlockKey = engine::KeyCode::Escape;
+
+  // The platform cursor is locked (as of the last frame step of a CursorLocking).
+  static inline bool IsLocked = false;
+  static CursorLocking* Instance() { return instance_.get(); }
+
+  void Awake() override { instance_ = this; }
+  void Update() override;
+  void OnDestroy() override;
+  // Does nothing.
+  void Lock() {}
+
+ private:
+  static void Unlock();
+  static inline engine::Handle<CursorLocking> instance_;
+};
+
+}  // namespace Game::Character::Utils

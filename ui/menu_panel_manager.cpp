@@ -1,0 +1,16 @@
+#include "ui/menu_panel_manager.h"
+
+void MenuPanelManager::OpenPanel(engine::Animator* panel) {
+  if (engine::Animator* open = currentPanelAnimator.get(); open && open != panel) {
+    open->SetBool("Open", false);
+    open->gameObject()->SetActive(false);
+  }
+  currentPanelAnimator = panel;
+  if (!panel) return;
+  panel->gameObject()->SetActive(true);
+  panel->SetBool("Open", true);
+}
+
+void MenuPanelManager::Start() {
+  if (!currentPanelAnimator && FirstOpen) OpenPanel(FirstOpen.get());
+}
