@@ -18,7 +18,7 @@ bool PhysicsSettings::Load(std::string_view path) {
   std::string source = engine::Resources::FilePath(std::string(path) + ".json");
   engine::TextAsset* text = engine::Resources::LoadText(path);
   if (!text) {
-    engine::Log::Error(source + ": physics settings not found");
+    engine::Log::Warning(source + ": no physics settings; the built-in layers stay");
     return false;
   }
   return LoadFromText(text->text(), source);

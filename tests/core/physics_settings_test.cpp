@@ -82,5 +82,5 @@ TEST_F(PhysicsSettingsTest, BadDocumentsAreRefusedWholeNamingFileAndPlace) {
     EXPECT_TRUE(PhysicsSettings::IsTag("Player"));
   }
   EXPECT_FALSE(PhysicsSettings::Load("Physics/Missing"));
-  EXPECT_EQ(LogCount(engine::LogLevel::Error, "Physics/Missing.json"), 1);
+  EXPECT_EQ(LogCount(engine::LogLevel::Warning, "Physics/Missing.json"), 1);
 }
