@@ -1,5 +1,7 @@
 #include "camera/registration.h"
 
+#include "camera/view_registration.h"
+
 #include "camera/input/custom_input.h"
 #include "camera/input/fps_input.h"
 #include "camera/input/input_manager.h"
@@ -105,6 +107,7 @@ void RecordProperty(engine::TypeBuilder<InputManager>& b, InputType type) {
 }  // namespace
 
 void RegisterTypes() {
+  RegisterViewTypes();
   using namespace Game::Character::Input;
   using Game::Character::Utils::CursorLocking;
   using engine::RegisterType;

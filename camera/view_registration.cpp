@@ -1,0 +1,81 @@
+#include "camera/view_registration.h"
+
+#include "camera/config/car_config.h"
+#include "camera/config/collision_config.h"
+#include "camera/config/dead_config.h"
+#include "camera/config/debug_config.h"
+#include "camera/config/empty_config.h"
+#include "camera/config/fly_config.h"
+#include "camera/config/fps_config.h"
+#include "camera/config/look_at_config.h"
+#include "camera/config/orbit_config.h"
+#include "camera/config/rpg_config.h"
+#include "camera/config/rts_config.h"
+#include "camera/config/third_person_config.h"
+#include "camera/config/third_person_config_big.h"
+#include "camera/camera_manager.h"
+#include "camera/modes/third_person_camera_mode_big.h"
+#include "camera/multi_camera/multi_camera.h"
+#include "engine/serialization/type_registry.h"
+
+namespace camera {
+
+namespace {
+template <typename T>
+void RegisterStore(const char* name) {
+  engine::RegisterType<T>(name).template Base<Game::Character::Config>();
+}
+}  // namespace
+
+void RegisterViewTypes() {
+  using namespace Game::Character;
+  engine::RegisterType<Config>("Game.Character.Config").Field("ModeIndex", &Config::ModeIndex);
+  RegisterStore<ThirdPersonConfig>("Game.Character.ThirdPersonConfig");
+  RegisterStore<ThirdPersonConfigBIG>("Game.Character.ThirdPersonConfigBIG");
+  RegisterStore<CarConfig>("Game.Character.CarConfig");
+  RegisterStore<CollisionConfig>("Game.Character.CollisionConfig");
+  RegisterStore<FlyConfig>("Game.Character.FlyConfig");
+  RegisterStore<FPSConfig>("Game.Character.FPSConfig");
+  RegisterStore<DeadConfig>("Game.Character.DeadConfig");
+  RegisterStore<DebugConfig>("Game.Character.DebugConfig");
+  RegisterStore<EmptyConfig>("Game.Character.EmptyConfig");
+  RegisterStore<LookAtConfig>("Game.Character.LookAtConfig");
+  RegisterStore<OrbitConfig>("Game.Character.OrbitConfig");
+  RegisterStore<RPGConfig>("Game.Character.RPGConfig");
+  RegisterStore<RTSConfig>("Game.Character.RTSConfig");
+  engine::RegisterType<MultiCamerasConfig>("MultiCamerasConfig")
+      .Field("CamerasNumber", &MultiCamerasConfig::CamerasNumber)
+      .Field("camerasFarClipPlans", &MultiCamerasConfig::camerasFarClipPlans);
+  engine::RegisterType<MultiCamera>("MultiCamera")
+      .Field("unityCameras", &MultiCamera::unityCameras)
+      .Field("screen", &MultiCamera::screen)
+      .Field("secondCameraCanvas", &MultiCamera::secondCameraCanvas);
+  engine::RegisterType<CameraManager>("CameraManager")
+      .Field("ViewCamera", &CameraManager::ViewCamera)
+      .Field("NormalTransitionSpeed", &CameraManager::NormalTransitionSpeed)
+      .Field("NormalTransitionTimeMax", &CameraManager::NormalTransitionTimeMax)
+      .Field("FastTransitionSpeed", &CameraManager::FastTransitionSpeed)
+      .Field("FastTransitionTimeMax", &CameraManager::FastTransitionTimeMax)
+      .Field("ActivateModeOnStart", &CameraManager::ActivateModeOnStart)
+      .Field("CameraTarget", &CameraManager::CameraTarget)
+      .Field("TwoCamerasConfig", &CameraManager::TwoCamerasConfig)
+      .Field("OneCameraConfig", &CameraManager::OneCameraConfig);
+  engine::RegisterType<CameraMode>("CameraMode")
+      .Field("Target", &CameraMode::Target)
+      .Field("ShowTargetDummy", &CameraMode::ShowTargetDummy)
+      .Field("EnableLiveGUI", &CameraMode::EnableLiveGUI)
+      .Field("DefaultConfiguration", &CameraMode::DefaultConfiguration)
+      .Field("disableInput", &CameraMode::disableInput);
+  engine::RegisterType<ThirdPersonCameraMode>("ThirdPersonCameraMode")
+      .Base<CameraMode>()
+      .Field("AutoResetTimeout", &ThirdPersonCameraMode::AutoResetTimeout)
+      .Field("AutoResetSpeed", &ThirdPersonCameraMode::AutoResetSpeed)
+      .Field("AutoReset", &ThirdPersonCameraMode::AutoReset)
+      .Field("LerpFromLastPos", &ThirdPersonCameraMode::LerpFromLastPos)
+      .Field("dbgRing", &ThirdPersonCameraMode::dbgRing)
+      .Field("AutoAimSensitivity", &ThirdPersonCameraMode::AutoAimSensitivity)
+      .Field("AutoAimDuration", &ThirdPersonCameraMode::AutoAimDuration);
+  engine::RegisterType<ThirdPersonCameraModeBIG>("ThirdPersonCameraModeBIG").Base<ThirdPersonCameraMode>();
+}
+
+}  // namespace camera

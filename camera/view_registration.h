@@ -1,0 +1,5 @@
+#pragma once
+namespace camera {
+// The configuration stores, the camera, its manager and modes; part of RegisterTypes.
+void RegisterViewTypes();
+}  // namespace camera
