@@ -148,7 +148,7 @@ void CameraManager::SetCameraStatus(bool status) {
 }
 
 bool CameraManager::IsInCameraFrustrum(Vector3 point) const {
-  if (!ViewCamera || !ViewCamera->mainCamera()) return false;
+  if (!ViewCamera || !ViewCamera->mainCamera.get()) return false;
   auto planes = ViewCamera->CalculateFrustumPlanes();
   return engine::GeometryUtility::TestPlanesAABB(planes, engine::Bounds(point, PointBounds));
 }

@@ -24,7 +24,7 @@ bool MultiCamera::CheckCameras() const {
 }
 
 void MultiCamera::Awake() {
-  if (!unityCameras.empty()) mainCamera_ = unityCameras[0].get();
+  if (!unityCameras.empty()) mainCamera = unityCameras[0].get();
   if (!CheckCameras()) {
     engine::Log::Error("MultiCamera '" + gameObject()->name() + "': the camera list is empty or has a missing camera");
     return;
@@ -35,7 +35,7 @@ void MultiCamera::Awake() {
 
 void MultiCamera::SetUpTargetTextures() {
   int w = engine::Screen::width(), h = engine::Screen::height();
-  aspectRatio_ = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  aspectRatio = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   if (unityCameras.size() < 2) return;
   int divisor = 2;
   for (size_t i = 1; i < unityCameras.size(); ++i, divisor *= 4) {
@@ -50,21 +50,21 @@ void MultiCamera::SetUpTargetTextures() {
 void MultiCamera::SetDefaultCamera() {
   for (size_t i = 1; i < unityCameras.size(); ++i)
     if (auto* c = unityCameras[i].get()) c->set_enabled(false);
-  if (auto* m = mainCamera()) {
+  if (auto* m = mainCamera.get()) {
     m->set_enabled(true);
     m->clearFlags = engine::CameraClearFlags::Skybox;
   }
-  activeCamerasNumber_ = 1;
+  activeCamerasNumber = 1;
   if (screen) screen->SetActive(false);
 }
 
 engine::Camera* MultiCamera::Farthest() const {
-  size_t i = static_cast<size_t>(std::max(activeCamerasNumber_, 1) - 1);
+  size_t i = static_cast<size_t>(std::max(activeCamerasNumber, 1) - 1);
   return i < unityCameras.size() ? unityCameras[i].get() : nullptr;
 }
 
-float MultiCamera::fieldOfView() const { return mainCamera() ? mainCamera()->fieldOfView : 60.0f; }
-float MultiCamera::nearClipPlane() const { return mainCamera() ? mainCamera()->nearClipPlane : DefaultNearFarClipPlan; }
+float MultiCamera::fieldOfView() const { return mainCamera.get() ? mainCamera.get()->fieldOfView : 60.0f; }
+float MultiCamera::nearClipPlane() const { return mainCamera.get() ? mainCamera.get()->nearClipPlane : DefaultNearFarClipPlan; }
 float MultiCamera::farClipPlane() const {
   engine::Camera* f = Farthest();
   return f ? f->farClipPlane : 0.0f;
@@ -83,27 +83,27 @@ engine::Color MultiCamera::backgroundColor() const {
 void MultiCamera::set_backgroundColor(engine::Color c) {
   if (engine::Camera* f = Farthest()) f->backgroundColor = c;
 }
-bool MultiCamera::orthographic() const { return mainCamera() && mainCamera()->orthographic; }
+bool MultiCamera::orthographic() const { return mainCamera.get() && mainCamera.get()->orthographic; }
 void MultiCamera::set_orthographic(bool on) {
-  if (auto* m = mainCamera()) m->orthographic = on;
+  if (auto* m = mainCamera.get()) m->orthographic = on;
 }
-float MultiCamera::orthographicSize() const { return mainCamera() ? mainCamera()->orthographicSize : 0.0f; }
+float MultiCamera::orthographicSize() const { return mainCamera.get() ? mainCamera.get()->orthographicSize : 0.0f; }
 void MultiCamera::set_orthographicSize(float s) {
-  if (auto* m = mainCamera()) m->orthographicSize = s;
+  if (auto* m = mainCamera.get()) m->orthographicSize = s;
 }
 
 std::array<engine::Plane, 6> MultiCamera::CalculateFrustumPlanes() const {
-  return engine::GeometryUtility::CalculateFrustumPlanes(*mainCamera());
+  return engine::GeometryUtility::CalculateFrustumPlanes(*mainCamera.get());
 }
-engine::Ray MultiCamera::ScreenPointToRay(engine::Vector3 p) const { return mainCamera()->ScreenPointToRay(p); }
-engine::Vector3 MultiCamera::WorldToScreenPoint(engine::Vector3 p) const { return mainCamera()->WorldToScreenPoint(p); }
+engine::Ray MultiCamera::ScreenPointToRay(engine::Vector3 p) const { return mainCamera.get()->ScreenPointToRay(p); }
+engine::Vector3 MultiCamera::WorldToScreenPoint(engine::Vector3 p) const { return mainCamera.get()->WorldToScreenPoint(p); }
 
 void MultiCamera::SetMultiCamerasConfig(MultiCamerasConfig* config) {
   if (!config) {
     engine::Log::Error("Trying set null as config");
     return;
   }
-  engine::Camera* main = mainCamera();
+  engine::Camera* main = mainCamera.get();
   if (!main) return;
   int count = config->CamerasNumber;
   int available = static_cast<int>(unityCameras.size());
@@ -130,8 +130,8 @@ void MultiCamera::SetMultiCamerasConfig(MultiCamerasConfig* config) {
       cam->set_enabled(i == count - 1);
     }
   }
-  activeCamerasNumber_ = count;
-  lastConfig_ = config;
+  activeCamerasNumber = count;
+  lastConfig = config;
   engine::Camera* newFar = Farthest();
   newFar->clearFlags = flags;
   newFar->backgroundColor = background;
@@ -139,15 +139,15 @@ void MultiCamera::SetMultiCamerasConfig(MultiCamerasConfig* config) {
 }
 
 void MultiCamera::SetCameraFarClipPlan(float distance) {
-  engine::Camera* main = mainCamera();
+  engine::Camera* main = mainCamera.get();
   if (!main) return;
-  if (activeCamerasNumber_ <= 1) {
+  if (activeCamerasNumber <= 1) {
     main->farClipPlane = distance;
   } else {
     float s = 0;
-    for (int k = 0; k < activeCamerasNumber_; ++k) {
+    for (int k = 0; k < activeCamerasNumber; ++k) {
       engine::Camera* cam = unityCameras[static_cast<size_t>(k)].get();
-      float fraction = lastConfig_ ? lastConfig_->GetFarClipPlan(k + 1) : 0.0f;
+      float fraction = lastConfig ? lastConfig->GetFarClipPlan(k + 1) : 0.0f;
       if (cam) cam->nearClipPlane = s - 3;
       s += fraction * distance;
       if (cam) cam->farClipPlane = s;
@@ -160,7 +160,7 @@ void MultiCamera::SetCameraFarClipPlan(float distance) {
 }
 
 void MultiCamera::SetFieldOfView(float f) {
-  for (int k = 0; k < activeCamerasNumber_ && k < static_cast<int>(unityCameras.size()); ++k)
+  for (int k = 0; k < activeCamerasNumber && k < static_cast<int>(unityCameras.size()); ++k)
     if (auto* c = unityCameras[static_cast<size_t>(k)].get()) c->fieldOfView = f;
   FitScreen(f);
 }
@@ -169,7 +169,7 @@ void MultiCamera::FitScreen(float fov) {
   if (!screen || !screen->activeSelf()) return;
   engine::Transform* t = screen->transform();
   float h = 2.0f * t->localPosition().z * std::tan(fov * ToHalfRadians);
-  t->set_localScale(engine::Vector3(h * aspectRatio_, h, 1));
+  t->set_localScale(engine::Vector3(h * aspectRatio, h, 1));
 }
 
 }  // namespace Game::Character

@@ -22,6 +22,14 @@ class MultiCamera : public engine::Behaviour {
   engine::Handle<engine::GameObject> screen;
   // Carries the picture of the far slices, in the main camera's space.
   engine::Handle<engine::Canvas> secondCameraCanvas;
+  // unityCameras[0], taken on wake.
+  engine::Handle<engine::Camera> mainCamera;
+  // Cameras in use (1 after waking).
+  int activeCamerasNumber = 1;
+  // The configuration in force.
+  engine::Handle<MultiCamerasConfig> lastConfig;
+  // Screen width / height, taken on wake.
+  float aspectRatio = 1;
 
   float fieldOfView() const;
   void set_fieldOfView(float f) { SetFieldOfView(f); }
@@ -50,20 +58,12 @@ class MultiCamera : public engine::Behaviour {
   // The camera array exists, is not empty and has no missing entry.
   bool CheckCameras() const;
 
-  engine::Camera* mainCamera() const { return mainCamera_.get(); }
-  int activeCamerasNumber() const { return activeCamerasNumber_; }
-  const MultiCamerasConfig* lastConfig() const { return lastConfig_.get(); }
-
   void Awake() override;
 
  private:
   engine::Camera* Farthest() const;
   void FitScreen(float fov);
 
-  engine::Handle<engine::Camera> mainCamera_;
-  int activeCamerasNumber_ = 1;
-  engine::Handle<MultiCamerasConfig> lastConfig_;
-  float aspectRatio_ = 1;
 };
 
 }  // namespace Game::Character

@@ -58,8 +58,8 @@ class MultiCameraTest : public CameraSceneTest {};
 
 TEST_F(MultiCameraTest, WakesWithOneCameraAndSizedSliceTextures) {
   Rig r;
-  EXPECT_EQ(r.multi->mainCamera(), r.cams[0]);
-  EXPECT_EQ(r.multi->activeCamerasNumber(), 1);
+  EXPECT_EQ(r.multi->mainCamera.get(), r.cams[0]);
+  EXPECT_EQ(r.multi->activeCamerasNumber, 1);
   EXPECT_TRUE(r.cams[0]->enabled());
   EXPECT_EQ(r.cams[0]->clearFlags, CameraClearFlags::Skybox);
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(r.cams[i]->enabled());
@@ -76,7 +76,7 @@ TEST_F(MultiCameraTest, TwoSlicesSplitTheViewDistanceAndBack) {
   r.multi->set_farClipPlane(450);
   r.cams[0]->backgroundColor = engine::Color(0.1f, 0.2f, 0.3f, 1);
   r.multi->SetMultiCamerasConfig(&r.two);
-  EXPECT_EQ(r.multi->activeCamerasNumber(), 2);
+  EXPECT_EQ(r.multi->activeCamerasNumber, 2);
   EXPECT_FLOAT_EQ(r.cams[0]->nearClipPlane, 0.3f);
   EXPECT_FLOAT_EQ(r.cams[0]->farClipPlane, 135);
   EXPECT_FLOAT_EQ(r.cams[1]->nearClipPlane, 132);
@@ -121,7 +121,7 @@ TEST_F(MultiCameraTest, BadConfigurationsAreReported) {
   test_support::LogCapture capture;
   r.multi->SetMultiCamerasConfig(nullptr);
   EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Trying set null as config"), 1);
-  EXPECT_EQ(r.multi->activeCamerasNumber(), 1);
+  EXPECT_EQ(r.multi->activeCamerasNumber, 1);
 
   EXPECT_FLOAT_EQ(r.two.GetFarClipPlan(0), 0);
   EXPECT_FLOAT_EQ(r.two.GetFarClipPlan(3), 0);
@@ -143,7 +143,7 @@ TEST_F(MultiCameraTest, BadConfigurationsAreReported) {
   nine.CamerasNumber = 9;
   nine.camerasFarClipPlans = {0.25f, 0.25f, 0.25f, 0.25f};
   r.multi->SetMultiCamerasConfig(&nine);
-  EXPECT_EQ(r.multi->activeCamerasNumber(), 4);
+  EXPECT_EQ(r.multi->activeCamerasNumber, 4);
   EXPECT_EQ(capture.Count(engine::LogLevel::Error, "asks for 9 cameras, 4 exist"), 1);
   EXPECT_FLOAT_EQ(r.multi->farClipPlane(), 100);
 }
