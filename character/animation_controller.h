@@ -1,26 +1,244 @@
 #pragma once
-// The locomotion controller of a humanoid body (the parts its body uses so far).
+// Locomotion of a humanoid body: once per physics step its owner hands it one Input through Move,
+// which works out the animation state, turning, the capsule's shape, ground contact, friction,
+// gravity and the body's velocity, runs the climbing, wall and rope stages and writes the animator
+// parameters. On the ground the animator's root motion moves the body.
+#include <memory>
+#include <string>
+
+#include "character/advanced_settings.h"
+#include "character/anim_state.h"
+#include "character/animation_controller_input.h"
+#include "character/look_at_weights.h"
+#include "character/ray_hit_comparer.h"
+#include "character/stats_list.h"
 #include "character/surface_sensor.h"
+#include "engine/animation/animator.h"
+#include "engine/base/event.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
+#include "vehicles/vehicle_type.h"
+
+class Player;
 
 class AnimationController : public engine::Behaviour {
  public:
-  engine::Handle<::SurfaceSensor> SurfaceSensor;
-  float forwardAmount = 0;
-  float strafeAmount = 0;
-  float turnAmount = 0;
-  int resets = 0;
+  using Input = animation_controller_detail::Input;
+  using AdvancedSettings = animation_controller_detail::AdvancedSettings;
+  using LookAtWeights = animation_controller_detail::LookAtWeights;
+  using RayHitComparer = animation_controller_detail::RayHitComparer;
 
-  void Awake() override {
-    if (!SurfaceSensor) SurfaceSensor = gameObject()->GetComponentInChildren<::SurfaceSensor>(true);
+  static constexpr float MaxmaxHeightObstacle = 3;
+  static constexpr float ExitTimeMultipler = 0.7f;
+  static constexpr int BaseLayer = 0;
+  static constexpr float half = 0.5f;
+
+  AnimationController() = default;
+  AnimationController(const AnimationController& o);
+
+  // Set-up by the body's initializer.
+  void Initialization();
+  void ComponentInitialize();
+  void InicializeWithoutDestroyChildAnimator() { ComponentInitialize(); }
+  void SetUpAnimator();
+  void SetAnimator(engine::Animator* animator);
+  void UpdatePlayerStats();
+
+  // The physics step.
+  void Move(const Input& input);
+  void Reset();
+
+  // Queries.
+  bool IsGettingInOrOut() const { return isGetinOutState; }
+  AnimState CurAnimState() const { return animState; }
+  engine::Vector3 SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier, 0}; }
+  void set_SpeedMults(engine::Vector3 v) {
+    moveSpeedMultiplier = v.x;
+    animSpeedMultiplier = v.y;
   }
+  bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+  bool IsRopeFlying() const { return ropeIsActive; }
+  bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
+  float AirSpeed() const { return airSpeed; }
+  void set_AirSpeed(float s) { airSpeed = s; }
+  bool IsAming() const { return isAiming; }
+  bool hasWall() const { return hasWall_; }
+  void set_hasWall(bool on);
+  bool FlyNearWalls() const { return flyNearWalls_; }
+  bool IsGliding() const { return isGliding_; }
+  void set_IsGliding(bool on) { SetGliding(on); }
+  void SetGliding(bool on) { isGliding_ = on; }
+  bool EnoughHeightForGlide();
   float GetForwardAmount() const { return forwardAmount; }
   float GetStrafeAmount() const { return strafeAmount; }
-  // Back to standing still on the ground.
-  void Reset() {
-    forwardAmount = strafeAmount = turnAmount = 0;
-    if (::SurfaceSensor* s = SurfaceSensor.get()) s->AboveGround(true);
-    ++resets;
+  bool CanRotate() const {
+    return animState == AnimState::Move || animState == AnimState::Fly || animState == AnimState::Crouch;
   }
+  bool CanShootInCurrentState() const;
+  bool NeedSpeedCheckInCurrentState() const;
+  bool NeedCollisionCheckInCurrentState() const;
+  void SetCollisionInvulStatus(bool on);
+  void SetExplosionInvulStatus(bool on);
+  void ResetDrag();
+  void SetCapsuleToVertical();
+  void SetCapsuleToHorizontal();
+  bool CanJump();
+  bool HasRobotInFront();
+
+  // Animation hooks (clip events).
+  void ClimbStart();
+  void ClimbEnd();
+  void Smash();
+  void StartTweak() { tweakStart = true; }
+  void ExitAnimStart();
+  void ExitAnimEnd();
+
+  // Vehicle hooks.
+  void SetGetInTrigger(VehicleType vehicleType);
+  void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
+  void StartInCar(VehicleType vehicleType, bool force, bool driverDead);
+  void ExitAnimEndDelay(float delay);
+  void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidden);
+  void SetAnimation(int hash, bool value);
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnAnimatorMove() override;
+  void OnAnimatorIK(int layerIndex) override;
+
+  static void RegisterTypes();
+  // Where the player's upgradable statistics come from; without one the speeds keep their values.
+  static inline float (*PlayerStat)(StatsList stat) = nullptr;
+
+  // Jump and air.
+  float jumpPower = 12;
+  float airSpeed = 6;
+  float airControl = 2;
+  float gravityMultiplier = 1;
+  bool useGravityMults = false;
+  float jumpGravityMultiplier = 1;
+  float fallGravityMultiplier = 1;
+  float MaxFallSpeed = 110;
+  float jumpToFallSpeed = 3;
+  float fallToGlideSpeed = 10;
+  float MinHeightForGlide = 5;
+  float superheroAirSpeed = 5;
+  float superheroFastAirSpeed = 10;
+  float maxGlideAngle = 45;
+  // Speed.
+  float moveToSprintMultiplier = 0.8f;
+  float moveSpeedMultiplier = 1;
+  float animSpeedMultiplier = 1;
+  float fistsAttackSpeedMultipler = 1;
+  float meleeWeaponAttackSpeedMultipler = 1;
+  // Super flight speeds (set from the statistics).
+  float SuperFlyDefaultSpeed = 10;
+  float SuperFlyDefaultSprintSpeed = 30;
+  float SuperFlySpeed = 10;
+  float SuperFlyStrafeSpeed = 5;
+  float SuperFlyBackwardsSpeed = 5;
+  float SuperFlySprintSpeed = 30;
+
+  // References.
+  AdvancedSettings advancedSettings;
+  int ObstaclesLayerMask = 0;
+  engine::Handle<::SurfaceSensor> SurfaceSensor;
+  engine::Handle<engine::Animator> MainAnimator;
+  engine::Handle<engine::GameObject> CharacterModel;
+  engine::Handle<engine::CapsuleCollider> capsule;
+  engine::Handle<engine::Collider> coll;
+  engine::Handle<engine::Rigidbody> rbody;
+  engine::Handle<::Player> player;
+  engine::Handle<engine::Transform> cameraTransform;
+  engine::Handle<engine::GameObject> smashPrefab;
+  engine::Vector3 SmashOffset{0, 0, 1};
+  engine::Handle<engine::Transform> lookTarget;
+
+  // Switches.
+  bool useIKLook = true;
+  bool DebugLog = false;
+  bool EnableClimbWalls = false;
+  bool EnableClimbOverObstacles = false;
+  bool useRope = false;
+  bool UseSuperFly = false;
+  bool UseRopeWhileFlying = false;
+  bool KeepFlyingAfterRagdoll = true;
+  bool RDExpInvulOnFly = false;
+  bool RDCollInvulOnFly = false;
+
+  // Events.
+  engine::Event<> JumpEvent;
+  engine::Event<engine::Vector3> OnFallImpactCallback;
+  engine::Event<> StartSuperFlyEvent;
+  engine::Event<> StopSuperFlyEvent;
+
+  // Step state (read by tests and the owner).
+  Input input;
+  float forwardAmount = 0;
+  float turnAmount = 0;
+  float turnAnimMult = 1;
+  float strafeAmount = 0;
+  engine::Vector3 lookPos;
+  AnimState animState = AnimState::Move;
+  AnimState defAnimState = AnimState::Move;
+  engine::Vector3 velocity;
+  bool AnimOnGround = true;
+  float lastAirTime = 0;
+  float originalHeight = 0;
+  engine::Vector3 prevFallVelocity;
+  int FUCounts = 0;
+  bool isAiming = false;
+  bool isGetinOutState = false;
+  bool meleePerformed = false;
+  bool IsSuperFlying = false;
+  bool ropeIsActive = false;
+  bool isPlayer = false;
+  float defaultDrag = 1;
+  bool tweakStart = false;
+  bool activateTimer = false;
+  int SimpleObjectsLH = -1;
+  int ComplexObjectsLH = -1;
+  int SmallDynamicLH = -1;
+
+ private:
+  // Steps of Move.
+  void ManageSuperFlying();
+  void UpdateAnimState();
+  void CheckForObstacles();
+  void ConvertMoveInput();
+  void TurnTowardsCameraForward();
+  void ScaleCapsule();
+  void ApplyExtraTurnRotation();
+  void AnimOnGroundCheck();
+  void SetFriction();
+  bool ShouldStickToTheGround() const;
+  void HandleGroundedVelocities();
+  void HandleAirborneVelocities();
+  void WallClimbCheck();
+  void HandleRopeStage();
+  void UpdateAnimator();
+  void UpdateMelee();
+
+  bool Swimming() const;
+  float Dt() const;
+  void SetGravity(bool on);
+  void SetMaterial(const std::shared_ptr<engine::PhysicMaterial>& m);
+  void HashParameters();
+
+  RayHitComparer rayHitComparer_;
+  bool hasWall_ = false;
+  bool flyNearWalls_ = false;
+  bool isGliding_ = false;
+  int pendingClimbTrigger_ = 0;
+  bool initialized_ = false;
+
+  struct Hashes {
+    int Flying, NearWall, Gliding, Strafe, StrafeDir, Forward, IsOnWater, Sprint, IsFlying, GroundedSpeedMultiplier,
+        IsMoving, Turn, Crouch, Reset, Die, OnGround, Jump, ClimbLow, ClimbMedium, ClimbHigh, JumpLeg, DoSmash,
+        DoMelee, Melee, MeleeWeaponType, MeleeWeaponAttackSpeed, RangedWeaponShoot, RangedWeaponType,
+        RangedWeaponRecharge, GetIn, GetOut, StartInCar, JumpOut, ForceGet, DeadInCar, CharacterLeftFromVehicle,
+        VehicleType, ShootRopeFly, ShootRopeDrag, RopeFail, UseSuperheroLandings;
+  } hash_{};
 };

@@ -61,7 +61,6 @@ void character::RegisterBodyTypes() {
       .Field("SurfaceLayerMask", &SurfaceSensor::SurfaceLayerMask)
       .Field("TransformPositionOffset", &SurfaceSensor::TransformPositionOffset)
       .Field("CheckingRayLenght", &SurfaceSensor::CheckingRayLenght);
-  RegisterType<AnimationController>("AnimationController").Field("SurfaceSensor", &AnimationController::SurfaceSensor);
   RegisterType<Transformer>("Transformer");
   RegisterType<PlayerInteractionsManager>("PlayerInteractionsManager");
   RegisterType<PlayerManager>("PlayerManager").Field("PlayerRagdoll", &PlayerManager::PlayerRagdoll);

@@ -1,5 +1,6 @@
 #include "character/player_info_manager.h"
 
+#include "character/animation_controller.h"
 #include "character/registration.h"
 #include "character/stats_list.h"
 #include "core/profile/base_profile.h"
@@ -37,6 +38,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
 
 void character::RegisterTypes() {
   RegisterBodyTypes();
+  AnimationController::RegisterTypes();
   auto& o = ProgressOwners::Instance();
   o.statNames = [] {
     std::vector<std::string> names;

@@ -1,5 +1,6 @@
 #include "engine/content/engine_types.h"
 
+#include "engine/animation/animation_registration.h"
 #include "engine/content/assets.h"
 #include "engine/navigation/navigation_types.h"
 #include "engine/physics/physics_registration.h"
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
       .Property("shader", &Material::shaderName, &Material::set_shaderName)
       .Property("color", &Material::color, &Material::set_color);
   RegisterPhysicsTypes();
+  RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterNavigationTypes();
 }

@@ -57,6 +57,7 @@ TEST_F(HumanTest, CollisionsKnockDownExactlyAtTheThreshold) {
     Human* body = c.player ? MakeBody<Player>({0, 5, 0}, c.wakeUp, false) : MakeBody<Human>({0, 5, 0}, c.wakeUp, false);
     // The body faces +z; "from behind" comes from -z.
     float side = c.fromBehind ? -1.0f : 1.0f;
+    body->animController->forwardAmount = 0.5f;  // a reset of the controller puts it back to 0
     Throw("Ball", {0, 5, side * 1.5f}, {0, 0, -side * c.speed}, c.bigDynamic ? Layer("BigDynamic") : Layer("Default"));
     for (int i = 0; i < 30 && body->gameObject()->activeSelf(); ++i) Steps(1);
     EXPECT_EQ(KnockedDown(body), c.knocked);
@@ -70,7 +71,7 @@ TEST_F(HumanTest, CollisionsKnockDownExactlyAtTheThreshold) {
       EXPECT_EQ(wake->transform()->parent()->gameObject()->name(), "hips");
       EXPECT_EQ(wake->originalObject.get(), body->gameObject());
       EXPECT_FLOAT_EQ(wake->currentHp, body->Health.Current);
-      EXPECT_EQ(body->animController->resets, 1);
+      EXPECT_EQ(body->animController->GetForwardAmount(), 0.0f);  // the controller was reset
     }
   }
 }
