@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game_paths.h"
+#include "engine/serialization/type_registry.h"
 
 namespace {
 
@@ -38,12 +39,13 @@ void RegisterSink() {
   static bool done = false;
   if (done) return;
   done = true;
-  MethodRegistry::Register<Sink, int>("FootDown", &Sink::FootDown);
-  MethodRegistry::Register<Sink>("JumpStart", &Sink::JumpStart);
-  MethodRegistry::Register<Sink>("JumpApex", &Sink::JumpApex);
-  MethodRegistry::Register<Sink, std::string>("Landed", &Sink::Landed);
-  MethodRegistry::Register<Sink>("Smash", &Sink::Smash);
-  MethodRegistry::DeclareBase(typeid(Mover), typeid(Sink));
+  RegisterType<Sink>("Bench.Sink")
+      .Method("FootDown", &Sink::FootDown)
+      .Method("JumpStart", &Sink::JumpStart)
+      .Method("JumpApex", &Sink::JumpApex)
+      .Method("Landed", &Sink::Landed)
+      .Method("Smash", &Sink::Smash);
+  RegisterType<Mover>("Bench.Mover").Base<Sink>();
 }
 
 struct Crowd {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "character/animation_controller.h"
-#include "character/registration.h"
+#include "character/install.h"
 #include "core/physics_settings.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
@@ -55,7 +55,7 @@ void Build(bool withControllers) {
   engine::LayerMask::ResetLayerNames();
   engine::Time::set_fixedDeltaTime(kDt);
   engine::RegisterEngineTypes();
-  character::RegisterTypes();
+  character::Install();
   PhysicsSettings::Load();
   auto* ground = engine::GameObject::Create("Ground");
   ground->set_layer(engine::LayerMask::NameToLayer("Terrain"));

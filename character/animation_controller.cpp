@@ -690,7 +690,7 @@ void AnimationController::SetAnimation(int hash, bool value) {
   if (MainAnimator) MainAnimator->SetBool(hash, value);
 }
 
-void AnimationController::RegisterTypes() {
+void AnimationController::Bind() {
   using engine::RegisterType;
   RegisterType<LookAtWeights>("AnimationController+LookAtWeights")
       .Field("weight", &LookAtWeights::weight)

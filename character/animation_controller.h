@@ -108,7 +108,7 @@ class AnimationController : public engine::Behaviour {
   void OnAnimatorMove() override;
   void OnAnimatorIK(int layerIndex) override;
 
-  static void RegisterTypes();
+  static void Bind();
   // Where the player's upgradable statistics come from; without one the speeds keep their values.
   static inline float (*PlayerStat)(StatsList stat) = nullptr;
 

@@ -6,7 +6,7 @@
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
-#include "character/registration.h"
+#include "character/install.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
 #include "engine/serialization/type_registry.h"

@@ -1,10 +1,6 @@
 #include "character/player_info_manager.h"
 
-#include "character/animation_controller.h"
-#include "character/registration.h"
-#include "character/stats_list.h"
 #include "core/profile/base_profile.h"
-#include "core/profile/progress_owners.h"
 
 std::string PlayerInfoManager::KeyOf(PlayerInfoType type) { return engine::EnumToString(type) + "PlayerInfo"; }
 
@@ -36,14 +32,3 @@ void PlayerInfoManager::ClearPlayerInfo() {
   BaseProfile::StoreValue<int32_t>(gems, KeyOf(PlayerInfoType::Gems));
 }
 
-void character::RegisterTypes() {
-  RegisterBodyTypes();
-  AnimationController::RegisterTypes();
-  auto& o = ProgressOwners::Instance();
-  o.statNames = [] {
-    std::vector<std::string> names;
-    for (auto s : engine::EnumValues<StatsList>()) names.emplace_back(engine::EnumName(s));
-    return names;
-  };
-  o.clearPlayerInfo = [] { PlayerInfoManager::ClearPlayerInfo(); };
-}

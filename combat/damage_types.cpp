@@ -7,7 +7,7 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/ranged_weapon.h"
 #include "character/hit_entity.h"
-#include "combat/registration.h"
+#include "combat/install.h"
 #include "combat/sparks_hit_effect.h"
 #include "combat/weapon_controller.h"
 #include "engine/serialization/type_registry.h"

@@ -1,7 +1,8 @@
 #include "core/async_scene_loader.h"
 
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/content/scene_manager.h"
+#include "engine/serialization/type_registry.h"
 
 void AsyncSceneLoader::SetPanel(bool shown) {
   if (engine::GameObject* panel = m_Panel.get()) panel->SetActive(shown);
@@ -35,17 +36,23 @@ void AsyncSceneLoader::ShowLoading() {
   progress = 0.0f;
   SetPanel(true);
   StartCoroutine(ShowLoadingSteps());
-  if (auto* hub = CoreServices::RequireAdsHub()) hub->SetShowedFirstLoading();
+  core::Seam<core::IAdsHub>::Get().SetShowedFirstLoading();
 }
 
 engine::Routine AsyncSceneLoader::ShowLoadingSteps() {
   for (int i = 1; i <= 50; ++i) {
-    if (auto* banner = CoreServices::BannerAds())
-      if (banner->IS_BANNER_ADS_SHOWED()) banner->HideBanner();
+    core::IBannerAds& banner = core::Seam<core::IBannerAds>::Get();
+    if (banner.IS_BANNER_ADS_SHOWED()) banner.HideBanner();
     co_await engine::WaitForSeconds(0.1f);
     progress = static_cast<float>(i) / 50.0f;
   }
   SetPanel(false);
-  if (auto* banner = CoreServices::BannerAds()) banner->showBanner();
+  core::Seam<core::IBannerAds>::Get().showBanner();
   loading = false;
+}
+
+void AsyncSceneLoader::Bind() {
+  engine::RegisterType<AsyncSceneLoader>("AsyncSceneLoader")
+      .Field("m_Slider", &AsyncSceneLoader::m_Slider)
+      .Field("m_Panel", &AsyncSceneLoader::m_Panel);
 }

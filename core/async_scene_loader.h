@@ -8,6 +8,7 @@
 
 class AsyncSceneLoader : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<engine::Slider> m_Slider;
   engine::Handle<engine::GameObject> m_Panel;
   float progress = 0.0f;

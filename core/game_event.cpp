@@ -46,7 +46,7 @@ void GameEventListener::OnEventRaised() {
   for (const auto& call : calls) {
     engine::GameObject* go = call.target.get();
     if (!go) {
-      engine::Log::Error("The object of the call '" + call.method + "' has been destroyed but it is still referenced",
+      engine::Log::Error("Call of '" + call.method + "' skipped: its object was destroyed",
                          this);
       continue;
     }
@@ -55,7 +55,7 @@ void GameEventListener::OnEventRaised() {
     bool called = false;
     for (const auto& c : go->components()) {
       if (type && !type->FromObject(c.get())) continue;
-      if (const auto* fn = engine::MethodRegistry::Find(typeid(*c), call.method)) {
+      if (const auto* fn = engine::TypeRegistry::FindMethod(typeid(*c), call.method)) {
         (*fn)(*c, {});
         called = true;
         break;
@@ -66,4 +66,14 @@ void GameEventListener::OnEventRaised() {
                              " of '" + go->name() + "'",
                          go);
   }
+}
+
+void GameEvent::Bind() {
+  engine::RegisterType<GameEvent>("GameEvent");
+}
+
+void GameEventListener::Bind() {
+  engine::RegisterType<GameEventListener>("GameEventListener")
+      .Field("Event", &GameEventListener::Event)
+      .Field("Response", &GameEventListener::Response);
 }

@@ -11,6 +11,7 @@ class GameEventListener;
 
 class GameEvent : public engine::DataAsset {
  public:
+  static void Bind();
   // Calls the listeners registered at the start, from the last to the first, each at most once;
   // one unregistered before its turn is not called, nor one registered during the raise. An
   // exception ends the raise.
@@ -27,6 +28,7 @@ class GameEvent : public engine::DataAsset {
 // Hears one channel while enabled and runs its designer-set calls.
 class GameEventListener : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<GameEvent> Event;
   engine::CallList Response;
 

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
-#include "core/services_seam.h"
+#include "core/seams.h"
+#include "engine/serialization/type_registry.h"
 
 GameManager* GameManager::Instance() {
   if (!instance_) instance_ = engine::FindObjectOfType<GameManager>();
@@ -12,10 +13,16 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  if (auto* hub = CoreServices::RequireAdsHub()) hub->SetInterAdsShow(true);
-  if (auto* banner = CoreServices::BannerAds()) banner->showBanner();
+  core::Seam<core::IAdsHub>::Get().SetInterAdsShow(true);
+  core::Seam<core::IBannerAds>::Get().showBanner();
 }
 
 void GameManager::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
+}
+
+void GameManager::Bind() {
+  engine::RegisterType<GameManager>("GameManager")
+      .Field("IsTransformersGame", &GameManager::IsTransformersGame)
+      .Field("TransformationTypes", &GameManager::TransformationTypes);
 }

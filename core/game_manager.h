@@ -6,6 +6,7 @@
 
 class GameManager : public engine::Behaviour {
  public:
+  static void Bind();
   // When on, many components log their debug traces.
   static inline bool ShowDebugs = false;
 

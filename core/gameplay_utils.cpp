@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
@@ -11,11 +11,11 @@
 void GameplayUtils::PauseGame() {
   if (engine::Time::timeScale() > 0.0f) _currentTimeScale = engine::Time::timeScale();
   engine::Time::set_timeScale(0.0f);
-  if (auto* sound = CoreServices::GameSound()) sound->GameSoundMuted(true);
+  core::Seam<core::IGameSound>::Get().GameSoundMuted(true);
 }
 
 void GameplayUtils::ResumeGame() {
-  if (auto* sound = CoreServices::GameSound()) sound->GameSoundMuted(false);
+  core::Seam<core::IGameSound>::Get().GameSoundMuted(false);
   engine::Time::set_timeScale(_currentTimeScale);
 }
 

@@ -1,8 +1,9 @@
 #include "core/load_scene_controller.h"
 
 #include "core/m_application.h"
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/content/scene_manager.h"
+#include "engine/serialization/type_registry.h"
 
 void LoadSceneController::Load() {
   engine::Handle<LoadSceneController> self(this);
@@ -17,20 +18,26 @@ void LoadSceneController::DelayLoad() {
   const std::string target = Constants::SceneName(SceneToLoad);
   const bool toGame = SceneToLoad == Constants::Scenes::Game;
   if (AsyncSceneLoader* loader = Loader.get()) {
-    if (toGame)
-      if (auto* hub = CoreServices::RequireAdsHub()) hub->SetSelectedGameMode(buttonMode);
+    if (toGame) core::Seam<core::IAdsHub>::Get().SetSelectedGameMode(buttonMode);
     loader->LoadScene(target);
     return;
   }
   if (MenuState != Constants::MenuState::None) MApplication::MenuState(MenuState);
   engine::SceneManager::LoadScene(target);
-  auto* hub = CoreServices::RequireAdsHub();
-  if (!hub) return;
+  core::IAdsHub& hub = core::Seam<core::IAdsHub>::Get();
   if (toGame)
-    hub->SetSelectedGameMode(buttonMode);
+    hub.SetSelectedGameMode(buttonMode);
   else
-    hub->ResetTimeAutoAdsPopup();
-  hub->StartFuncWaitTime(1.0f, [target] {
-    if (auto* h = CoreServices::AdsHub()) h->ShowIntertestial(target);
-  });
+    hub.ResetTimeAutoAdsPopup();
+  hub.StartFuncWaitTime(1.0f, [target] { core::Seam<core::IAdsHub>::Get().ShowIntertestial(target); });
+}
+
+void LoadSceneController::Bind() {
+  engine::RegisterType<LoadSceneController>("LoadSceneController")
+      .Field("SceneToLoad", &LoadSceneController::SceneToLoad)
+      .Field("MenuState", &LoadSceneController::MenuState)
+      .Field("buttonMode", &LoadSceneController::buttonMode)
+      .Field("Loader", &LoadSceneController::Loader)
+      .Field("Delay", &LoadSceneController::Delay)
+      .Method("Load", &LoadSceneController::Load);
 }

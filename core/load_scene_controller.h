@@ -9,6 +9,7 @@
 
 class LoadSceneController : public engine::Behaviour {
  public:
+  static void Bind();
   Constants::Scenes SceneToLoad = Constants::Scenes::Menu;
   Constants::MenuState MenuState = Constants::MenuState::None;
   GameMode buttonMode = GameMode::CRIME;

@@ -1,4 +1,5 @@
 #include "core/main_thread_executer.h"
+#include "engine/serialization/type_registry.h"
 
 void MainThreadExecuter::Awake() {
   MainThreadExecuter* live = Instance();
@@ -7,12 +8,26 @@ void MainThreadExecuter::Awake() {
     return;
   }
   engine::Object::DontDestroyOnLoad(gameObject());
+  std::lock_guard<std::mutex> lock(liveMutex_);
   instance_.store(this, std::memory_order_release);
 }
 
-void MainThreadExecuter::OnDestroy() {
+void MainThreadExecuter::Retire() {
+  std::lock_guard<std::mutex> lock(liveMutex_);
   MainThreadExecuter* self = this;
   instance_.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+}
+
+void MainThreadExecuter::OnDestroy() { Retire(); }
+
+MainThreadExecuter::~MainThreadExecuter() { Retire(); }
+
+bool MainThreadExecuter::Post(Runnable runnable) {
+  std::lock_guard<std::mutex> lock(liveMutex_);
+  MainThreadExecuter* live = instance_.load(std::memory_order_acquire);
+  if (!live) return false;
+  live->Run(std::move(runnable));
+  return true;
 }
 
 void MainThreadExecuter::Run(Runnable runnable) {
@@ -36,4 +51,8 @@ void MainThreadExecuter::Update() {
     }
     if (item) item();
   }
+}
+
+void MainThreadExecuter::Bind() {
+  engine::RegisterType<MainThreadExecuter>("MainThreadExecuter").Field("RunsPerFrame", &MainThreadExecuter::RunsPerFrame);
 }

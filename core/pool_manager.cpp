@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -361,4 +362,8 @@ void PoolManager::DebugSlowUpdate() {
     report += SecondsText(it->second) + " " + ObjectText(go) + "\n";
   }
   if (GameManager::ShowDebugs) Log::Info(report);
+}
+
+void PoolManager::Bind() {
+  engine::RegisterType<PoolManager>("PoolManager").Field("IsDebug", &PoolManager::IsDebug);
 }

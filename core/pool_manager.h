@@ -43,6 +43,7 @@ class PoolEventProcessor {
 
 class PoolManager : public engine::Behaviour {
  public:
+  static void Bind();
   struct PoolConfig {
     engine::Handle<engine::GameObject> Prefab;
     int InitialCount = 2;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/base/log.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::Vector3;
 
@@ -232,4 +233,13 @@ void SectorManager::SectorStatusUpdate() {
     activeSectors.clear();
   }
   dynamicWorldCenterOld = now;
+}
+
+void SectorManager::Bind() {
+  engine::RegisterType<SectorManager>("SectorManager")
+      .Field("SectorUpdateTime", &SectorManager::SectorUpdateTime)
+      .Field("SectorUpdateTimeSpeedFactor", &SectorManager::SectorUpdateTimeSpeedFactor)
+      .Field("SectorSize", &SectorManager::SectorSize)
+      .Field("SectorLineCount", &SectorManager::SectorLineCount)
+      .Field("IsDebug", &SectorManager::IsDebug);
 }

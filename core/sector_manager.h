@@ -12,6 +12,7 @@
 
 class SectorManager : public engine::Behaviour {
  public:
+  static void Bind();
   using SectorStatusChange = std::function<void(const std::vector<int>&)>;
 
   static constexpr float VelocityEpsilon = 0.1f;

@@ -4,6 +4,7 @@
 
 #include "core/sector_manager.h"
 #include "engine/base/log.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -82,4 +83,18 @@ void StashManager::UpdateObjects() {
 
 void StashHelper::UpdateObjects() {
   if (auto* stash = GetComponent<StashManager>()) stash->UpdateObjects();
+}
+
+void CityObject::Bind() {
+  engine::RegisterType<CityObject>("CityObject");
+}
+
+void StashManager::Bind() {
+  engine::RegisterType<StashManager>("StashManager")
+      .Field("RootCity", &StashManager::RootCity)
+      .Field("ObjectsToManage", &StashManager::ObjectsToManage);
+}
+
+void StashHelper::Bind() {
+  engine::RegisterType<StashHelper>("StashHelper").Method("UpdateObjects", &StashHelper::UpdateObjects);
 }

@@ -7,10 +7,14 @@
 #include "engine/scene/world.h"
 
 // Marks an object under the city root as managed by the stash.
-class CityObject : public engine::Component {};
+class CityObject : public engine::Component {
+ public:
+  static void Bind();
+};
 
 class StashManager : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<engine::GameObject> RootCity;
   // Prepared offline (UpdateObjects); released after start-up.
   std::vector<engine::Handle<engine::GameObject>> ObjectsToManage;
@@ -44,5 +48,6 @@ class StashManager : public engine::Behaviour {
 // Editing aid: re-collects the managed objects of the StashManager on its own object.
 class StashHelper : public engine::Behaviour {
  public:
+  static void Bind();
   void UpdateObjects();
 };

@@ -10,7 +10,10 @@ GameEventManager* GameEventManager::instance() { return instance_.get(); }
 GameEventManager::GameEventManager() : dispatcher_(std::make_unique<GameEvent>()) { Event = dispatcher_.get(); }
 
 GameEventManager::GameEventManager(const GameEventManager& o)
-    : engine::Behaviour(o), gameModeSettings(o.gameModeSettings), dispatcher_(std::make_unique<GameEvent>()) {
+    : engine::Behaviour(o),
+      gameModeSettings(o.gameModeSettings),
+      MassacreTaskActive(o.MassacreTaskActive),
+      dispatcher_(std::make_unique<GameEvent>()) {
   Event = dispatcher_.get();
 }
 

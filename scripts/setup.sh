@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev zlib1g-dev libopenal-dev fonts-dejavu-core xvfb xauth
+  libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core xvfb xauth
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,4 +1,5 @@
 #include "services/max_script.h"
+#include "engine/serialization/type_registry.h"
 
 void MAXScript::Awake() {
   if (instance_ && instance_.get() != this) {
@@ -7,11 +8,15 @@ void MAXScript::Awake() {
   }
   engine::Object::DontDestroyOnLoad(gameObject());
   instance_ = this;
-  CoreServices::RegisterBannerAds(this);
+  core::Seam<core::IBannerAds>::Connect(this);
 }
 
 void MAXScript::OnDestroy() {
   if (instance_.get() != this) return;
-  CoreServices::UnregisterBannerAds(this);
+  core::Seam<core::IBannerAds>::Disconnect(this);
   instance_ = nullptr;
+}
+
+void MAXScript::Bind() {
+  engine::RegisterType<MAXScript>("MAXScript");
 }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/scene/world.h"
 
-class MAXScript : public engine::Behaviour, public CoreServices::IBannerAds {
+class MAXScript : public engine::Behaviour, public core::IBannerAds {
  public:
+  static void Bind();
   // The live script; may be absent.
   static MAXScript* instance() { return instance_.get(); }
 

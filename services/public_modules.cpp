@@ -3,6 +3,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/platform/prefs.h"
 #include "services/max_script.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::Prefs;
 
@@ -13,12 +14,12 @@ void PublicModules::Awake() {
   }
   engine::Object::DontDestroyOnLoad(gameObject());
   instance_ = this;
-  CoreServices::RegisterAdsHub(this);
+  core::Seam<core::IAdsHub>::Connect(this);
 }
 
 void PublicModules::OnDestroy() {
   if (instance_.get() != this) return;
-  CoreServices::UnregisterAdsHub(this);
+  core::Seam<core::IAdsHub>::Disconnect(this);
   instance_ = nullptr;
 }
 
@@ -61,4 +62,8 @@ void PublicModules::SetInterAdsShow(bool value) {
   StartFuncWaitTime(5.0f, [this, generation] {
     if (generation == interAllowGeneration_) Prefs::SetInt(KEY_SET_INTER_ADS_SHOW, 1);
   });
+}
+
+void PublicModules::Bind() {
+  engine::RegisterType<PublicModules>("PublicModules").Field("selectedGameMode", &PublicModules::selectedGameMode);
 }

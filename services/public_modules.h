@@ -6,12 +6,13 @@
 #include <string>
 
 #include "core/game_mode.h"
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/scene/world.h"
 #include "vehicles/vehicle_type.h"
 
-class PublicModules : public engine::Behaviour, public CoreServices::IAdsHub {
+class PublicModules : public engine::Behaviour, public core::IAdsHub {
  public:
+  static void Bind();
   // Plain preference keys.
   static constexpr const char* KEY_COUNT_GAME_DIE = "PublicModules.KEY_COUNT_GAME_DIE";
   static constexpr const char* KEY_SET_INTER_ADS_SHOW = "PublicModules.KEY_SET_INTER_ADS_SHOW";

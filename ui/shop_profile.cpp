@@ -1,9 +1,5 @@
 #include "core/profile/base_profile.h"
-#include "core/profile/progress_owners.h"
-#include "engine/serialization/type_registry.h"
-#include "ui/menu_panel_manager.h"
 #include "ui/player_store_profile.h"
-#include "ui/registration.h"
 #include "ui/shop_manager.h"
 
 void ShopManager::ClearBI(bool coinsOnly) {
@@ -23,9 +19,3 @@ void ShopManager::SetBIValue(int32_t id, int value, bool inGems) {
 
 void PlayerStoreProfile::ClearLoadout() { BaseProfile::ClearValue(LoadoutKey); }
 
-void ui::RegisterTypes() {
-  engine::RegisterType<MenuPanelManager>("MenuPanelManager").Field("FirstOpen", &MenuPanelManager::FirstOpen);
-  auto& o = ProgressOwners::Instance();
-  o.clearBoughtItems = [](bool coinsOnly) { ShopManager::ClearBI(coinsOnly); };
-  o.clearLoadout = [] { PlayerStoreProfile::ClearLoadout(); };
-}

@@ -1,4 +1,5 @@
 #include "world/sound_controllers.h"
+#include "engine/serialization/type_registry.h"
 
 namespace {
 using Type = SoundManager::SoundType;
@@ -80,4 +81,19 @@ void BaseDinamicSoundController::OnDisable() {
   SoundEvent(m, IsInGameSound).Remove(soundHandler_);
   if (musicHandler_) m.MusicChanged.Remove(musicHandler_);
   musicHandler_ = {};
+}
+
+void BaseSoundController::Bind() {
+  engine::RegisterType<BaseSoundController>("BaseSoundController")
+      .Field("VolumeEffect", &BaseSoundController::VolumeEffect)
+      .Field("IsInGameSound", &BaseSoundController::IsInGameSound)
+      .Field("IsMusicPlayer", &BaseSoundController::IsMusicPlayer);
+}
+
+void BaseDinamicSoundController::Bind() {
+  engine::RegisterType<BaseDinamicSoundController>("BaseDinamicSoundController")
+      .Field("VolumeEffect", &BaseDinamicSoundController::VolumeEffect)
+      .Field("IsInGameSound", &BaseDinamicSoundController::IsInGameSound)
+      .Field("IsMusicPlayer", &BaseDinamicSoundController::IsMusicPlayer)
+      .Field("sources", &BaseDinamicSoundController::sources);
 }

@@ -11,6 +11,7 @@
 // sound) volume, x the music volume for a music player; a muted volume counts as 0.
 class BaseSoundController : public engine::Behaviour {
  public:
+  static void Bind();
   float VolumeEffect = 1.0f;
   bool IsInGameSound = false;
   bool IsMusicPlayer = false;
@@ -21,6 +22,7 @@ class BaseSoundController : public engine::Behaviour {
 // The same for several sources, while enabled.
 class BaseDinamicSoundController : public engine::Behaviour {
  public:
+  static void Bind();
   float VolumeEffect = 1.0f;
   bool IsInGameSound = false;
   bool IsMusicPlayer = false;

@@ -18,14 +18,14 @@ SoundManager& SoundManager::instance() {
   auto& s = Slot();
   if (!s) {
     s.reset(new SoundManager());
-    CoreServices::RegisterGameSound(s.get());
+    core::Seam<core::IGameSound>::Connect(s.get());
   }
   return *s;
 }
 
 void SoundManager::Reset() {
   auto& s = Slot();
-  if (s) CoreServices::UnregisterGameSound(s.get());
+  if (s) core::Seam<core::IGameSound>::Disconnect(s.get());
   s.reset();
 }
 

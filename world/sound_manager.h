@@ -3,7 +3,7 @@
 // a change event per sound type. Volumes are kept in the profile; mute flags are not.
 #include <memory>
 
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
@@ -12,7 +12,7 @@ namespace engine {
 class AudioClip;
 }
 
-class SoundManager : public CoreServices::IGameSound {
+class SoundManager : public core::IGameSound {
  public:
   // GameSound shares the sound volume; it has its own listeners and mute flag.
   enum class SoundType { Sound = 0, Music = 1, GameSound = 2 };

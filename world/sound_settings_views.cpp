@@ -1,4 +1,5 @@
 #include "world/sound_settings_views.h"
+#include "engine/serialization/type_registry.h"
 
 void SoundButtonToggle::Awake() {
   engine::Handle<SoundButtonToggle> self(this);
@@ -46,4 +47,18 @@ void LocalSoundManager::Start() {
   SoundManager& m = SoundManager::instance();
   m.SetSoundValue(m.GetSoundValue());
   m.SetMusicValue(m.GetMusicValue());
+}
+
+void SoundButtonToggle::Bind() {
+  engine::RegisterType<SoundButtonToggle>("SoundButtonToggle")
+      .Field("ValueSlider", &SoundButtonToggle::ValueSlider)
+      .Field("Type", &SoundButtonToggle::Type);
+}
+
+void SoundSliderController::Bind() {
+  engine::RegisterType<SoundSliderController>("SoundSliderController").Field("SoundType", &SoundSliderController::SoundType);
+}
+
+void LocalSoundManager::Bind() {
+  engine::RegisterType<LocalSoundManager>("LocalSoundManager");
 }

@@ -9,6 +9,7 @@
 // (the current value, or 0.5 when that is 0).
 class SoundButtonToggle : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<engine::Slider> ValueSlider;  // optional
   SoundManager::SoundType Type = SoundManager::SoundType::Sound;
 
@@ -27,6 +28,7 @@ class SoundButtonToggle : public engine::Behaviour {
 // On the object of a volume slider: starts it at the stored volume.
 class SoundSliderController : public engine::Behaviour {
  public:
+  static void Bind();
   SoundManager::SoundType SoundType = SoundManager::SoundType::Sound;
   void Awake() override;
 };
@@ -34,6 +36,7 @@ class SoundSliderController : public engine::Behaviour {
 // The scene's entry point for the settings sliders.
 class LocalSoundManager : public engine::Behaviour {
  public:
+  static void Bind();
   // Every listener receives its volume; both values are written to the profile.
   void Start() override;
   void SetSoundVolume(float value) { SoundManager::instance().SetSoundValue(value); }

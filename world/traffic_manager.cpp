@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/scene/time.h"
+#include "engine/serialization/type_registry.h"
 
 namespace Game::Traffic {
 
@@ -23,3 +24,9 @@ void TrafficManager::OnDestroy() {
 }
 
 }  // namespace Game::Traffic
+
+void Game::Traffic::TrafficManager::Bind() {
+  engine::RegisterType<Game::Traffic::TrafficManager>("Game.Traffic.TrafficManager")
+      .Field("MaxCountVehicles", &Game::Traffic::TrafficManager::MaxCountVehicles)
+      .Field("MaxCountPedestrians", &Game::Traffic::TrafficManager::MaxCountPedestrians);
+}

@@ -7,6 +7,7 @@ namespace Game::Traffic {
 
 class TrafficManager : public engine::Behaviour {
  public:
+  static void Bind();
   // Live limits of traffic vehicles and pedestrians.
   int MaxCountVehicles = 5;
   int MaxCountPedestrians = 5;

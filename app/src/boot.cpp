@@ -2,43 +2,43 @@
 
 #include "app/src/scripted_input_step.h"
 
-#include "camera/registration.h"
-#include "character/registration.h"
-#include "combat/registration.h"
+#include "camera/install.h"
+#include "character/install.h"
+#include "combat/install.h"
+#include "core/install.h"
 #include "core/physics_settings.h"
-#include "core/registration.h"
 #include "engine/base/log.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/ui_types.h"
-#include "quests/registration.h"
-#include "services/registration.h"
-#include "ui/registration.h"
-#include "vehicles/registration.h"
-#include "world/registration.h"
+#include "quests/install.h"
+#include "services/install.h"
+#include "ui/install.h"
+#include "vehicles/install.h"
+#include "world/install.h"
 
 namespace app {
 
-void RegisterAllTypes() {
+void InstallLibraries() {
   engine::RegisterEngineTypes();
   engine::RegisterUITypes();
-  core::RegisterTypes();
-  character::RegisterTypes();
-  camera::RegisterTypes();
-  combat::RegisterTypes();
-  vehicles::RegisterTypes();
-  world::RegisterTypes();
-  ui::RegisterTypes();
-  quests::RegisterTypes();
-  services::RegisterTypes();
+  core::Install();
+  character::Install();
+  camera::Install();
+  combat::Install();
+  vehicles::Install();
+  world::Install();
+  ui::Install();
+  quests::Install();
+  services::Install();
   engine::RegisterType<ScriptedInputStep>("App.ScriptedInputStep");
 }
 
 bool Boot(const std::string& dataDir) {
   if (!dataDir.empty()) engine::Resources::SetDataRoot(dataDir);
-  RegisterAllTypes();
+  InstallLibraries();
   PhysicsSettings::Load();
   if (!engine::SceneManager::LoadFirstScene()) return false;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();

@@ -1,8 +1,7 @@
 #include "app/src/desktop_run.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "app/src/boot.h"
@@ -46,16 +45,17 @@ int RunDesktop(const Options& opts) {
   }
   int exitCode = 0;
   int frame = 0;
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
   while (!world.quitRequested()) {
     if (!front.PollEvents()) {
       world.RequestQuit();
       break;
     }
     // Runs of a given length step evenly so that their frames can be compared.
-    uint64_t now = SDL_GetPerformanceCounter();
-    float dt = opts.frames >= 0 ? 1.0f / 60.0f : static_cast<float>(std::min((now - last) / freq, 0.25));
+    Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    float dt = opts.frames >= 0 ? 1.0f / 60.0f : static_cast<float>(std::min(elapsed, 0.25));
     last = now;
     if (script) {
       script->RunDue(engine::Time::unscaledTime());

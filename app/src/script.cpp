@@ -149,6 +149,8 @@ void Script::Run(const Action& a) {
     engine::GameObject* go = engine::GameObject::Find(v[0]);
     engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
     if (!button) return Fail(a, "no active button at '" + v[0] + "'");
+    if (!button->isActiveAndEnabled()) return Fail(a, "the button at '" + v[0] + "' is disabled");
+    if (!button->IsInteractable()) return Fail(a, "the button at '" + v[0] + "' is not interactable");
     button->Press();
   } else if (a.verb == "key") {
     engine::KeyCode key = *KeyByName(v[1]);

@@ -40,7 +40,7 @@ class PendingButtons final : public engine::WorldModule {
         engine::VirtualInput::SetButtonUp(name);
     }
   }
-  int order() const override { return -1000; }
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::ScriptedPlay; }
 };
 
 // An object by slash path from a root of a loaded scene, inactive objects included.

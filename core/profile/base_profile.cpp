@@ -1,15 +1,9 @@
 #include "core/profile/base_profile.h"
 
 #include "core/game_mode.h"
-#include "core/profile/progress_owners.h"
-#include "core/time/data_master.h"
+#include "core/seams.h"
 #include "engine/base/log.h"
 #include "engine/platform/prefs.h"
-
-ProgressOwners& ProgressOwners::Instance() {
-  static ProgressOwners owners;
-  return owners;
-}
 
 std::string BaseProfile::ReadText(const std::string& key) { return engine::Prefs::GetString(key, ""); }
 
@@ -51,19 +45,10 @@ bool BaseProfile::SkipTraining() { return ResolveValue<bool>("SkipTraining", fal
 void BaseProfile::SetSkipTraining(bool v) { StoreValue<bool>(v, "SkipTraining"); }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
-  ProgressOwners& o = ProgressOwners::Instance();
-  auto missing = [](const char* what) {
-    engine::Log::Error(std::string("BaseProfile: progress reset: ") + what + " is not initialized");
-  };
+  using core::Seam;
   // 1-2. Upgraded statistics and weapons, under their enumeration names.
-  if (o.statNames)
-    for (const auto& n : o.statNames()) ClearValue(n);
-  else
-    missing("StatsList");
-  if (o.weaponNames)
-    for (const auto& n : o.weaponNames()) ClearValue(n);
-  else
-    missing("WeaponNameList");
+  for (const auto& n : Seam<core::ICharacterProgress>::Get().StatNames()) ClearValue(n);
+  for (const auto& n : Seam<core::ICombatProgress>::Get().WeaponNames()) ClearValue(n);
   // 3. Quest status and quest arrow of every game mode (the first mode's keys have no suffix).
   for (const auto& e : engine::EnumEntries<GameMode>()) {
     const int mode = static_cast<int>(e.value);
@@ -74,13 +59,13 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
   // 4.
   ClearValue("SkipTraining");
   // 5-9. Owners elsewhere.
-  if (o.clearBoughtItems) o.clearBoughtItems(false); else missing("ShopManager");
-  if (o.clearLoadout) o.clearLoadout(); else missing("PlayerStoreProfile");
-  if (o.clearPlayerRelations) o.clearPlayerRelations(); else missing("FactionsManager");
-  if (o.clearPlayerInfo) o.clearPlayerInfo(); else missing("PlayerInfoManager");
-  if (o.clearGarageInfo) o.clearGarageInfo(); else missing("GarageManager");
+  Seam<core::IShopProgress>::Get().ClearBI(false);
+  Seam<core::IShopProgress>::Get().ClearLoadout();
+  Seam<core::ICombatProgress>::Get().ClearPlayerRelations();
+  Seam<core::ICharacterProgress>::Get().ClearPlayerInfo();
+  Seam<core::IGarageProgress>::Get().ClearGarageInfo();
   // 10. Server-time stamps.
-  DataMaster::DeleteAllPropertys();
+  Seam<core::ITimeStamps>::Get().DeleteAllPropertys();
   // Found collectibles and the worn armour are progress too.
   ClearArray<bool>("Collections");
   ClearValue("BodyArmor");

@@ -16,7 +16,7 @@ enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForeve
 ENUM_NAMES(WrapMode, "WrapMode", {WrapMode::Default, "Default"}, {WrapMode::Once, "Once"},
            {WrapMode::Loop, "Loop"}, {WrapMode::PingPong, "PingPong"}, {WrapMode::ClampForever, "ClampForever"});
 
-// A call to a named method (MethodRegistry) of the animated object's components. arg is empty,
+// A call to a named method (TypeBuilder::Method) of the animated object's components. arg is empty,
 // an int, a float, a bool or a std::string.
 struct AnimationEvent {
   float normalizedTime = 0;  // 0..1 of the clip

@@ -11,6 +11,7 @@ class Animation;
 
 class AnimationModule final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::Animation; }
   void OnAnimate() override;
 
   void Add(Animator* a);

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
+#include "engine/serialization/json.h"
 
 namespace engine {
 
@@ -17,11 +16,13 @@ std::shared_ptr<Avatar> Avatar::Create(std::string name, std::map<HumanBodyBones
 }
 
 std::shared_ptr<Avatar> Avatar::LoadFromText(std::string_view text, const std::string& source) {
-  nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error("Avatar " + source + " is not a JSON object");
+  std::string error;
+  std::optional<Json> doc = ParseJson(text, error);
+  if (!doc || !doc->is_object()) {
+    Log::Error("Avatar " + source + (doc ? std::string(" is not a JSON object") : ": " + error));
     return nullptr;
   }
+  const Json& root = *doc;
   std::string name;
   if (auto n = root.find("name"); n != root.end()) {
     if (!n->is_string()) {

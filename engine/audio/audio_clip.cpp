@@ -6,9 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
+#include "engine/serialization/json.h"
 
 namespace engine {
 namespace {
@@ -90,11 +89,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromText(std::string_view text, const std::string& source) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error("Audio clip " + source + " is not a JSON object");
+  std::string error;
+  std::optional<Json> doc = ParseJson(text, error);
+  if (!doc || !doc->is_object()) {
+    Log::Error("Audio clip " + source + (doc ? std::string(" is not a JSON object") : ": " + error));
     return nullptr;
   }
+  const Json& j = *doc;
   auto number = [&](const char* key, double& out) {
     auto it = j.find(key);
     if (it == j.end()) return false;

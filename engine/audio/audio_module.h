@@ -14,6 +14,7 @@ class AudioListener;
 
 class AudioModule final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::Audio; }
   AudioModule() : backend_(std::make_unique<HeadlessAudioBackend>()) {}
   void OnLateFrame() override;
   void OnInput() override;

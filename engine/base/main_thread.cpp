@@ -36,6 +36,8 @@ int MainThread::Drain() {
       fn();
     } catch (const std::exception& e) {
       Log::Exception(e);
+    } catch (...) {
+      Log::Error("A call handed to the main thread threw something that is not a std::exception");
     }
     ++n;
   }

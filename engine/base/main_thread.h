@@ -9,7 +9,8 @@ class MainThread {
  public:
   // Thread-safe.
   static void Post(std::function<void()> fn);
-  // Runs everything posted so far (exceptions are logged); returns how many ran.
+  // Runs everything posted so far; whatever a call throws is logged and the rest still run.
+  // Returns how many ran.
   static int Drain();
   static bool IsMainThread();
   // The thread that calls this becomes the main thread (done by the loop at start-up).

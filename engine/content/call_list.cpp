@@ -12,11 +12,11 @@ Component* FindTarget(GameObject& go, const std::string& component, const std::s
     const TypeInfo* type = TypeRegistry::Find(std::string_view(component));
     if (!type) return nullptr;
     for (const auto& c : go.components())
-      if (type->FromObject(c.get()) && MethodRegistry::Find(typeid(*c), method)) return c.get();
+      if (type->FromObject(c.get()) && TypeRegistry::FindMethod(typeid(*c), method)) return c.get();
     return nullptr;
   }
   for (const auto& c : go.components())
-    if (MethodRegistry::Find(typeid(*c), method)) return c.get();
+    if (TypeRegistry::FindMethod(typeid(*c), method)) return c.get();
   return nullptr;
 }
 
@@ -32,7 +32,7 @@ void CallList::Invoke() const {
   for (const Call& call : calls) {
     GameObject* go = call.target.get();
     if (!go) {
-      Log::Error("The object of the call '" + call.method + "' has been destroyed but it is still referenced");
+      Log::Error("Call of '" + call.method + "' skipped: its object was destroyed");
       continue;
     }
     Component* c = FindTarget(*go, call.component, call.method);

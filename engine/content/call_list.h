@@ -1,7 +1,7 @@
 #pragma once
 // Designer-bound call lists: no-argument calls to named methods of components, set in documents
 // (buttons, listeners). A method name is one registered for the component's type (TypeBuilder::
-// Method or MethodRegistry). In a document:
+// Method). In a document:
 //   "onClick": [{"object": "Canvas/Shop", "component": "Game.UI.ShopScreen", "method": "Open"}]
 // "object" is a path in the same document; "component" may be left out, and the call then goes to
 // the first component of the object that has the method.

@@ -11,13 +11,7 @@
 namespace engine {
 
 void RegisterEngineTypes() {
-  RegisterType<Transform>("Transform")
-      .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
-      .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
-      .Property("localScale", &Transform::localScale, &Transform::set_localScale);
-  RegisterType<Material>("Material")
-      .Property("shader", &Material::shaderName, &Material::set_shaderName)
-      .Property("color", &Material::color, &Material::set_color);
+  RegisterTypes<Transform, Material>();
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();

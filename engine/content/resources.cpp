@@ -98,6 +98,7 @@ void ReadPngSize(const std::string& bytes, Texture& t) {
 // Loaded resources of the current world.
 class ResourceCache final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::Resources; }
   struct Entry {
     std::shared_ptr<Object> owned;  // text, assets, media
     Handle<GameObject> templ;       // templates live in the world

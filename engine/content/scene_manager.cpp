@@ -71,9 +71,7 @@ const SceneListEntry* FindEntry(const std::string& name) {
 }
 
 void LogUnknownScene(const std::string& name) {
-  Log::Error("Scene '" + name +
-             "' couldn't be loaded because it has not been added to the build settings or the AssetBundle has not "
-             "been loaded.");
+  Log::Error("Scene '" + name + "' is not in the scene list (" + Resources::FilePath("scenes.json") + ")");
 }
 
 }  // namespace
@@ -81,6 +79,7 @@ void LogUnknownScene(const std::string& name) {
 // Pending loads and unloads of the current world; they take effect at the end of a frame.
 class SceneLoader final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::SceneLoading; }
   struct Load {
     SceneListEntry entry;
     LoadSceneMode mode;
@@ -309,7 +308,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
   bool loadedNow = false;
   for (Scene* s : w.loadedScenes()) loadedNow |= s == scene;
   if (!loadedNow) {
-    Log::Error("Scene to unload is invalid");
+    Log::Error("Unload: no such loaded scene");
     return nullptr;
   }
   if (w.loadedScenes().size() <= 1) {
@@ -328,7 +327,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   bool loadedNow = false;
   for (Scene* s : w.loadedScenes()) loadedNow |= s == scene;
   if (!loadedNow) {
-    Log::Error("SceneManager.SetActiveScene failed; the scene is not loaded");
+    Log::Error("Only a loaded scene can be made the active one");
     return false;
   }
   Scene* old = w.activeScene();

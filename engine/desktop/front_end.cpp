@@ -22,7 +22,7 @@ namespace {
 // UI's layout and the debug GUI's repaint, before end-of-frame destroys and scene loads.
 class DesktopDrawModule final : public WorldModule {
  public:
-  int order() const override { return 1000; }
+  ModuleOrder order() const override { return ModuleOrder::DesktopDraw; }
   void OnLateFrame() override {
     if (front) front->Render(Time::unscaledDeltaTime());
   }

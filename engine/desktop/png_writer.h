@@ -1,5 +1,5 @@
 #pragma once
-// PNG files of RGBA8 pixels (rows top first), compressed with zlib.
+// PNG files of RGBA8 pixels (rows top first), written by stb_image_write.
 #include <cstdint>
 #include <string>
 #include <vector>

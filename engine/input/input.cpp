@@ -136,7 +136,7 @@ struct DeviceTouch {
 
 class InputModule final : public WorldModule {
  public:
-  int order() const override { return -100; }
+  ModuleOrder order() const override { return ModuleOrder::Input; }
   void OnInput() override { Sample(); }
 
   // Device side.
@@ -257,7 +257,7 @@ class InputModule final : public WorldModule {
         f(defs[i], i);
       }
     if (!found && reportedUnknown.insert(std::string(what) + ":" + std::string(name)).second)
-      Log::Error(std::string("Input ") + what + " " + std::string(name) + " is not set up.");
+      Log::Error(std::string("No input ") + what + " named '" + std::string(name) + "' in the input mapping");
     return found;
   }
 };
@@ -289,7 +289,7 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
   auto& t = S().touches;
   if (index < 0 || index >= static_cast<int>(t.size())) {
-    Log::Error("Index out of bounds.");
+    Log::Error("GetTouch: no touch at index " + std::to_string(index));
     return {};
   }
   return t[index];
@@ -327,7 +327,7 @@ const std::string& Input::inputString() { return S().frameTyped; }
 float Input::GetAxis(std::string_view name) {
   InputModule& s = S();
   float best = 0;
-  s.ForAxis(name, "Axis", [&](const InputAxisDef& d, size_t i) {
+  s.ForAxis(name, "axis", [&](const InputAxisDef& d, size_t i) {
     float v = 0;
     if (d.type == InputAxisDef::Type::Mouse) {
       v = s.MouseValue(d);
@@ -343,7 +343,7 @@ float Input::GetAxis(std::string_view name) {
 float Input::GetAxisRaw(std::string_view name) {
   InputModule& s = S();
   float best = 0;
-  s.ForAxis(name, "Axis", [&](const InputAxisDef& d, size_t) {
+  s.ForAxis(name, "axis", [&](const InputAxisDef& d, size_t) {
     float v = d.type == InputAxisDef::Type::Mouse ? s.MouseValue(d) : s.RawKeyValue(d);
     if (std::fabs(v) > std::fabs(best)) best = v;
   });
@@ -353,7 +353,7 @@ float Input::GetAxisRaw(std::string_view name) {
 bool Input::GetButton(std::string_view name) {
   InputModule& s = S();
   bool any = false;
-  s.ForAxis(name, "Button", [&](const InputAxisDef& d, size_t) {
+  s.ForAxis(name, "button", [&](const InputAxisDef& d, size_t) {
     any = any || s.Held(d.positive) || s.Held(d.altPositive) || s.Held(d.negative) || s.Held(d.altNegative);
   });
   return any;
@@ -361,7 +361,7 @@ bool Input::GetButton(std::string_view name) {
 bool Input::GetButtonDown(std::string_view name) {
   InputModule& s = S();
   bool any = false;
-  s.ForAxis(name, "Button", [&](const InputAxisDef& d, size_t) {
+  s.ForAxis(name, "button", [&](const InputAxisDef& d, size_t) {
     any = any || s.Down(d.positive) || s.Down(d.altPositive) || s.Down(d.negative) || s.Down(d.altNegative);
   });
   return any;
@@ -369,7 +369,7 @@ bool Input::GetButtonDown(std::string_view name) {
 bool Input::GetButtonUp(std::string_view name) {
   InputModule& s = S();
   bool any = false;
-  s.ForAxis(name, "Button", [&](const InputAxisDef& d, size_t) {
+  s.ForAxis(name, "button", [&](const InputAxisDef& d, size_t) {
     any = any || s.Up(d.positive) || s.Up(d.altPositive) || s.Up(d.negative) || s.Up(d.altNegative);
   });
   return any;

@@ -11,6 +11,7 @@ namespace {
 
 class VirtualInputModule final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::VirtualInput; }
   std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> axes;
   std::map<std::string, std::shared_ptr<VirtualButton>, std::less<>> buttons;
 
@@ -95,7 +96,7 @@ float VirtualInput::GetAxisRaw(std::string_view name) {
 void VirtualInput::SetAxis(std::string_view name, float value) {
   auto a = VirtualAxisReference(name);
   if (!a) {
-    Log::Error("There is no virtual axis named " + std::string(name) + " registered.");
+    Log::Error("Virtual axis " + std::string(name) + " is not registered");
     return;
   }
   a->Update(value);
@@ -111,7 +112,7 @@ bool VirtualInput::RegisterVirtualButton(const std::shared_ptr<VirtualButton>& b
   if (!button) return false;
   auto& buttons = R().buttons;
   if (buttons.count(button->name())) {
-    Log::Error("There is already a virtual button named " + button->name() + " registered.");
+    Log::Error("A virtual button named " + button->name() + " is registered already; the first is kept");
     return false;
   }
   buttons.emplace(button->name(), button);

@@ -107,7 +107,7 @@ class NavigationModule final : public WorldModule {
 
   // Obstacles, then agents, once a frame.
   void OnAnimate() override;
-  int order() const override { return -100; }
+  ModuleOrder order() const override { return ModuleOrder::Navigation; }
   void Step(float dt);
 
   // Bakes the surfaces enabled since the last look (the first query after a scene load).

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/navigation/nav_internal.h"
 #include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -474,3 +475,15 @@ bool NavMeshAgent::SamplePathPosition(int mask, float maxDistance, NavMeshHit& h
 }
 
 }  // namespace engine
+
+void engine::NavMeshAgent::Bind() {
+  RegisterType<NavMeshAgent>("NavMeshAgent")
+      .Field("speed", &NavMeshAgent::speed)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Field("acceleration", &NavMeshAgent::acceleration)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Field("radius", &NavMeshAgent::radius)
+      .Field("height", &NavMeshAgent::height)
+      .Field("autoBraking", &NavMeshAgent::autoBraking)
+      .Field("areaMask", &NavMeshAgent::areaMask);
+}

@@ -14,6 +14,7 @@ struct NavAgentState;
 
 class NavMeshAgent : public Behaviour {
  public:
+  static void Bind();
   NavMeshAgent();
   NavMeshAgent(const NavMeshAgent& o);
   ~NavMeshAgent() override;

@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_mesh_obstacle.h"
 
 #include "engine/navigation/nav_internal.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -27,3 +28,16 @@ void NavMeshObstacle::OnDisable() {
 }
 
 }  // namespace engine
+
+void engine::NavMeshObstacle::Bind() {
+  RegisterType<NavMeshObstacle>("NavMeshObstacle")
+      .Field("shape", &NavMeshObstacle::shape)
+      .Field("center", &NavMeshObstacle::center)
+      .Field("size", &NavMeshObstacle::size)
+      .Field("radius", &NavMeshObstacle::radius)
+      .Field("height", &NavMeshObstacle::height)
+      .Field("carving", &NavMeshObstacle::carving)
+      .Field("carveOnlyStationary", &NavMeshObstacle::carveOnlyStationary)
+      .Field("carvingMoveThreshold", &NavMeshObstacle::carvingMoveThreshold)
+      .Field("carvingTimeToStationary", &NavMeshObstacle::carvingTimeToStationary);
+}

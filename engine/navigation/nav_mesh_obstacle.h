@@ -17,6 +17,7 @@ ENUM_NAMES(NavMeshObstacleShape, "NavMeshObstacleShape", {NavMeshObstacleShape::
 
 class NavMeshObstacle : public Behaviour {
  public:
+  static void Bind();
   NavMeshObstacle() = default;
   // A copy starts without a cut of its own.
   NavMeshObstacle(const NavMeshObstacle& o);

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 namespace {
@@ -131,3 +132,24 @@ void NavMeshSurface::OnDisable() {
 }
 
 }  // namespace engine
+
+void engine::NavMeshModifier::Bind() {
+  RegisterType<NavMeshModifier>("NavMeshModifier")
+      .Field("overrideArea", &NavMeshModifier::overrideArea)
+      .Field("area", &NavMeshModifier::area)
+      .Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild);
+}
+
+void engine::NavMeshSurface::Bind() {
+  RegisterType<NavMeshSurface>("NavMeshSurface")
+      .Field("collectObjects", &NavMeshSurface::collectObjects)
+      .Field("layerMask", &NavMeshSurface::layerMask)
+      .Field("defaultArea", &NavMeshSurface::defaultArea)
+      .Field("agentRadius", &NavMeshSurface::agentRadius)
+      .Field("agentHeight", &NavMeshSurface::agentHeight)
+      .Field("agentSlope", &NavMeshSurface::agentSlope)
+      .Field("agentClimb", &NavMeshSurface::agentClimb)
+      .Field("voxelSize", &NavMeshSurface::voxelSize)
+      .Field("tileSize", &NavMeshSurface::tileSize)
+      .Field("maxObstacles", &NavMeshSurface::maxObstacles);
+}

@@ -14,6 +14,7 @@ namespace engine {
 // On an object (and so on its children): its area for baking, or leave it out.
 class NavMeshModifier : public Behaviour {
  public:
+  static void Bind();
   bool overrideArea = false;
   int area = 0;
   bool ignoreFromBuild = false;
@@ -24,6 +25,7 @@ ENUM_NAMES(CollectObjects, "CollectObjects", {CollectObjects::All, "All"}, {Coll
 
 class NavMeshSurface : public Behaviour {
  public:
+  static void Bind();
   CollectObjects collectObjects = CollectObjects::All;
   int layerMask = -1;
   int defaultArea = 0;

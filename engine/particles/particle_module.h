@@ -10,6 +10,7 @@ class ParticleSystem;
 
 class ParticleModule final : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::Particles; }
   void OnLateFrame() override;
   void Add(ParticleSystem* p);
   void Remove(ParticleSystem* p);

@@ -249,6 +249,7 @@ class PhysicsScene {
 // The simulation hooked into the frame.
 class PhysicsModule : public WorldModule {
  public:
+  ModuleOrder order() const override { return ModuleOrder::Physics; }
   PhysicsModule();
   ~PhysicsModule() override;
   void OnFixedStep() override;

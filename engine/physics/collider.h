@@ -18,6 +18,7 @@ class PhysicsScene;
 
 class Collider : public Behaviour {
  public:
+  static void Bind();
   enum class Kind { Box, Sphere, Capsule, Mesh, Wheel };
 
   Collider() = default;
@@ -63,6 +64,7 @@ class Collider : public Behaviour {
 
 class BoxCollider : public Collider {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Box; }
   Vector3 center() const { return center_; }
   void set_center(Vector3 c) { center_ = c; MarkShapeDirty(); }
@@ -76,6 +78,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Sphere; }
   Vector3 center() const { return center_; }
   void set_center(Vector3 c) { center_ = c; MarkShapeDirty(); }
@@ -89,6 +92,7 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Capsule; }
   Vector3 center() const { return center_; }
   void set_center(Vector3 c) { center_ = c; MarkShapeDirty(); }
@@ -110,12 +114,14 @@ class CapsuleCollider : public Collider {
 
 // Triangles for a mesh collider, in the collider object's local space.
 struct CollisionMesh {
+  static void Bind();
   std::vector<Vector3> vertices;
   std::vector<int> triangles;  // three vertex indices per triangle
 };
 
 class MeshCollider : public Collider {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Mesh; }
   const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return mesh_; }
   void set_sharedMesh(std::shared_ptr<const CollisionMesh> m) { mesh_ = std::move(m); MarkShapeDirty(); }

@@ -1,6 +1,7 @@
 // Component side of the physics layer: settings, forces and read-outs forwarded to the scene.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -9,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/physics/bullet_private.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -667,3 +669,180 @@ float HingeJoint::velocity() const {
 }
 
 }  // namespace engine
+
+namespace {
+// Documents cannot hold infinity: the largest float stands for it.
+float ToDocument(float v) { return v > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max() : v; }
+float FromDocument(float v) { return v >= std::numeric_limits<float>::max() ? engine::Mathf::Infinity : v; }
+}  // namespace
+
+void engine::PhysicMaterial::Bind() {
+  RegisterType<PhysicMaterial>("PhysicMaterial")
+      .Field("name", &PhysicMaterial::name)
+      .Field("dynamicFriction", &PhysicMaterial::dynamicFriction)
+      .Field("staticFriction", &PhysicMaterial::staticFriction)
+      .Field("bounciness", &PhysicMaterial::bounciness)
+      .Field("frictionCombine", &PhysicMaterial::frictionCombine)
+      .Field("bounceCombine", &PhysicMaterial::bounceCombine);
+}
+
+void engine::JointSpring::Bind() {
+  RegisterType<JointSpring>("JointSpring")
+      .Field("spring", &JointSpring::spring)
+      .Field("damper", &JointSpring::damper)
+      .Field("targetPosition", &JointSpring::targetPosition);
+}
+
+void engine::JointLimits::Bind() {
+  RegisterType<JointLimits>("JointLimits")
+      .Field("min", &JointLimits::min)
+      .Field("max", &JointLimits::max)
+      .Field("bounciness", &JointLimits::bounciness);
+}
+
+void engine::JointMotor::Bind() {
+  RegisterType<JointMotor>("JointMotor")
+      .Field("targetVelocity", &JointMotor::targetVelocity)
+      .Field("force", &JointMotor::force)
+      .Field("freeSpin", &JointMotor::freeSpin);
+}
+
+void engine::SoftJointLimit::Bind() {
+  RegisterType<SoftJointLimit>("SoftJointLimit")
+      .Field("limit", &SoftJointLimit::limit)
+      .Field("bounciness", &SoftJointLimit::bounciness);
+}
+
+void engine::WheelFrictionCurve::Bind() {
+  RegisterType<WheelFrictionCurve>("WheelFrictionCurve")
+      .Field("extremumSlip", &WheelFrictionCurve::extremumSlip)
+      .Field("extremumValue", &WheelFrictionCurve::extremumValue)
+      .Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
+      .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
+      .Field("stiffness", &WheelFrictionCurve::stiffness);
+}
+
+void engine::CollisionMesh::Bind() {
+  RegisterType<CollisionMesh>("CollisionMesh")
+      .Field("vertices", &CollisionMesh::vertices)
+      .Field("triangles", &CollisionMesh::triangles);
+}
+
+void engine::Rigidbody::Bind() {
+  RegisterType<Rigidbody>("Rigidbody")
+      .Property("mass", &Rigidbody::mass, &Rigidbody::set_mass)
+      .Property("drag", &Rigidbody::drag, &Rigidbody::set_drag)
+      .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::set_angularDrag)
+      .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::set_useGravity)
+      .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::set_isKinematic)
+      .Property(
+          "constraints", [](const Rigidbody* r) { return r->constraints(); },
+          [](Rigidbody* r, int c) { r->set_constraints(c); })
+      .Property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::set_maxAngularVelocity);
+}
+
+void engine::Collider::Bind() {
+  RegisterType<Collider>("Collider")
+      .Property("isTrigger", &Collider::isTrigger, &Collider::set_isTrigger)
+      .Property("sharedMaterial", &Collider::sharedMaterial, &Collider::set_sharedMaterial);
+}
+
+void engine::BoxCollider::Bind() {
+  RegisterType<BoxCollider>("BoxCollider")
+      .Base<Collider>()
+      .Property("center", &BoxCollider::center, &BoxCollider::set_center)
+      .Property("size", &BoxCollider::size, &BoxCollider::set_size);
+}
+
+void engine::SphereCollider::Bind() {
+  RegisterType<SphereCollider>("SphereCollider")
+      .Base<Collider>()
+      .Property("center", &SphereCollider::center, &SphereCollider::set_center)
+      .Property("radius", &SphereCollider::radius, &SphereCollider::set_radius);
+}
+
+void engine::CapsuleCollider::Bind() {
+  RegisterType<CapsuleCollider>("CapsuleCollider")
+      .Base<Collider>()
+      .Property("center", &CapsuleCollider::center, &CapsuleCollider::set_center)
+      .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius)
+      .Property("height", &CapsuleCollider::height, &CapsuleCollider::set_height)
+      .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::set_direction);
+}
+
+void engine::MeshCollider::Bind() {
+  RegisterType<MeshCollider>("MeshCollider")
+      .Base<Collider>()
+      .Property(
+          "sharedMesh", [](const MeshCollider* m) { return std::const_pointer_cast<CollisionMesh>(m->sharedMesh()); },
+          [](MeshCollider* m, std::shared_ptr<CollisionMesh> mesh) { m->set_sharedMesh(std::move(mesh)); })
+      .Property("convex", &MeshCollider::convex, &MeshCollider::set_convex);
+}
+
+void engine::WheelCollider::Bind() {
+  RegisterType<WheelCollider>("WheelCollider")
+      .Base<Collider>()
+      .Property("center", &WheelCollider::center, &WheelCollider::set_center)
+      .Property("radius", &WheelCollider::radius, &WheelCollider::set_radius)
+      .Property("suspensionDistance", &WheelCollider::suspensionDistance, &WheelCollider::set_suspensionDistance)
+      .Property("suspensionSpring", &WheelCollider::suspensionSpring, &WheelCollider::set_suspensionSpring)
+      .Property("forceAppPointDistance", &WheelCollider::forceAppPointDistance,
+                &WheelCollider::set_forceAppPointDistance)
+      .Property("mass", &WheelCollider::mass, &WheelCollider::set_mass)
+      .Property("wheelDampingRate", &WheelCollider::wheelDampingRate, &WheelCollider::set_wheelDampingRate)
+      .Property("forwardFriction", &WheelCollider::forwardFriction, &WheelCollider::set_forwardFriction)
+      .Property("sidewaysFriction", &WheelCollider::sidewaysFriction, &WheelCollider::set_sidewaysFriction);
+}
+
+void engine::Joint::Bind() {
+  RegisterType<Joint>("Joint")
+      .Property(
+          "connectedBody", [](const Joint* j) { return Handle<Rigidbody>(j->connectedBody()); },
+          [](Joint* j, Handle<Rigidbody> rb) { j->set_connectedBody(rb.get()); })
+      .Property("anchor", &Joint::anchor, &Joint::set_anchor)
+      .Property("connectedAnchor", &Joint::connectedAnchor, &Joint::set_connectedAnchor)
+      .Property("autoConfigureConnectedAnchor", &Joint::autoConfigureConnectedAnchor,
+                &Joint::set_autoConfigureConnectedAnchor)
+      .Property("axis", &Joint::axis, &Joint::set_axis)
+      .Property(
+          "breakForce", [](const Joint* j) { return ToDocument(j->breakForce()); },
+          [](Joint* j, float f) { j->set_breakForce(FromDocument(f)); })
+      .Property(
+          "breakTorque", [](const Joint* j) { return ToDocument(j->breakTorque()); },
+          [](Joint* j, float t) { j->set_breakTorque(FromDocument(t)); })
+      .Property("enableCollision", &Joint::enableCollision, &Joint::set_enableCollision);
+}
+
+void engine::FixedJoint::Bind() {
+  RegisterType<FixedJoint>("FixedJoint").Base<Joint>();
+}
+
+void engine::HingeJoint::Bind() {
+  RegisterType<HingeJoint>("HingeJoint")
+      .Base<Joint>()
+      .Property("useLimits", &HingeJoint::useLimits, &HingeJoint::set_useLimits)
+      .Property("limits", &HingeJoint::limits, &HingeJoint::set_limits)
+      .Property("useMotor", &HingeJoint::useMotor, &HingeJoint::set_useMotor)
+      .Property("motor", &HingeJoint::motor, &HingeJoint::set_motor)
+      .Property("useSpring", &HingeJoint::useSpring, &HingeJoint::set_useSpring)
+      .Property("spring", &HingeJoint::spring, &HingeJoint::set_spring);
+}
+
+void engine::CharacterJoint::Bind() {
+  RegisterType<CharacterJoint>("CharacterJoint")
+      .Base<Joint>()
+      .Property("swingAxis", &CharacterJoint::swingAxis, &CharacterJoint::set_swingAxis)
+      .Property("lowTwistLimit", &CharacterJoint::lowTwistLimit, &CharacterJoint::set_lowTwistLimit)
+      .Property("highTwistLimit", &CharacterJoint::highTwistLimit, &CharacterJoint::set_highTwistLimit)
+      .Property("swing1Limit", &CharacterJoint::swing1Limit, &CharacterJoint::set_swing1Limit)
+      .Property("swing2Limit", &CharacterJoint::swing2Limit, &CharacterJoint::set_swing2Limit);
+}
+
+void engine::SpringJoint::Bind() {
+  RegisterType<SpringJoint>("SpringJoint")
+      .Base<Joint>()
+      .Property("spring", &SpringJoint::spring, &SpringJoint::set_spring)
+      .Property("damper", &SpringJoint::damper, &SpringJoint::set_damper)
+      .Property("minDistance", &SpringJoint::minDistance, &SpringJoint::set_minDistance)
+      .Property("maxDistance", &SpringJoint::maxDistance, &SpringJoint::set_maxDistance);
+}

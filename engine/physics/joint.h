@@ -16,6 +16,7 @@ class PhysicsScene;
 
 class Joint : public Behaviour {
  public:
+  static void Bind();
   enum class Kind { Fixed, Hinge, Character, Spring };
   Joint() = default;
   Joint(const Joint& o);
@@ -70,12 +71,14 @@ class Joint : public Behaviour {
 
 class FixedJoint : public Joint {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Fixed; }
 };
 
 // Rotation about the axis only; the angle is measured from the pose at creation.
 class HingeJoint : public Joint {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Hinge; }
   bool useLimits() const { return useLimits_; }
   void set_useLimits(bool on) { useLimits_ = on; Apply(); }
@@ -108,6 +111,7 @@ class HingeJoint : public Joint {
 // perpendicular to both.
 class CharacterJoint : public Joint {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Character; }
   Vector3 swingAxis() const { return swingAxis_; }
   void set_swingAxis(Vector3 a) { swingAxis_ = a; Rebuild(); }
@@ -132,6 +136,7 @@ class CharacterJoint : public Joint {
 // maxDistance]; rotation is free.
 class SpringJoint : public Joint {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Spring; }
   float spring() const { return spring_; }
   void set_spring(float s) { spring_ = s; }

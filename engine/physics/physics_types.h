@@ -42,6 +42,7 @@ enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maxim
 // Surface properties shared by colliders. Changes take effect on the next fixed step.
 class PhysicMaterial {
  public:
+  static void Bind();
   PhysicMaterial() = default;
   explicit PhysicMaterial(std::string n) : name(std::move(n)) {}
   std::string name;
@@ -89,27 +90,32 @@ struct RaycastHit {
 
 // Joint and wheel parameters.
 struct JointLimits {
+  static void Bind();
   float min = 0;  // degrees
   float max = 0;
   float bounciness = 0;
 };
 struct JointSpring {
+  static void Bind();
   float spring = 0;
   float damper = 0;
   float targetPosition = 0;
 };
 struct JointMotor {
+  static void Bind();
   float targetVelocity = 0;  // degrees per second
   float force = 0;
   bool freeSpin = false;
 };
 struct SoftJointLimit {
+  static void Bind();
   float limit = 0;  // degrees
   float bounciness = 0;
 };
 
 // Tyre friction by slip: rising to the extremum, falling to the asymptote.
 struct WheelFrictionCurve {
+  static void Bind();
   float extremumSlip = 0.4f;
   float extremumValue = 1.0f;
   float asymptoteSlip = 0.8f;

@@ -36,7 +36,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 
 struct WheelWork {
   WheelCollider* w;
-  btVector3 contact, normal, fwd, side;
+  btVector3 contact, normal, fwd, side;  // contact: the ground point the wheel touches
+  btVector3 app;                         // where the suspension and tyre forces act on the body
   btRigidBody* ground = nullptr;
   float invMassFwd = 0, invMassSide = 0;
   float accF = 0, accS = 0, accB = 0;
@@ -147,7 +148,7 @@ void PhysicsScene::StepWheels(float dt) {
       body->applyImpulse(up * impulse, appPoint - com);
       if (ww.ground) ww.ground->applyImpulse(-up * impulse, ww.contact - ww.ground->getCenterOfMassPosition());
       ww.load = fs;
-      ww.contact = appPoint;
+      ww.app = appPoint;
       ww.invMassFwd = body->computeImpulseDenominator(appPoint, ww.fwd);
       ww.invMassSide = body->computeImpulseDenominator(appPoint, ww.side);
       // Wheel spin: motor and bearing damping.
@@ -171,7 +172,7 @@ void PhysicsScene::StepWheels(float dt) {
     // Sequential impulses over the wheels of the body.
     for (int iter = 0; iter < 4; ++iter) {
       for (WheelWork& ww : work) {
-        btVector3 rel = ww.contact - body->getCenterOfMassPosition();
+        btVector3 rel = ww.app - body->getCenterOfMassPosition();
         btVector3 vG = ww.ground ? ww.ground->getVelocityInLocalPoint(ww.contact - ww.ground->getCenterOfMassPosition())
                                  : btVector3(0, 0, 0);
         btVector3 v = body->getVelocityInLocalPoint(rel) + extDv - vG;

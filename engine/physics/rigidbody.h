@@ -14,6 +14,7 @@ class PhysicsScene;
 
 class Rigidbody : public Behaviour {
  public:
+  static void Bind();
   Rigidbody() = default;
   Rigidbody(const Rigidbody& o);
   ~Rigidbody() override;

@@ -7,6 +7,7 @@ namespace engine {
 
 class WheelCollider : public Collider {
  public:
+  static void Bind();
   Kind kind() const override { return Kind::Wheel; }
 
   // Top of the suspension travel, in the wheel object's local space.

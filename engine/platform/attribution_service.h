@@ -8,16 +8,13 @@
 namespace engine {
 
 struct AdRevenue {
-  std::string source;  // which ad network's SDK earned it
+  std::string source;  // the source identifier the caller gives what earned it
   double revenue = 0;
   std::string currency;
 };
 
 class AttributionService {
  public:
-  static constexpr const char* kSourceAdMob = "admob_sdk";
-  static constexpr const char* kSourceMediation = "mediation_sdk";
-
   virtual ~AttributionService() = default;
   virtual void TrackAdRevenue(const AdRevenue& revenue) = 0;
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/base/main_thread.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 namespace {
@@ -177,9 +178,13 @@ class Workers {
   std::atomic<bool> stopping_{false};
 };
 
-void Deliver(HttpClient::Callback done, HttpResponse response) {
+// owner: the life of the callback's owner, or null for a callback without one.
+void Deliver(HttpClient::Callback done, HttpResponse response, std::shared_ptr<detail::Life> owner) {
   if (!done) return;
-  MainThread::Post([done = std::move(done), response = std::move(response)] { done(response); });
+  MainThread::Post([done = std::move(done), response = std::move(response), owner = std::move(owner)] {
+    if (owner && !owner->alive) return;
+    done(response);
+  });
 }
 
 struct Request {
@@ -216,18 +221,29 @@ HttpResponse Perform(const Request& req) {
   const auto deadline = started + limit;
   bool pastDeadline = false;
   Workers::Get().Track(&client);
-  httplib::Result result = [&] {
-    if (req.post) return client.Post(url.target, headers, req.body, "application/x-www-form-urlencoded");
-    return client.Get(url.target, headers, [&](uint64_t, uint64_t) {
-      pastDeadline = Clock::now() > deadline;
-      return !pastDeadline;
-    });
-  }();
+  // The deadline bounds the whole reply: checked as each part of the body arrives (chunked
+  // replies included).
+  std::string body;
+  httplib::Request request;
+  request.method = req.post ? "POST" : "GET";
+  request.path = url.target;
+  request.headers = headers;
+  if (req.post) {
+    request.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
+    request.body = req.body;
+  }
+  request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+    pastDeadline = Clock::now() > deadline;
+    if (pastDeadline) return false;
+    body.append(data, size);
+    return true;
+  };
+  httplib::Result result = client.send(request);
   Workers::Get().Untrack(&client);
 
   if (result) {
     out.status = result->status;
-    out.body = std::move(result->body);
+    out.body = std::move(body);
     if (out.status >= 400) out.error = "HTTP " + std::to_string(out.status);
     return out;
   }
@@ -247,8 +263,8 @@ HttpResponse Perform(const Request& req) {
   return out;
 }
 
-void Start(Request req, HttpClient::Callback done) {
-  Workers::Get().Run([req = std::move(req), done = std::move(done)]() mutable {
+void Start(Request req, HttpClient::Callback done, std::shared_ptr<detail::Life> owner = nullptr) {
+  Workers::Get().Run([req = std::move(req), done = std::move(done), owner = std::move(owner)]() mutable {
     HttpResponse response;
     try {
       response = Perform(req);
@@ -256,7 +272,7 @@ void Start(Request req, HttpClient::Callback done) {
       response = HttpResponse{};
       response.error = std::string("Request failed: ") + e.what();
     }
-    Deliver(std::move(done), std::move(response));
+    Deliver(std::move(done), std::move(response), std::move(owner));
   });
 }
 
@@ -269,6 +285,16 @@ void HttpClient::Get(const std::string& url, const HttpHeaders& headers, Callbac
 void HttpClient::PostForm(const std::string& url, const HttpFormFields& fields, const HttpHeaders& headers,
                           Callback done, double timeoutSeconds) {
   Start(Request{true, url, headers, EncodeForm(fields), timeoutSeconds}, std::move(done));
+}
+
+void HttpClient::Get(const Object& owner, const std::string& url, const HttpHeaders& headers, Callback done,
+                     double timeoutSeconds) {
+  Start(Request{false, url, headers, {}, timeoutSeconds}, std::move(done), owner.life());
+}
+
+void HttpClient::PostForm(const Object& owner, const std::string& url, const HttpFormFields& fields,
+                          const HttpHeaders& headers, Callback done, double timeoutSeconds) {
+  Start(Request{true, url, headers, EncodeForm(fields), timeoutSeconds}, std::move(done), owner.life());
 }
 
 std::string HttpClient::EncodeForm(const HttpFormFields& fields) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Object;
+
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
 
@@ -33,6 +35,13 @@ class HttpClient {
   // Content-Type among the headers is replaced by it).
   static void PostForm(const std::string& url, const HttpFormFields& fields, const HttpHeaders& headers,
                        Callback done, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+  // The same requests with an owner (a component, an asset): when the owner is destroyed before
+  // the reply arrives, the callback is dropped, so it never reaches a destroyed object.
+  static void Get(const Object& owner, const std::string& url, const HttpHeaders& headers, Callback done,
+                  double timeoutSeconds = kDefaultTimeoutSeconds);
+  static void PostForm(const Object& owner, const std::string& url, const HttpFormFields& fields,
+                       const HttpHeaders& headers, Callback done, double timeoutSeconds = kDefaultTimeoutSeconds);
 
   // "a=1&b=x+y": the form body of the fields.
   static std::string EncodeForm(const HttpFormFields& fields);

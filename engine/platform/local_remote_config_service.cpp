@@ -4,11 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/platform/platform.h"
+#include "engine/serialization/json.h"
 
 namespace engine {
 namespace {
@@ -17,7 +16,7 @@ int64_t NowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string ValueText(const nlohmann::json& v) {
+std::string ValueText(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
   return v.dump();
@@ -25,11 +24,13 @@ std::string ValueText(const nlohmann::json& v) {
 
 // Reads the document's values; false with the reason when it cannot be used.
 bool ParseDocument(const std::string& text, std::map<std::string, std::string>& out, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
+  std::string parseError;
+  std::optional<Json> parsed = ParseJson(text, parseError);
+  if (!parsed) {
+    error = "not valid JSON (" + parseError + ")";
     return false;
   }
+  const Json& doc = *parsed;
   if (!doc.is_object()) {
     error = "not a JSON object";
     return false;

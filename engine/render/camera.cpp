@@ -5,6 +5,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -141,3 +142,18 @@ bool GeometryUtility::TestPlanesAABB(const Plane* planes, int count, const Bound
 }
 
 }  // namespace engine
+
+void engine::Camera::Bind() {
+  RegisterType<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("rect", &Camera::rect)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("targetTexture", &Camera::targetTexture);
+}

@@ -25,6 +25,7 @@ ENUM_NAMES(CameraClearFlags, "CameraClearFlags", {CameraClearFlags::Skybox, "Sky
 
 class Camera : public Behaviour {
  public:
+  static void Bind();
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;

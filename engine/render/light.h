@@ -16,6 +16,7 @@ ENUM_NAMES(LightShadows, "LightShadows", {LightShadows::None, "None"}, {LightSha
 
 class Light : public Behaviour {
  public:
+  static void Bind();
   LightType type = LightType::Point;
   Color color = Color::white();
   float intensity = 1.0f;

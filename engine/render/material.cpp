@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -109,3 +110,9 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 }
 
 }  // namespace engine
+
+void engine::Material::Bind() {
+  RegisterType<Material>("Material")
+      .Property("shader", &Material::shaderName, &Material::set_shaderName)
+      .Property("color", &Material::color, &Material::set_color);
+}

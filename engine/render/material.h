@@ -72,6 +72,7 @@ class PropertyAccess {
 
 class Material : public Object, public PropertyAccess<Material> {
  public:
+  static void Bind();
   Material() = default;
   explicit Material(Shader* shader);
   // Same shader, properties, keywords, queue and name.

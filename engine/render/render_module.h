@@ -26,7 +26,7 @@ class RenderModule final : public WorldModule {
 
   void OnLateFrame() override;
   void OnEndOfFrame() override;
-  int order() const override { return 100; }
+  ModuleOrder order() const override { return ModuleOrder::Render; }
 
   // A material, mesh or texture made at run time; it lives until destroyed or the world ends.
   template <typename T, typename... A>

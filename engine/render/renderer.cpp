@@ -7,6 +7,7 @@
 #include "engine/render/render_module.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -215,3 +216,79 @@ void TrailRenderer::Record(double now) {
 }
 
 }  // namespace engine
+
+void engine::Renderer::Bind() {
+  RegisterType<Renderer>("Renderer")
+      .Property(
+          "sharedMaterials",
+          [](const Renderer* r) {
+            std::vector<Handle<Material>> out;
+            for (Material* m : r->sharedMaterials()) out.emplace_back(m);
+            return out;
+          },
+          [](Renderer* r, std::vector<Handle<Material>> v) {
+            std::vector<Material*> mats;
+            for (auto& h : v) mats.push_back(h.get());
+            r->set_sharedMaterials(mats);
+          })
+      .Field("shadowCastingMode", &Renderer::shadowCastingMode)
+      .Field("receiveShadows", &Renderer::receiveShadows)
+      .Field("sortingOrder", &Renderer::sortingOrder);
+}
+
+void engine::MeshFilter::Bind() {
+  RegisterType<MeshFilter>("MeshFilter")
+      .Property(
+          "sharedMesh", [](const MeshFilter* f) { return Handle<Mesh>(f->sharedMesh()); },
+          [](MeshFilter* f, Handle<Mesh> m) { f->set_sharedMesh(m.get()); });
+}
+
+void engine::MeshRenderer::Bind() {
+  RegisterType<MeshRenderer>("MeshRenderer").Base<Renderer>();
+}
+
+void engine::SkinnedMeshRenderer::Bind() {
+  RegisterType<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+      .Base<Renderer>()
+      .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+      .Field("bones", &SkinnedMeshRenderer::bones)
+      .Field("rootBone", &SkinnedMeshRenderer::rootBone)
+      .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+}
+
+void engine::SpriteRenderer::Bind() {
+  RegisterType<SpriteRenderer>("SpriteRenderer")
+      .Base<Renderer>()
+      .Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
+}
+
+void engine::LineRenderer::Bind() {
+  RegisterType<LineRenderer>("LineRenderer")
+      .Base<Renderer>()
+      .Property(
+          "positions", [](const LineRenderer* l) { return l->GetPositions(); },
+          [](LineRenderer* l, std::vector<Vector3> p) { l->SetPositions(p); })
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop);
+}
+
+void engine::TrailRenderer::Bind() {
+  RegisterType<TrailRenderer>("TrailRenderer")
+      .Base<Renderer>()
+      .Field("time", &TrailRenderer::time)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("emitting", &TrailRenderer::emitting)
+      .Field("startWidth", &TrailRenderer::startWidth)
+      .Field("endWidth", &TrailRenderer::endWidth)
+      .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
+      .Field("startColor", &TrailRenderer::startColor)
+      .Field("endColor", &TrailRenderer::endColor);
+}

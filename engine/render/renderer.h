@@ -20,6 +20,7 @@ ENUM_NAMES(ShadowCastingMode, "Rendering.ShadowCastingMode", {ShadowCastingMode:
 
 class Renderer : public Behaviour {
  public:
+  static void Bind();
   Renderer() = default;
   // A copy draws with the same materials (instances included) and makes its own instances.
   Renderer(const Renderer& o);
@@ -70,6 +71,7 @@ class Renderer : public Behaviour {
 // Holds the mesh a mesh renderer draws.
 class MeshFilter : public Component {
  public:
+  static void Bind();
   MeshFilter() = default;
   MeshFilter(const MeshFilter& o) : Component(o), mesh_(o.mesh_) {}
   Mesh* sharedMesh() const { return mesh_.get(); }
@@ -91,11 +93,13 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
  public:
+  static void Bind();
   Bounds bounds() const override;
 };
 
 class SkinnedMeshRenderer : public Renderer {
  public:
+  static void Bind();
   Handle<Mesh> sharedMesh;
   std::vector<Handle<Transform>> bones;
   Handle<Transform> rootBone;
@@ -115,6 +119,7 @@ class SkinnedMeshRenderer : public Renderer {
 
 class SpriteRenderer : public Renderer {
  public:
+  static void Bind();
   Handle<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;
@@ -126,6 +131,7 @@ class SpriteRenderer : public Renderer {
 // world space, or in the object's space when useWorldSpace is off.
 class LineRenderer : public Renderer {
  public:
+  static void Bind();
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // New points are at the origin.
   void set_positionCount(int n);
@@ -152,6 +158,7 @@ class LineRenderer : public Renderer {
 // recorded each frame once the object has moved minVertexDistance from the last one.
 class TrailRenderer : public Renderer {
  public:
+  static void Bind();
   float time = 5.0f;
   float minVertexDistance = 0.1f;
   bool emitting = true;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/scene/world.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ void Component::SetNameImpl(std::string n) {
 }
 
 bool Component::InvokeMethod(std::string_view method, const std::any& arg) {
-  const MethodRegistry::Fn* fn = MethodRegistry::Find(typeid(*this), method);
+  const MethodFn* fn = TypeRegistry::FindMethod(typeid(*this), method);
   if (!fn) return false;
   World::Guard(this, [&] { (*fn)(*this, arg); });
   return true;
@@ -79,46 +80,15 @@ bool Behaviour::IsInvoking(std::string_view method) const {
 }
 
 namespace {
-struct MethodTables {
+struct OrderTable {
   std::mutex mu;
-  std::unordered_map<std::type_index, std::map<std::string, MethodRegistry::Fn, std::less<>>> tables;
-  std::unordered_map<std::type_index, std::vector<std::type_index>> bases;
   std::unordered_map<std::type_index, int> orders;
 };
-MethodTables& Tables() {
-  static MethodTables t;
+OrderTable& Tables() {
+  static OrderTable t;
   return t;
 }
-const MethodRegistry::Fn* FindIn(MethodTables& t, std::type_index type, std::string_view name, int depth) {
-  auto it = t.tables.find(type);
-  if (it != t.tables.end()) {
-    auto f = it->second.find(name);
-    if (f != it->second.end()) return &f->second;
-  }
-  if (depth > 16) return nullptr;
-  auto b = t.bases.find(type);
-  if (b != t.bases.end())
-    for (auto base : b->second)
-      if (auto* fn = FindIn(t, base, name, depth + 1)) return fn;
-  return nullptr;
-}
 }  // namespace
-
-void MethodRegistry::Add(std::type_index type, std::string name, Fn fn) {
-  auto& t = Tables();
-  std::lock_guard<std::mutex> lock(t.mu);
-  t.tables[type][std::move(name)] = std::move(fn);
-}
-const MethodRegistry::Fn* MethodRegistry::Find(std::type_index type, std::string_view name) {
-  auto& t = Tables();
-  std::lock_guard<std::mutex> lock(t.mu);
-  return FindIn(t, type, name, 0);
-}
-void MethodRegistry::DeclareBase(std::type_index derived, std::type_index base) {
-  auto& t = Tables();
-  std::lock_guard<std::mutex> lock(t.mu);
-  t.bases[derived].push_back(base);
-}
 
 void ExecutionOrder::SetFor(std::type_index type, int order) {
   auto& t = Tables();

@@ -129,31 +129,6 @@ class Behaviour : public Component {
   uint64_t seq_ = 0;
 };
 
-// Names a component type's registered no-argument (or one-argument) methods, used by animation
-// events, messages and designer-bound call lists.
-class MethodRegistry {
- public:
-  using Fn = std::function<void(Component&, const std::any&)>;
-  template <typename T>
-  static void Register(std::string name, void (T::*m)()) {
-    Add(typeid(T), std::move(name), [m](Component& c, const std::any&) { (static_cast<T&>(c).*m)(); });
-  }
-  template <typename T, typename A>
-  static void Register(std::string name, void (T::*m)(A)) {
-    Add(typeid(T), std::move(name), [m](Component& c, const std::any& a) {
-      using D = std::decay_t<A>;
-      if (auto* v = std::any_cast<D>(&a))
-        (static_cast<T&>(c).*m)(*v);
-      else
-        (static_cast<T&>(c).*m)(D{});
-    });
-  }
-  static void Add(std::type_index type, std::string name, Fn fn);
-  // Also finds methods registered on base types that were declared with DeclareBase.
-  static const Fn* Find(std::type_index type, std::string_view name);
-  static void DeclareBase(std::type_index derived, std::type_index base);
-};
-
 // Execution order of update hooks per component type (lower runs first; default 0).
 class ExecutionOrder {
  public:

@@ -64,7 +64,7 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 
 void GameObject::set_layer(int l) {
   if (l < 0 || l > 31) {
-    Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+    Log::Error("Layer out of range: a layer is a number from 0 to 31");
     return;
   }
   layer_ = l;
@@ -323,7 +323,7 @@ void Instantiator::Adopt(const std::vector<GameObject*>& roots, Scene& scene) {
 
 GameObject* Instantiate(const GameObject* original) {
   if (!original) {
-    Log::Error("The Object you want to instantiate is null.");
+    Log::Error("Instantiate: nothing to copy (null)");
     return nullptr;
   }
   return Instantiator::Clone(*original, nullptr, false);
@@ -331,7 +331,7 @@ GameObject* Instantiate(const GameObject* original) {
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
   if (!original) {
-    Log::Error("The Object you want to instantiate is null.");
+    Log::Error("Instantiate: nothing to copy (null)");
     return nullptr;
   }
   return Instantiator::Clone(*original, parent, worldPositionStays);
@@ -339,7 +339,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!original) {
-    Log::Error("The Object you want to instantiate is null.");
+    Log::Error("Instantiate: nothing to copy (null)");
     return nullptr;
   }
   return Instantiator::Clone(*original, parent, false, &position, &rotation);

@@ -108,7 +108,7 @@ float Time::unscaledDeltaTime() { return C().inFixed ? C().fixedDeltaTime : C().
 float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
 void Time::set_fixedDeltaTime(float step) {
   if (step <= 0.0001f) {
-    Log::Error("fixedDeltaTime must be larger than 0.0001");
+    Log::Error("The fixed time step must be above 0.0001 s");
     return;
   }
   C().fixedDeltaTime = step;
@@ -124,7 +124,7 @@ int Time::frameCount() { return C().frameCount; }
 float Time::timeScale() { return C().timeScale; }
 void Time::set_timeScale(float s) {
   if (s < 0) {
-    Log::Error("Time.timeScale is out of range. The value cannot be less than 0.");
+    Log::Error("The time scale cannot be negative");
     return;
   }
   C().timeScale = s;

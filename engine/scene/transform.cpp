@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/world.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -275,3 +276,10 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 }  // namespace engine
+
+void engine::Transform::Bind() {
+  RegisterType<Transform>("Transform")
+      .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
+      .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
+      .Property("localScale", &Transform::localScale, &Transform::set_localScale);
+}

@@ -12,6 +12,7 @@ enum class Space { World = 0, Self = 1 };
 // Position, rotation and scale of an object, and its place in the hierarchy.
 class Transform : public Component {
  public:
+  static void Bind();
   Transform() = default;
   Transform(const Transform& o);
   ~Transform() override;

@@ -287,7 +287,7 @@ void World::DestroyNow(Object* obj) {
       return;
     }
     if (c == go->transform()) {
-      Log::Error("Destroying the transform component is not permitted. Destroy the game object instead.", go);
+      Log::Error("A transform cannot be destroyed on its own; destroy its game object", go);
       return;
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -365,8 +365,8 @@ void World::DestroyObjectTree(GameObject* root) {
 Coroutine World::StartRoutine(Behaviour* owner, Routine&& r) {
   if (!r.valid()) return {};
   if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-    Log::Error("Coroutine couldn't be started because the the game object '" +
-                   (owner && owner->gameObject() ? owner->name() : std::string("?")) + "' is inactive!",
+    Log::Error("Routine not started: the object '" +
+                   (owner && owner->gameObject() ? owner->name() : std::string("?")) + "' is inactive",
                owner);
     return {};
   }
@@ -470,7 +470,7 @@ void World::StepRoutines(WaitKind phase) {
 
 uint64_t World::AddInvoke(Behaviour* owner, std::string method, std::function<void()> fn, float delay, float rate) {
   if (rate >= 0.0f && rate <= 0.00001f) {
-    Log::Error("Invoke repeat rate has to be larger than 0.00001F", owner);
+    Log::Error("A repeating call needs a repeat interval above 0.00001 s", owner);
     rate = -1.0f;
   }
   Invocation inv{nextInvokeId_++, owner, owner->life(), std::move(method), std::move(fn),
@@ -513,7 +513,7 @@ void World::RunInvokes() {
     if (fn) {
       Guard(owner, fn);
     } else if (!owner->InvokeMethod(method)) {
-      Log::Error("Trying to Invoke method: " + owner->name() + "." + method + " couldn't be called.", owner);
+      Log::Error("Delayed call of " + owner->name() + "." + method + " failed: no such registered method", owner);
     }
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& v) { return v.cancelled; }), invokes_.end());

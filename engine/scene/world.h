@@ -36,6 +36,36 @@ class Scene {
   std::vector<GameObject*> roots_;
 };
 
+// The frame, in order (World::Step):
+//   Start hooks of behaviours that have not started yet;
+//   fixed steps (as many as the elapsed scaled time holds): FixedUpdate hooks, the modules'
+//     OnFixedStep (simulation, then contact callbacks), routines waiting for the fixed update;
+//   the modules' OnInput (input sampling), the main-thread queue;
+//   Start hooks, Update hooks by execution order, routines waiting for the next frame, delayed calls;
+//   the modules' OnAnimate; LateUpdate hooks; the modules' OnLateFrame (layout, drawing);
+//   routines waiting for the end of the frame; deferred destroys; the modules' OnEndOfFrame.
+//
+// Within a phase the modules run in this one order; one entry per engine module, so the order
+// never depends on which module was created first. A new module takes its place in this list.
+enum class ModuleOrder : int {
+  ScriptedPlay,  // scripted play's virtual button presses (app/), read by this frame's sampling
+  Input,         // samples devices and injected input
+  Navigation,    // moves agents before animation reads their velocity
+  Physics,       // the simulation of the fixed step
+  Animation,     // animators and root motion
+  Audio,         // listener and sources (input: pause; late frame: positions and volumes)
+  Particles,     // particle simulation
+  UI,            // event system (input), canvas tweens and layout (animate, late frame)
+  Tween,         // tweens of values
+  DebugGui,      // the debug GUI's command list
+  SceneLoading,  // scene loads take effect
+  Render,        // cameras and renderers: recording, then trails at the end of the frame
+  DesktopDraw,   // the window's drawing
+  Resources,     // loaded resources (no phase)
+  VirtualInput,  // the virtual axes and buttons (no phase)
+  Extension,     // a module from outside the engine (a tool, a test probe): after the engine's
+};
+
 // Engine parts that run at fixed points of the frame (physics, animation, input, UI, audio, scene
 // loading). Created on first use through World::Module<T>() and dropped with the world.
 class WorldModule {
@@ -53,8 +83,8 @@ class WorldModule {
   virtual void OnEndOfFrame() {}
   // A game object is about to be destroyed (its components still exist).
   virtual void OnObjectDestroyed(GameObject& go) {}
-  // Lower runs first within a phase.
-  virtual int order() const { return 0; }
+  // The module's place in ModuleOrder.
+  virtual ModuleOrder order() const = 0;
 };
 
 class World {

@@ -48,6 +48,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view name, const TypeInfo** dec
   return nullptr;
 }
 
+const MethodFn* TypeInfo::FindMethod(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->base()) {
+    auto it = t->methods_.find(name);
+    if (it != t->methods_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
 void TypeInfo::WriteFields(const void* obj, Json& out, WriteContext& ctx) const {
   for (const auto& f : fields_) out[f->name()] = f->Write(obj, ctx);
   if (const TypeInfo* b = base()) b->WriteFields(upcast_(const_cast<void*>(obj)), out, ctx);
@@ -84,6 +92,11 @@ const TypeInfo* TypeRegistry::Find(std::string_view fullName) {
 
 const TypeInfo* TypeRegistry::Of(const Object& o) { return Find(typeid(o)); }
 
+const MethodFn* TypeRegistry::FindMethod(std::type_index type, std::string_view name) {
+  const TypeInfo* t = Find(type);
+  return t ? t->FindMethod(name) : nullptr;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
   for (auto& [name, t] : R().byName) out.push_back(t);
@@ -105,9 +118,5 @@ TypeInfo& TypeRegistry::Begin(std::string fullName, std::type_index type, TypeKi
   r.byName[fullName] = it->second.get();
   return *it->second;
 }
-
-namespace detail {
-void DeclareMethodBase(std::type_index derived, std::type_index base) { MethodRegistry::DeclareBase(derived, base); }
-}  // namespace detail
 
 }  // namespace engine

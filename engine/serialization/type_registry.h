@@ -1,17 +1,39 @@
 #pragma once
-// Type registration: every serializable type (plain record, component, data asset) registers its
-// full name and its serialized fields once, with a builder; reading and writing documents, the
-// typed JSON serializer, copying and the debug inspector all use that one description.
+// Type registration: every serializable type (plain record, component, data asset) describes its
+// full name, its serialized fields and properties and its named methods once, in a static Bind()
+// beside its own definitions; reading and writing documents, the typed JSON serializer, designer
+// call lists, messages, animation events and the debug inspector all use that one record.
+// Instantiate copies components through their copy constructors (fast, and it carries run-time
+// state too); a test over every registered component type holds each copy's registered fields
+// equal to the original's, so a field added here cannot be forgotten by a copy constructor.
 //
-//   engine::RegisterType<Game::ReachPointTask>("Game.GlobalComponent.Qwest.ReachPointTask")
-//       .Base<Game::BaseTask>()
-//       .Field("PointPosition", &Game::ReachPointTask::PointPosition)
-//       .Field("AdditionalPointRadius", &Game::ReachPointTask::AdditionalPointRadius);
+// How a new class registers itself:
 //
-// Registration is explicit: each library has a function (engine::RegisterEngineTypes,
-// later core::RegisterTypes ...) that the start-up calls, so nothing depends on the linker keeping
-// static initialisers of a static library. Registering a type again rebuilds its description.
+//   // quests/reach_point_task.h
+//   class ReachPointTask : public BaseTask {
+//    public:
+//     static void Bind();
+//     ...
+//   };
+//
+//   // quests/reach_point_task.cpp
+//   void Game::ReachPointTask::Bind() {
+//     engine::RegisterType<ReachPointTask>("Game.GlobalComponent.Qwest.ReachPointTask")
+//         .Base<BaseTask>()
+//         .Field("PointPosition", &ReachPointTask::PointPosition)
+//         .Property("Radius", &ReachPointTask::radius, &ReachPointTask::set_radius)
+//         .Method("OnReached", &ReachPointTask::OnReached);
+//   }
+//
+//   // quests/install.cpp: the library's Install() lists its types.
+//   engine::RegisterTypes<Game::BaseTask, Game::ReachPointTask>();
+//
+// Registration is explicit: start-up calls each library's Install() (app::InstallLibraries), so
+// nothing depends on the linker keeping static initialisers of a static library. Registering a
+// type again rebuilds its description.
+#include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +50,10 @@ class GameObject;
 class Component;
 class Object;
 class Transform;
+
+// A registered method called by name: with no argument, or with one (passed in the any; an
+// argument of another type calls it with a default value).
+using MethodFn = std::function<void(Component&, const std::any&)>;
 
 enum class TypeKind {
   Record,     // a plain type, by value or through shared pointers
@@ -67,6 +93,8 @@ class TypeInfo {
   }
   // A field of this type or of a base; null when none. *declaring receives the type declaring it.
   const FieldInfo* FindField(std::string_view name, const TypeInfo** declaring = nullptr) const;
+  // A named method of this type or of a registered base; null when none.
+  const MethodFn* FindMethod(std::string_view name) const;
 
   // Construction, by kind. Null when the type is abstract or has no default constructor.
   std::shared_ptr<void> MakeShared() const { return makeShared_ ? makeShared_() : nullptr; }
@@ -90,6 +118,7 @@ class TypeInfo {
   std::type_index type_;
   TypeKind kind_;
   std::vector<std::unique_ptr<FieldInfo>> fields_;
+  std::map<std::string, MethodFn, std::less<>> methods_;
   std::type_index baseType_ = typeid(void);
   void* (*upcast_)(void*) = nullptr;
   std::shared_ptr<void> (*makeShared_)() = nullptr;
@@ -107,6 +136,8 @@ class TypeRegistry {
   // The description of the object's dynamic type (a component or asset), or null.
   static const TypeInfo* Of(const Object& o);
   static std::vector<const TypeInfo*> All();
+  // The named method of a registered type (or its registered bases); null when none.
+  static const MethodFn* FindMethod(std::type_index type, std::string_view name);
   // Starts (or restarts) the description of a type; used by RegisterType.
   static TypeInfo& Begin(std::string fullName, std::type_index type, TypeKind kind);
 };
@@ -146,8 +177,6 @@ class PropertyField final : public FieldInfo {
   G get_;
   S set_;
 };
-
-void DeclareMethodBase(std::type_index derived, std::type_index base);
 }  // namespace detail
 
 template <typename T>
@@ -161,7 +190,6 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>: B must be a base of the type");
     info_->baseType_ = typeid(B);
     info_->upcast_ = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
-    if constexpr (std::is_base_of_v<Component, B>) detail::DeclareMethodBase(typeid(T), typeid(B));
     return *this;
   }
 
@@ -179,10 +207,22 @@ class TypeBuilder {
     return *this;
   }
 
-  // A named no-argument method for designer-bound call lists, messages and animation events.
+  // A named method for designer-bound call lists, messages, delayed calls and animation events.
   TypeBuilder& Method(std::string name, void (T::*m)()) {
     static_assert(std::is_base_of_v<Component, T>, "methods are registered on component types");
-    MethodRegistryAdd(std::move(name), m);
+    info_->methods_[std::move(name)] = [m](Component& c, const std::any&) { (static_cast<T&>(c).*m)(); };
+    return *this;
+  }
+  template <typename A>
+  TypeBuilder& Method(std::string name, void (T::*m)(A)) {
+    static_assert(std::is_base_of_v<Component, T>, "methods are registered on component types");
+    info_->methods_[std::move(name)] = [m](Component& c, const std::any& a) {
+      using D = std::decay_t<A>;
+      if (auto* v = std::any_cast<D>(&a))
+        (static_cast<T&>(c).*m)(*v);
+      else
+        (static_cast<T&>(c).*m)(D{});
+    };
     return *this;
   }
 
@@ -190,7 +230,6 @@ class TypeBuilder {
   static TypeBuilder Start(std::string fullName);
 
  private:
-  void MethodRegistryAdd(std::string name, void (T::*m)());
   TypeInfo* info_;
 };
 
@@ -200,17 +239,18 @@ TypeBuilder<T> RegisterType(std::string fullName) {
   return TypeBuilder<T>::Start(std::move(fullName));
 }
 
+// Registers each listed type through its static Bind(), in order.
+template <typename... T>
+void RegisterTypes() {
+  (T::Bind(), ...);
+}
+
 }  // namespace engine
 
 // ---- definitions that need the object layer ----
 #include "engine/scene/game_object.h"
 
 namespace engine {
-
-template <typename T>
-void TypeBuilder<T>::MethodRegistryAdd(std::string name, void (T::*m)()) {
-  MethodRegistry::Register<T>(std::move(name), m);
-}
 
 template <typename T>
 TypeBuilder<T> TypeBuilder<T>::Start(std::string fullName) {

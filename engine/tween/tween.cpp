@@ -107,7 +107,7 @@ struct TweenState {
 
 class TweenModule final : public WorldModule {
  public:
-  int order() const override { return 20; }
+  ModuleOrder order() const override { return ModuleOrder::Tween; }
   std::vector<std::shared_ptr<TweenState>> tweens;
 
   void OnAnimate() override {

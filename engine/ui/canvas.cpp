@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_module.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -223,3 +224,35 @@ bool CanvasGroup::GroupsBlockRaycasts(const GameObject* go) {
 }
 
 }  // namespace engine
+
+void engine::Canvas::Bind() {
+  RegisterType<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("worldCamera", &Canvas::worldCamera)
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+      .Field("pixelPerfect", &Canvas::pixelPerfect);
+}
+
+void engine::CanvasScaler::Bind() {
+  RegisterType<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("physicalUnit", &CanvasScaler::physicalUnit)
+      .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+      .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
+      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+}
+
+void engine::CanvasGroup::Bind() {
+  RegisterType<CanvasGroup>("CanvasGroup")
+      .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::set_alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}

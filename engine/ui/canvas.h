@@ -26,6 +26,7 @@ ENUM_NAMES(RenderMode, "RenderMode", {RenderMode::ScreenSpaceOverlay, "ScreenSpa
 
 class Canvas : public Behaviour {
  public:
+  static void Bind();
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   float referencePixelsPerUnit = 100;
   int sortingOrder = 0;
@@ -68,6 +69,7 @@ class Canvas : public Behaviour {
 
 class CanvasScaler : public Behaviour {
  public:
+  static void Bind();
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
   enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
   enum class Unit { Centimeters = 0, Millimeters = 1, Inches = 2, Points = 3, Picas = 4 };
@@ -95,6 +97,7 @@ ENUM_NAMES(CanvasScaler::Unit, "CanvasScaler+Unit", {CanvasScaler::Unit::Centime
 // Fades, disables and lets clicks through a subtree.
 class CanvasGroup : public Behaviour {
  public:
+  static void Bind();
   float alpha() const { return alpha_; }
   void set_alpha(float a);
   bool interactable = true;

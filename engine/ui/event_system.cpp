@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_module.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -315,3 +316,13 @@ void EventSystem::ReleaseAll() {
 }
 
 }  // namespace engine
+
+void engine::GraphicRaycaster::Bind() {
+  RegisterType<GraphicRaycaster>("GraphicRaycaster").Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+}
+
+void engine::EventSystem::Bind() {
+  RegisterType<EventSystem>("EventSystem")
+      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+      .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+}

@@ -147,6 +147,7 @@ class BaseRaycaster : public Behaviour {
 // Ray tests against the graphics of the canvas on its object.
 class GraphicRaycaster : public BaseRaycaster {
  public:
+  static void Bind();
   bool ignoreReversedGraphics = true;
   Canvas* canvas() const;
   void Raycast(const PointerEventData& e, std::vector<RaycastResult>& results) override;
@@ -155,6 +156,7 @@ class GraphicRaycaster : public BaseRaycaster {
 
 class EventSystem : public Behaviour {
  public:
+  static void Bind();
   int pixelDragThreshold = 10;
   bool sendNavigationEvents = true;
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_module.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -248,3 +249,38 @@ std::string Text::parsedText() const {
 }
 
 }  // namespace engine
+
+void engine::Graphic::Bind() {
+  RegisterType<Graphic>("Graphic")
+      .Property("color", &Graphic::color, &Graphic::set_color)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Property(
+          "material", [](const Graphic* g) { return Handle<Material>(g->material()); },
+          [](Graphic* g, Handle<Material> m) { g->set_material(m.get()); });
+}
+
+void engine::Image::Bind() {
+  RegisterType<Image>("Image")
+      .Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("fillCenter", &Image::fillCenter)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount);
+}
+
+void engine::Text::Bind() {
+  RegisterType<Text>("Text")
+      .Base<Graphic>()
+      .Property("text", &Text::text, &Text::set_text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("fontStyle", &Text::fontStyle)
+      .Field("alignment", &Text::alignment)
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("supportRichText", &Text::supportRichText)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+}

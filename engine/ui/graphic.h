@@ -15,6 +15,7 @@ class Canvas;
 
 class Graphic : public Behaviour {
  public:
+  static void Bind();
   Color color() const { return color_; }
   void set_color(Color c) { color_ = c; }
   bool raycastTarget = true;
@@ -56,6 +57,7 @@ class Graphic : public Behaviour {
 
 class Image : public Graphic {
  public:
+  static void Bind();
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
@@ -92,6 +94,7 @@ ENUM_NAMES(TextAnchor, "TextAnchor", {TextAnchor::UpperLeft, "UpperLeft"}, {Text
 
 class Text : public Graphic {
  public:
+  static void Bind();
   enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
   struct Run {
     std::string text;

@@ -33,7 +33,7 @@ struct LayoutGroup {
 
 class GuiModule final : public WorldModule {
  public:
-  int order() const override { return 30; }
+  ModuleOrder order() const override { return ModuleOrder::DebugGui; }
   void OnLateFrame() override { Run(); }
 
   std::vector<Handle<GuiBehaviour>> behaviours;

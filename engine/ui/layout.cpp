@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 namespace {
@@ -391,3 +392,65 @@ void AspectRatioFitter::Apply() {
 }
 
 }  // namespace engine
+
+void engine::RectOffset::Bind() {
+  RegisterType<RectOffset>("RectOffset")
+      .Field("left", &RectOffset::left)
+      .Field("right", &RectOffset::right)
+      .Field("top", &RectOffset::top)
+      .Field("bottom", &RectOffset::bottom);
+}
+
+void engine::LayoutElement::Bind() {
+  RegisterType<LayoutElement>("LayoutElement")
+      .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Field("minWidth", &LayoutElement::minWidth)
+      .Field("minHeight", &LayoutElement::minHeight)
+      .Field("preferredWidth", &LayoutElement::preferredWidth)
+      .Field("preferredHeight", &LayoutElement::preferredHeight)
+      .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+      .Field("flexibleHeight", &LayoutElement::flexibleHeight)
+      .Field("layoutPriority", &LayoutElement::layoutPriority);
+}
+
+void engine::LayoutGroup::Bind() {
+  RegisterType<LayoutGroup>("LayoutGroup")
+      .Field("padding", &LayoutGroup::padding)
+      .Field("childAlignment", &LayoutGroup::childAlignment);
+}
+
+void engine::HorizontalOrVerticalLayoutGroup::Bind() {
+  RegisterType<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
+      .Base<LayoutGroup>()
+      .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+      .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+      .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+      .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+      .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+      .Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
+}
+
+void engine::HorizontalLayoutGroup::Bind() {
+  RegisterType<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+void engine::VerticalLayoutGroup::Bind() {
+  RegisterType<VerticalLayoutGroup>("VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+void engine::GridLayoutGroup::Bind() {
+  RegisterType<GridLayoutGroup>("GridLayoutGroup")
+      .Base<LayoutGroup>()
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("startCorner", &GridLayoutGroup::startCorner)
+      .Field("startAxis", &GridLayoutGroup::startAxis)
+      .Field("constraint", &GridLayoutGroup::constraint)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
+void engine::AspectRatioFitter::Bind() {
+  RegisterType<AspectRatioFitter>("AspectRatioFitter")
+      .Field("aspectMode", &AspectRatioFitter::aspectMode)
+      .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+}

@@ -10,6 +10,7 @@
 namespace engine {
 
 struct RectOffset {
+  static void Bind();
   int left = 0, right = 0, top = 0, bottom = 0;
   int horizontal() const { return left + right; }
   int vertical() const { return top + bottom; }
@@ -18,6 +19,7 @@ struct RectOffset {
 // Overrides the sizes a layout group sees for this object; a negative value is unset.
 class LayoutElement : public Behaviour {
  public:
+  static void Bind();
   bool ignoreLayout = false;
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
@@ -27,6 +29,7 @@ class LayoutElement : public Behaviour {
 
 class LayoutGroup : public Behaviour {
  public:
+  static void Bind();
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -55,6 +58,7 @@ class LayoutGroup : public Behaviour {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
+  static void Bind();
   float spacing = 0;
   bool childForceExpandWidth = true, childForceExpandHeight = true;
   bool childControlWidth = true, childControlHeight = true;
@@ -69,18 +73,21 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  static void Bind();
   void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, false); }
   void SetLayout(int axis) override { SetChildrenAlongAxis(axis, false); }
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
+  static void Bind();
   void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, true); }
   void SetLayout(int axis) override { SetChildrenAlongAxis(axis, true); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
  public:
+  static void Bind();
   enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
@@ -102,6 +109,7 @@ ENUM_NAMES(GridLayoutGroup::Constraint, "GridLayoutGroup+Constraint", {GridLayou
 
 class AspectRatioFitter : public Behaviour {
  public:
+  static void Bind();
   enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1;

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 namespace {
@@ -251,3 +252,13 @@ GameObject* CreateUIObject(const std::string& name, Transform* parent) {
 }
 
 }  // namespace engine
+
+void engine::RectTransform::Bind() {
+  RegisterType<RectTransform>("RectTransform")
+      .Base<Transform>()
+      .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
+      .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
+      .Property("pivot", &RectTransform::pivot, &RectTransform::set_pivot)
+      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
+      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition);
+}

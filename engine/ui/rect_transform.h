@@ -13,6 +13,7 @@ namespace engine {
 
 class RectTransform : public Transform {
  public:
+  static void Bind();
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
 

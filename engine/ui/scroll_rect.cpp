@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/scene/time.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -216,3 +217,17 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
 }
 
 }  // namespace engine
+
+void engine::ScrollRect::Bind() {
+  RegisterType<ScrollRect>("ScrollRect")
+      .Field("content", &ScrollRect::content)
+      .Field("viewport", &ScrollRect::viewport)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType", &ScrollRect::movementType)
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+      .Field("onValueChanged", &ScrollRect::onValueChanged);
+}

@@ -14,6 +14,7 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
  public:
+  static void Bind();
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
   Handle<RectTransform> content;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/time.h"
 #include "engine/ui/layout.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -133,3 +134,13 @@ void ScrollSnap::Report() {
 }
 
 }  // namespace engine
+
+void engine::ScrollSnap::Bind() {
+  RegisterType<ScrollSnap>("ScrollSnap")
+      .Field("direction", &ScrollSnap::direction)
+      .Field("startingScreen", &ScrollSnap::startingScreen)
+      .Field("transitionSpeed", &ScrollSnap::transitionSpeed)
+      .Field("useFastSwipe", &ScrollSnap::useFastSwipe)
+      .Field("fastSwipeThreshold", &ScrollSnap::fastSwipeThreshold)
+      .Field("onPageChanged", &ScrollSnap::onPageChanged);
+}

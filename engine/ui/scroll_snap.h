@@ -10,6 +10,7 @@ namespace engine {
 
 class ScrollSnap : public Behaviour, public IBeginDragHandler, public IEndDragHandler {
  public:
+  static void Bind();
   enum class Direction { Horizontal = 0, Vertical = 1 };
   Direction direction = Direction::Horizontal;
   int startingScreen = 0;

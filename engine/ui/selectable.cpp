@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine {
 
@@ -360,3 +361,90 @@ void Dropdown::OnDisable() {
 }
 
 }  // namespace engine
+
+void engine::Selectable::ColorBlock::Bind() {
+  RegisterType<Selectable::ColorBlock>("Selectable+ColorBlock")
+      .Field("normalColor", &Selectable::ColorBlock::normalColor)
+      .Field("highlightedColor", &Selectable::ColorBlock::highlightedColor)
+      .Field("pressedColor", &Selectable::ColorBlock::pressedColor)
+      .Field("selectedColor", &Selectable::ColorBlock::selectedColor)
+      .Field("disabledColor", &Selectable::ColorBlock::disabledColor)
+      .Field("colorMultiplier", &Selectable::ColorBlock::colorMultiplier)
+      .Field("fadeDuration", &Selectable::ColorBlock::fadeDuration);
+}
+
+void engine::Selectable::SpriteState::Bind() {
+  RegisterType<Selectable::SpriteState>("Selectable+SpriteState")
+      .Field("highlightedSprite", &Selectable::SpriteState::highlightedSprite)
+      .Field("pressedSprite", &Selectable::SpriteState::pressedSprite)
+      .Field("selectedSprite", &Selectable::SpriteState::selectedSprite)
+      .Field("disabledSprite", &Selectable::SpriteState::disabledSprite);
+}
+
+void engine::Selectable::AnimationTriggers::Bind() {
+  RegisterType<Selectable::AnimationTriggers>("Selectable+AnimationTriggers")
+      .Field("normalTrigger", &Selectable::AnimationTriggers::normalTrigger)
+      .Field("highlightedTrigger", &Selectable::AnimationTriggers::highlightedTrigger)
+      .Field("pressedTrigger", &Selectable::AnimationTriggers::pressedTrigger)
+      .Field("selectedTrigger", &Selectable::AnimationTriggers::selectedTrigger)
+      .Field("disabledTrigger", &Selectable::AnimationTriggers::disabledTrigger);
+}
+
+void engine::Selectable::Bind() {
+  RegisterType<Selectable>("Selectable")
+      .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
+      .Field("transition", &Selectable::transition)
+      .Field("colors", &Selectable::colors)
+      .Field("spriteState", &Selectable::spriteState)
+      .Field("animationTriggers", &Selectable::animationTriggers)
+      .Field("targetGraphic", &Selectable::targetGraphic);
+}
+
+void engine::Button::Bind() {
+  RegisterType<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
+}
+
+void engine::ToggleGroup::Bind() {
+  RegisterType<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
+
+void engine::Toggle::Bind() {
+  RegisterType<Toggle>("Toggle")
+      .Base<Selectable>()
+      .Field("toggleTransition", &Toggle::toggleTransition)
+      .Field("graphic", &Toggle::graphic)
+      .Property(
+          "group", [](const Toggle* t) { return Handle<ToggleGroup>(t->group()); },
+          [](Toggle* t, Handle<ToggleGroup> g) { t->set_group(g.get()); })
+      .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify)
+      .Field("onValueChanged", &Toggle::onValueChanged);
+}
+
+void engine::Slider::Bind() {
+  RegisterType<Slider>("Slider")
+      .Base<Selectable>()
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("direction", &Slider::direction)
+      .Property("minValue", &Slider::minValue, &Slider::set_minValue)
+      .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
+      .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::set_wholeNumbers)
+      .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
+      .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+void engine::Dropdown::OptionData::Bind() {
+  RegisterType<Dropdown::OptionData>("Dropdown+OptionData")
+      .Field("text", &Dropdown::OptionData::text)
+      .Field("image", &Dropdown::OptionData::image);
+}
+
+void engine::Dropdown::Bind() {
+  RegisterType<Dropdown>("Dropdown")
+      .Base<Selectable>()
+      .Field("captionText", &Dropdown::captionText)
+      .Field("captionImage", &Dropdown::captionImage)
+      .Property("options", &Dropdown::options, &Dropdown::set_options)
+      .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
+      .Field("onValueChanged", &Dropdown::onValueChanged);
+}

@@ -17,9 +17,11 @@ class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
  public:
+  static void Bind();
   enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
   enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
   struct ColorBlock {
+    static void Bind();
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
     Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
@@ -29,12 +31,14 @@ class Selectable : public Behaviour,
     float fadeDuration = 0.1f;
   };
   struct SpriteState {
+    static void Bind();
     Handle<Sprite> highlightedSprite;
     Handle<Sprite> pressedSprite;
     Handle<Sprite> selectedSprite;
     Handle<Sprite> disabledSprite;
   };
   struct AnimationTriggers {
+    static void Bind();
     std::string normalTrigger = "Normal", highlightedTrigger = "Highlighted", pressedTrigger = "Pressed",
                 selectedTrigger = "Selected", disabledTrigger = "Disabled";
   };
@@ -79,6 +83,7 @@ ENUM_NAMES(Selectable::Transition, "Selectable+Transition", {Selectable::Transit
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
+  static void Bind();
   UIEvent<> onClick;
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(PointerEventData& e) override;
@@ -90,6 +95,7 @@ class Toggle;
 
 class ToggleGroup : public Behaviour {
  public:
+  static void Bind();
   bool allowSwitchOff = false;
   void RegisterToggle(Toggle* t);
   void UnregisterToggle(Toggle* t);
@@ -104,6 +110,7 @@ class ToggleGroup : public Behaviour {
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
+  static void Bind();
   enum class ToggleTransition { None = 0, Fade = 1 };
   ToggleTransition toggleTransition = ToggleTransition::Fade;
   Handle<Graphic> graphic;  // the check mark, shown while on
@@ -132,6 +139,7 @@ ENUM_NAMES(Toggle::ToggleTransition, "Toggle+ToggleTransition", {Toggle::ToggleT
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
+  static void Bind();
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Handle<RectTransform> fillRect;
   Handle<RectTransform> handleRect;
@@ -170,7 +178,9 @@ ENUM_NAMES(Slider::Direction, "Slider+Direction", {Slider::Direction::LeftToRigh
 
 class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
+  static void Bind();
   struct OptionData {
+    static void Bind();
     std::string text;
     Handle<Sprite> image;
   };

@@ -17,7 +17,7 @@ namespace detail {
 class UIModule final : public WorldModule {
  public:
   UIModule();
-  int order() const override { return 10; }
+  ModuleOrder order() const override { return ModuleOrder::UI; }
   void OnInput() override;
   void OnAnimate() override;
   void OnLateFrame() override;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 TEST(Options, ParsesFramesAndRejectsBadValues) {
   std::string err;
@@ -19,17 +24,32 @@ TEST(Options, ParsesFramesAndRejectsBadValues) {
 }
 
 TEST(GameBinary, RunsHeadlessFramesAndExitsZero) {
-  std::string cmd = std::string(GAME_BIN_DIR) + "/game --headless --frames 5 2>/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  std::string help = std::string(GAME_BIN_DIR) + "/game --help >/dev/null";
-  EXPECT_EQ(std::system(help.c_str()), 0);
+  std::string out;
+  EXPECT_EQ(test_support::RunGame("--headless --frames 5", out), 0) << out;
+  EXPECT_EQ(test_support::RunGame("--help", out), 0) << out;
 }
 
 TEST(GameBinary, KeepsItsProfileInTheGivenUserFolder) {
-  std::string dir = std::string(GAME_BIN_DIR) + "/../user_dir_test";
-  std::system(("rm -rf " + dir).c_str());
-  std::string cmd = std::string(GAME_BIN_DIR) + "/game --headless --frames 3 --user-dir " + dir + " 2>/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(std::system(("test -f " + dir + "/player_prefs.sqlite").c_str()), 0);
-  std::system(("rm -rf " + dir).c_str());
+  const std::filesystem::path dir = std::filesystem::path(GAME_BIN_DIR) / ".." / "user_dir_test";
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::string out;
+  EXPECT_EQ(test_support::RunGame("--headless --frames 3 --user-dir " + dir.string(), out), 0) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "player_prefs.sqlite"));
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST(GameBinary, TheInputMappingComesFromTheContentFolderGivenByData) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("data-option-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  fs::copy(GAME_DATA_DIR, data, fs::copy_options::recursive);
+  std::ofstream(data / "input" / "input_axes.json") << "{\"axes\": [";  // broken on purpose
+  std::string out;
+  EXPECT_EQ(test_support::RunGame("--headless --frames 2 --data " + data.string(), out), 0) << out;
+  EXPECT_NE(out.find("Input mapping \"" + (data / "input" / "input_axes.json").string() + "\" is invalid"),
+            std::string::npos)
+      << out;
+  fs::remove_all(data, ec);
 }

@@ -18,7 +18,7 @@ class ProgressResetTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     engine::Prefs::Close();
     engine::Platform::SetPersistentDataPath(dir_);
-    app::RegisterAllTypes();
+    app::InstallLibraries();
   }
   void TearDown() override {
     engine::Prefs::Close();

@@ -24,7 +24,7 @@ class ScriptChecksTest : public ::testing::Test {
   void SetUp() override {
     engine::World::Reset();
     engine::Log::SetConsoleOutput(false);
-    app::RegisterAllTypes();
+    app::InstallLibraries();
   }
   void TearDown() override {
     engine::World::Reset();

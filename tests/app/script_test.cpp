@@ -10,8 +10,11 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -20,21 +23,23 @@ class ScriptTest : public ::testing::Test {
   void SetUp() override {
     engine::World::Reset();
     engine::Log::SetConsoleOutput(false);
-    handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) {
-          if (level == engine::LogLevel::Error) errors.push_back(text);
-        });
   }
   void TearDown() override {
-    engine::Log::MessageReceived().Remove(handler_);
     engine::InputSimulator::ReleaseAll();
     engine::World::Reset();
     engine::Log::SetConsoleOutput(true);
   }
-  std::vector<std::string> errors;
+  void ClearLog() { log_.Clear(); }
+  // The error lines logged so far.
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const auto& l : log_.lines())
+      if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+  test_support::LogCapture log_;
 };
 
 TEST_F(ScriptTest, BadLinesAreReportedWithTheirLineAndSkipped) {
@@ -65,7 +70,7 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirLineAndSkipped) {
       "script play.txt:10: mouse needs move <x> <y>, or down|up <button 0..2>",
       "script play.txt:12: a line starts with its time in seconds, not '-1'",
   };
-  EXPECT_EQ(errors, expected);
+  EXPECT_EQ(errors(), expected);
 }
 
 TEST_F(ScriptTest, ActionsRunInOrderOnceTheirTimeHasCome) {
@@ -89,30 +94,56 @@ TEST_F(ScriptTest, ActionsRunInOrderOnceTheirTimeHasCome) {
   s.RunDue(1.9);
   EXPECT_EQ(s.failures(), 2);
   EXPECT_FALSE(s.quitRequested());
-  EXPECT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("t:3: no active button at 'Missing'"), std::string::npos);
-  EXPECT_NE(errors[1].find("t:4: expected scene 'Elsewhere' but"), std::string::npos);
+  EXPECT_EQ(errors().size(), 2u);
+  EXPECT_NE(errors()[0].find("t:3: no active button at 'Missing'"), std::string::npos);
+  EXPECT_NE(errors()[1].find("t:4: expected scene 'Elsewhere' but"), std::string::npos);
   s.RunDue(2.0);
   EXPECT_TRUE(s.quitRequested());
   EXPECT_TRUE(s.finished());
 }
 
-TEST_F(ScriptTest, AnUnreadableFileIsAnError) {
-  EXPECT_FALSE(app::Script::Load("/nonexistent/play.txt").has_value());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "script /nonexistent/play.txt: the file cannot be read");
+TEST_F(ScriptTest, AClickOnADisabledOrNonInteractableButtonFailsAndPressesNothing) {
+  struct Case {
+    const char* what;
+    void (*prepare)(engine::GameObject& go, engine::Button& b);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"not interactable", [](engine::GameObject&, engine::Button& b) { b.set_interactable(false); },
+       "the button at 'Play' is not interactable"},
+      {"in a non-interactable group",
+       [](engine::GameObject& go, engine::Button&) { go.AddComponent<engine::CanvasGroup>()->interactable = false; },
+       "the button at 'Play' is not interactable"},
+      {"component disabled", [](engine::GameObject&, engine::Button& b) { b.set_enabled(false); },
+       "the button at 'Play' is disabled"},
+  };
+  for (const Case& c : cases) {
+    engine::World::Reset();
+    ClearLog();
+    auto* go = engine::GameObject::Create("Play");
+    auto* button = go->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    c.prepare(*go, *button);
+    app::Script s = app::Script::Parse("0 click Play\n", "t");
+    s.RunDue(0);
+    EXPECT_EQ(clicks, 0) << c.what;
+    EXPECT_EQ(s.failures(), 1) << c.what;
+    ASSERT_EQ(errors().size(), 1u) << c.what;
+    EXPECT_NE(errors()[0].find(c.error), std::string::npos) << c.what << ": " << errors()[0];
+  }
 }
 
-// Runs the game binary with a user folder of its own; returns the exit code and the output.
+TEST_F(ScriptTest, AnUnreadableFileIsAnError) {
+  EXPECT_FALSE(app::Script::Load("/nonexistent/play.txt").has_value());
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], "script /nonexistent/play.txt: the file cannot be read");
+}
+
+
+// Runs the game binary with a user folder of its own.
 int RunGame(const std::string& args, const std::filesystem::path& userDir, std::string& output) {
-  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::RunGame(args, output, "GAME_USER_DIR=" + userDir.string());
 }
 
 TEST(ScriptedGame, TheMenuButtonTakesTheHeadlessGameIntoTheGameScene) {

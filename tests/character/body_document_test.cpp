@@ -1,6 +1,6 @@
 #include "character/human.h"
-#include "character/registration.h"
-#include "combat/registration.h"
+#include "character/install.h"
+#include "combat/install.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/object_document.h"
 #include "tests/character/character_fixture.h"
@@ -9,8 +9,8 @@ class BodyDocumentTest : public CharacterTest {
  protected:
   void BuildScene() override {
     engine::RegisterEngineTypes();
-    character::RegisterTypes();
-    combat::RegisterTypes();
+    character::Install();
+    combat::Install();
   }
   static engine::Json Doc(const char* text) {
     std::string error;

@@ -12,7 +12,7 @@
 #include "character/player.h"
 #include "character/surface_sensor.h"
 #include "core/physics_settings.h"
-#include "character/registration.h"
+#include "character/install.h"
 #include "engine/animation/animator.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
@@ -60,7 +60,7 @@ class MovementTest : public ::testing::Test {
     engine::LayerMask::ResetLayerNames();
     engine::Time::set_fixedDeltaTime(kStep);
     engine::RegisterEngineTypes();
-    character::RegisterTypes();
+    character::Install();
     ASSERT_TRUE(PhysicsSettings::Load());
   }
   void TearDown() override {

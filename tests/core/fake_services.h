@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/services_seam.h"
+#include "core/seams.h"
 #include "engine/scene/world.h"
 
 // Lives on an object kept across loads, like the real hub; waits run on it.
-class FakeHub : public engine::Behaviour, public CoreServices::IAdsHub {
+class FakeHub : public engine::Behaviour, public core::IAdsHub {
  public:
   std::vector<GameMode> modes;
   std::vector<std::string> interstitials;
@@ -19,10 +19,10 @@ class FakeHub : public engine::Behaviour, public CoreServices::IAdsHub {
     auto* go = engine::GameObject::Create("Hub");
     engine::Object::DontDestroyOnLoad(go);
     auto* hub = go->AddComponent<FakeHub>();
-    CoreServices::RegisterAdsHub(hub);
+    core::Seam<core::IAdsHub>::Connect(hub);
     return hub;
   }
-  void OnDestroy() override { CoreServices::UnregisterAdsHub(this); }
+  void OnDestroy() override { core::Seam<core::IAdsHub>::Disconnect(this); }
 
   void SetSelectedGameMode(GameMode mode) override { modes.push_back(mode); }
   void ResetTimeAutoAdsPopup() override { ++popupResets; }
@@ -40,10 +40,10 @@ class FakeHub : public engine::Behaviour, public CoreServices::IAdsHub {
   }
 };
 
-class FakeBanner : public CoreServices::IBannerAds {
+class FakeBanner : public core::IBannerAds {
  public:
-  FakeBanner() { CoreServices::RegisterBannerAds(this); }
-  ~FakeBanner() override { CoreServices::UnregisterBannerAds(this); }
+  FakeBanner() { core::Seam<core::IBannerAds>::Connect(this); }
+  ~FakeBanner() override { core::Seam<core::IBannerAds>::Disconnect(this); }
   void showBanner() override {
     shown = true;
     calls.push_back("show");
@@ -57,10 +57,10 @@ class FakeBanner : public CoreServices::IBannerAds {
   std::vector<std::string> calls;
 };
 
-class FakeSound : public CoreServices::IGameSound {
+class FakeSound : public core::IGameSound {
  public:
-  FakeSound() { CoreServices::RegisterGameSound(this); }
-  ~FakeSound() override { CoreServices::UnregisterGameSound(this); }
+  FakeSound() { core::Seam<core::IGameSound>::Connect(this); }
+  ~FakeSound() override { core::Seam<core::IGameSound>::Disconnect(this); }
   void GameSoundMuted(bool m) override { muted.push_back(m); }
   std::vector<bool> muted;
 };

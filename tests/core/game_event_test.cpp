@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core_fixture.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::GameObject;
 
@@ -48,9 +49,9 @@ class GameEventTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     Heard().clear();
-    engine::MethodRegistry::Register<Hearer>("Hear", &Hearer::Hear);
-    engine::MethodRegistry::Register<Enabler>("Go", &Enabler::Go);
-    engine::MethodRegistry::Register<Disabler>("Go", &Disabler::Go);
+    engine::RegisterType<Hearer>("Test.Hearer").Method("Hear", &Hearer::Hear);
+    engine::RegisterType<Enabler>("Test.Enabler").Method("Go", &Enabler::Go);
+    engine::RegisterType<Disabler>("Test.Disabler").Method("Go", &Disabler::Go);
     channel = std::make_unique<GameEvent>();
   }
   // An object whose listener calls its own Hearer; enabled at once unless asked not to.

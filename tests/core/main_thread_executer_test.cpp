@@ -1,5 +1,7 @@
 #include "core/main_thread_executer.h"
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -84,4 +86,31 @@ TEST_F(MainThreadExecuterTest, ASecondExecutorDestroysItselfAndTheFirstSurvivesL
   Frames(1);
   EXPECT_FALSE(second);
   EXPECT_EQ(exec->gameObject()->scene(), world().dontDestroyScene());
+}
+
+TEST_F(MainThreadExecuterTest, WorkersPostSafelyWhileTheExecutorIsDestroyedAndReplaced) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> accepted{0}, dropped{0};
+  std::atomic<int> runs{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 3; ++t)
+    workers.emplace_back([&] {
+      while (!stop) (MainThreadExecuter::Post([&] { ++runs; }) ? accepted : dropped)++;
+    });
+  for (int round = 0; round < 20; ++round) {
+    // Let the workers reach this executor before it goes.
+    const int before = accepted;
+    for (int i = 0; i < 2000 && accepted == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+    engine::Object::DestroyImmediate(exec->gameObject());
+    Frames(1);
+    exec = GameObject::Create("MainThreadExecuter")->AddComponent<MainThreadExecuter>();
+  }
+  stop = true;
+  for (auto& w : workers) w.join();
+  EXPECT_GT(accepted.load(), 0);
+  EXPECT_GT(runs.load(), 0);
+  // Without a live executor an item is refused, never queued on a dead one.
+  engine::Object::DestroyImmediate(exec->gameObject());
+  EXPECT_FALSE(MainThreadExecuter::Post([] {}));
 }

@@ -72,7 +72,7 @@ TEST_F(PhysicsSettingsTest, BadDocumentsAreRefusedWholeNamingFileAndPlace) {
       {R"({"layers": {"9": "Glass"},)", "line 1"},
   };
   for (auto c : cases) {
-    logs_.clear();
+    ClearLog();
     EXPECT_FALSE(PhysicsSettings::LoadFromText(c.text, "bad.json")) << c.text;
     // The file is named, and the place in the same line or in the engine's line before it.
     EXPECT_EQ(LogCount(engine::LogLevel::Error, "bad.json"), 1) << c.text;

@@ -48,7 +48,7 @@ TEST_F(SectorManagerTest, AroundSetsInTheirFixedOrderWithTheCentreLast) {
 
 TEST_F(SectorManagerTest, SectorOfAPositionAndTheFarEdges) {
   SectorManager* m = Make();
-  logs_.clear();
+  ClearLog();
   EXPECT_EQ(m->GetSector(Vector3(-500, 0, -500)), 0);
   EXPECT_EQ(m->GetSector(Vector3(-401, 7, -499)), 0);
   EXPECT_EQ(m->GetSector(Vector3(49, 0, -351)), 15);

@@ -97,8 +97,8 @@ TEST_F(PublicModulesTest, WaitsRunOnTheHubInGameTime) {
 
 TEST_F(PublicModulesTest, TheFirstHubAndScriptSurviveLoadsAndCopiesDestroyThemselves) {
   EXPECT_EQ(PublicModules::Instance(), hub);
-  EXPECT_EQ(CoreServices::AdsHub(), hub);
-  EXPECT_EQ(CoreServices::BannerAds(), ads);
+  EXPECT_EQ(&core::Seam<core::IAdsHub>::Get(), hub);
+  EXPECT_EQ(&core::Seam<core::IBannerAds>::Get(), ads);
   engine::Handle<GameObject> hubCopy = GameObject::Create("PublicModules");
   hubCopy->AddComponent<PublicModules>();
   engine::Handle<GameObject> adsCopy = GameObject::Create("MAXScript");
@@ -108,7 +108,7 @@ TEST_F(PublicModulesTest, TheFirstHubAndScriptSurviveLoadsAndCopiesDestroyThemse
   EXPECT_FALSE(adsCopy);
   EXPECT_EQ(PublicModules::Instance(), hub);
   EXPECT_EQ(hub->gameObject()->scene(), world().dontDestroyScene());
-  EXPECT_EQ(CoreServices::AdsHub(), hub);
+  EXPECT_EQ(&core::Seam<core::IAdsHub>::Get(), hub);
 
   ads->showBanner();
   EXPECT_TRUE(ads->IS_BANNER_ADS_SHOWED());
@@ -116,5 +116,5 @@ TEST_F(PublicModulesTest, TheFirstHubAndScriptSurviveLoadsAndCopiesDestroyThemse
   EXPECT_FALSE(ads->IS_BANNER_ADS_SHOWED());
 
   engine::Object::DestroyImmediate(hub->gameObject());
-  EXPECT_EQ(CoreServices::AdsHub(), nullptr);
+  EXPECT_FALSE(core::Seam<core::IAdsHub>::connected());
 }

@@ -14,7 +14,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
-#include "world/registration.h"
+#include "world/install.h"
 #include "world/sound_controllers.h"
 #include "world/sound_settings_views.h"
 
@@ -80,7 +80,7 @@ TEST_F(SoundManagerTest, ListenersHearTheNewValueBeforeItIsStored) {
 
 TEST_F(SoundManagerTest, PauseMutesOnlyGameSoundAndResumeTellsTheVolumeAgain) {
   SoundManager& m = SoundManager::instance();
-  world::RegisterTypes();  // offers the mute to the core's pause
+  world::Install();  // offers the mute to the core's pause
   m.SetSoundValue(0.6f);
   Recorder r;
   r.Listen(m);
@@ -174,7 +174,7 @@ TEST_F(SoundManagerTest, SoundControllersKeepTheirSourcesAtTheirShareOfTheVolume
   engineSound->gameObject()->AddComponent<BaseSoundController>()->IsInGameSound = true;
   engineSound->gameObject()->SetActive(true);
   GameplayUtils::PauseGame();  // without the start-up registration: nothing to mute through
-  world::RegisterTypes();
+  world::Install();
   GameplayUtils::PauseGame();
   EXPECT_FLOAT_EQ(engineSound->volume(), 0.0f);
   EXPECT_FLOAT_EQ(music->volume(), 0.8f * 0.5f * 0.5f);  // plain sound listeners keep the volume

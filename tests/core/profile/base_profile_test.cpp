@@ -3,10 +3,11 @@
 
 #include <limits>
 
-#include "core/profile/progress_owners.h"
+#include "core/seams.h"
+#include "core/time/data_master.h"
 #include "engine/base/log.h"
-#include "tests/support/log_capture.h"
 #include "profile_fixture.h"
+#include "tests/support/log_capture.h"
 
 TEST_F(ProfileTest, FirstReadCreatesTheDefault) {
   EXPECT_FALSE(BaseProfile::SkipTraining());
@@ -105,24 +106,50 @@ TEST_F(ProfileTest, StoredValuesSurviveAKilledProcess) {
   EXPECT_EQ(*BaseProfile::ResolveArray<std::string>("Names"), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(ProfileTest, ProgressResetRunsOwnersInOrderAndKeepsSettings) {
+namespace {
+// Stand-ins for the owners above the core, recording the order of the reset's calls.
+struct Owners final : core::ICharacterProgress, core::ICombatProgress, core::IShopProgress, core::IGarageProgress,
+                      core::ITimeStamps {
   std::vector<std::string> order;
-  ProgressOwners saved = ProgressOwners::Instance();
-  auto& o = ProgressOwners::Instance();
-  o.statNames = [&] { order.push_back("stats"); return std::vector<std::string>{"Health", "Stamina"}; };
-  o.weaponNames = [&] { order.push_back("weapons"); return std::vector<std::string>{"Fists", "Glock"}; };
-  o.clearBoughtItems = [&](bool coinsOnly) { order.push_back(coinsOnly ? "bi coins" : "bi all"); };
-  o.clearLoadout = [&] { order.push_back("loadout"); };
-  o.clearPlayerRelations = [&] { order.push_back("relations"); };
-  o.clearPlayerInfo = [&] { order.push_back("info"); };
-  o.clearGarageInfo = [&] { order.push_back("garage"); };
+  std::vector<std::string> StatNames() override {
+    order.push_back("stats");
+    return {"Health", "Stamina"};
+  }
+  void ClearPlayerInfo() override { order.push_back("info"); }
+  std::vector<std::string> WeaponNames() override {
+    order.push_back("weapons");
+    return {"Fists", "Glock"};
+  }
+  void ClearPlayerRelations() override { order.push_back("relations"); }
+  void ClearBI(bool coinsOnly) override { order.push_back(coinsOnly ? "bi coins" : "bi all"); }
+  void ClearLoadout() override { order.push_back("loadout"); }
+  void ClearGarageInfo() override { order.push_back("garage"); }
+  void DeleteAllPropertys() override {
+    order.push_back("stamps");
+    DataMaster::DeleteAllPropertys();
+  }
+  void Connect(bool on) {
+    using core::Seam;
+    Seam<core::ICharacterProgress>::Connect(on ? this : nullptr);
+    Seam<core::ICombatProgress>::Connect(on ? this : nullptr);
+    Seam<core::IShopProgress>::Connect(on ? this : nullptr);
+    Seam<core::IGarageProgress>::Connect(on ? this : nullptr);
+    Seam<core::ITimeStamps>::Connect(on ? this : nullptr);
+  }
+};
+}  // namespace
+
+TEST_F(ProfileTest, ProgressResetRunsOwnersInOrderAndKeepsSettings) {
+  Owners owners;
+  owners.Connect(true);
   for (const char* k : {"Health", "Stamina", "Fists", "Glock", "QwestStatus", "QwestArrow", "SkipTraining", "QualityLevel",
                         "SoundVolume", "LocalizationCurrentLanguage", "stamp1"})
     BaseProfile::StoreValue<int32_t>(1, k);
   BaseProfile::StoreArray(std::vector<std::string>{"stamp1"}, "SavedPropertyArray");
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
-  ProgressOwners::Instance() = saved;
-  EXPECT_EQ(order, (std::vector<std::string>{"stats", "weapons", "bi all", "loadout", "relations", "info", "garage"}));
+  owners.Connect(false);
+  EXPECT_EQ(owners.order,
+            (std::vector<std::string>{"stats", "weapons", "bi all", "loadout", "relations", "info", "garage", "stamps"}));
   for (const char* gone : {"Health", "Stamina", "Fists", "Glock", "QwestStatus", "QwestArrow", "SkipTraining", "stamp1",
                            "SavedPropertyArray0"})
     EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
@@ -188,17 +215,26 @@ TEST_F(ProfileTest, AnArrayLengthBeyondTheLimitIsBoundedAndLogged) {
 }
 
 TEST_F(ProfileTest, ProgressResetClearsEveryModesQuestsTheCollectionsAndTheWornArmour) {
-  ProgressOwners saved = ProgressOwners::Instance();
-  ProgressOwners::Instance() = ProgressOwners{};
   test_support::LogCapture log;  // the owners are missing here: logged, the reset goes on
   for (const char* k : {"QwestStatus", "QwestArrow", "QwestStatus_1", "QwestArrow_1", "BodyArmor", "QualityLevel"})
     BaseProfile::StoreValue<int32_t>(1, k);
   BaseProfile::StoreArray(std::vector<bool>{true, false, true}, "Collections");
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
-  ProgressOwners::Instance() = saved;
   for (const char* gone :
        {"QwestStatus", "QwestArrow", "QwestStatus_1", "QwestArrow_1", "BodyArmor", "Collections0", "Collections2"})
     EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
   EXPECT_FALSE(BaseProfile::ResolveArray<bool>("Collections").has_value());
   EXPECT_TRUE(BaseProfile::HasKey("QualityLevel"));
+}
+
+TEST_F(ProfileTest, ProgressResetWithoutOwnersLogsEachMissingOwnerOnceAndClearsTheRest) {
+  test_support::LogCapture logs;
+  BaseProfile::StoreValue<int32_t>(1, "QwestStatus");
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  EXPECT_FALSE(BaseProfile::HasKey("QwestStatus"));
+  // One error per unconnected seam, however often it is called.
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error, "is not connected"), 5);
+  for (const char* owner : {"StatsList", "WeaponNameList", "ShopManager", "GarageManager", "DataMaster"})
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, owner), 1) << owner;
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "tests/support/log_capture.h"
 #include "game_paths.h"
+#include "engine/serialization/type_registry.h"
 
 namespace anim_test {
 
@@ -54,11 +55,12 @@ class EventProbe : public engine::Behaviour {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::MethodRegistry::Register<EventProbe, int>("FootDown", &EventProbe::FootDown);
-    engine::MethodRegistry::Register<EventProbe>("JumpStart", &EventProbe::JumpStart);
-    engine::MethodRegistry::Register<EventProbe>("JumpApex", &EventProbe::JumpApex);
-    engine::MethodRegistry::Register<EventProbe, std::string>("Landed", &EventProbe::Landed);
-    engine::MethodRegistry::Register<EventProbe>("Smash", &EventProbe::Smash);
+    engine::RegisterType<EventProbe>("Test.EventProbe")
+        .Method("FootDown", &EventProbe::FootDown)
+        .Method("JumpStart", &EventProbe::JumpStart)
+        .Method("JumpApex", &EventProbe::JumpApex)
+        .Method("Landed", &EventProbe::Landed)
+        .Method("Smash", &EventProbe::Smash);
   }
   void FootDown(int foot) { Note("FootDown" + std::to_string(foot)); }
   void JumpStart() { Note("JumpStart"); }

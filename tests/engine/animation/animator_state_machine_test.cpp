@@ -8,6 +8,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "tests/engine/animation/animation_fixture.h"
+#include "engine/serialization/type_registry.h"
 
 using namespace engine;
 using anim_test::AnimationTest;
@@ -416,7 +417,7 @@ TEST_F(AnimationTest, OverrideControllerPlaysAnotherClipInPlaceOfOneByName) {
     void Action() { ++actions; }
     int actions = 0;
   };
-  MethodRegistry::Register<Hooks>("Action", &Hooks::Action);
+  RegisterType<Hooks>("Test.Hooks").Method("Action", &Hooks::Action);
   auto base = Controller(R"({"parameters": [{"name": "DoAction", "type": "Bool"}],
     "clips": [{"name": "Idle", "length": 1, "loop": true}, {"name": "DummyAction", "length": 1}],
     "layers": [{"states": [{"name": "Locomotion", "clip": "Idle"}, {"name": "Action", "clip": "DummyAction"}],
@@ -480,7 +481,7 @@ TEST_F(AnimationTest, AnEventHandlerThatDestroysTheObjectEndsTheUpdateSafely) {
   struct Destroyer : Behaviour {
     void JumpStart() { Object::DestroyImmediate(gameObject()); }
   };
-  MethodRegistry::Register<Destroyer>("JumpStart", &Destroyer::JumpStart);
+  RegisterType<Destroyer>("Test.Destroyer").Method("JumpStart", &Destroyer::JumpStart);
   Animator* a = Animated(Example());
   a->gameObject()->AddComponent<Destroyer>();
   Handle<Animator> h(a);

@@ -108,7 +108,8 @@ TEST_F(AudioTest, DamagedOrUnsupportedClipFilesAreRefusedWithAnError) {
       {"clip.ogg", "OggS", "unsupported file type"},
       {"clip.json", R"({"frequency": 8000})", "needs \"samples\" or \"length\""},
       {"neg.json", R"({"length": -1})", "the length must be positive"},
-      {"broken.json", R"({"length": )", "is not a JSON object"},
+      {"broken.json", R"({"length": )", "line 1, column"},
+      {"list.json", R"([1, 2])", "is not a JSON object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

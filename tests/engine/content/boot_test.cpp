@@ -3,20 +3,12 @@
 #include <cstdio>
 #include <string>
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 namespace {
 
-// Runs the game binary and returns its exit code and everything it printed.
-int RunGame(const std::string& args, std::string& output) {
-  std::string cmd = std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunGame;
+
 
 TEST(Boot, HeadlessGameLoadsTheFirstSceneOfTheList) {
   std::string out;

@@ -78,7 +78,7 @@ TEST_F(SceneManagerTest, CallListsCallNamedMethodsInOrder) {
   engine::Object::DestroyImmediate(Find("Player"));
   clicker->onClick.Invoke();
   EXPECT_EQ(bossSpinners[0]->spins, 2);
-  EXPECT_TRUE(log.Contains("has been destroyed"));
+  EXPECT_TRUE(log.Contains("its object was destroyed"));
 }
 
 TEST_F(SceneManagerTest, SingleLoadReplacesScenesAndKeepsObjectsMarkedToStay) {
@@ -141,7 +141,7 @@ TEST_F(SceneManagerTest, UnknownNameLogsAndKeepsTheCurrentScene) {
   EXPECT_EQ(SceneManager::LoadSceneAsync("Atlantis"), nullptr);
   Frames(2);
   EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                      "Scene 'Atlantis' couldn't be loaded because it has not been added to the build settings"),
+                      "Scene 'Atlantis' is not in the scene list"),
             2);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Town");
   EXPECT_NE(Find("Player"), nullptr);

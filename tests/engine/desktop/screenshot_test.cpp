@@ -12,6 +12,7 @@
 #include "engine/desktop/png_writer.h"
 #include "tests/engine/desktop/xvfb.h"
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 namespace {
 
@@ -51,15 +52,8 @@ TEST(Png, EncodedPixelsDecodeUnchanged) {
 }
 
 int RunGame(const std::string& args, std::string& output) {
-  std::string supp = std::string(GAME_DATA_DIR) + "/../tests/engine/desktop/lsan.supp";
-  std::string cmd = "LSAN_OPTIONS=suppressions=" + supp + " " + std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::string supp = std::string(GAME_DATA_DIR) + "/../tests/engine/desktop/lsan.supp";
+  return test_support::RunGame(args, output, "LSAN_OPTIONS=suppressions=" + supp);
 }
 
 // The game binary in a window: frame 3 of the known scene document written as a PNG.

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -17,17 +18,14 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Reset();
-    handler_ = Log::MessageReceived().Add([this](const std::string& m, const std::string&, LogLevel l) {
-      if (l >= LogLevel::Error) errors.push_back(m);
-    });
   }
   void TearDown() override {
-    Log::MessageReceived().Remove(handler_);
     World::Reset();
   }
   void Frame(float dt = 0.1f) { World::Current().Step(dt); }
-  std::vector<std::string> errors;
-  Event<const std::string&, const std::string&, LogLevel>::Handler handler_;
+  // The error lines logged during the test.
+  std::vector<std::string> errors() const { return log.Texts(LogLevel::Error); }
+  test_support::LogCapture log;
 };
 
 TEST_F(InputTest, KeyReadsDownForOneFrameThenHeldUntilUp) {
@@ -128,8 +126,8 @@ TEST_F(InputTest, UnknownAxisReadsZeroAndLogsOnce) {
   EXPECT_EQ(Input::GetAxis("NoSuchAxis"), 0.0f);
   EXPECT_FALSE(Input::GetButton("NoSuchAxis"));
   EXPECT_EQ(Input::GetAxis("NoSuchAxis"), 0.0f);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], "Input Axis NoSuchAxis is not set up.");
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_EQ(errors()[0], "No input axis named 'NoSuchAxis' in the input mapping");
 }
 
 TEST_F(InputTest, ShippedMappingNamesEveryPlatformAxisTheGameReads) {
@@ -137,16 +135,16 @@ TEST_F(InputTest, ShippedMappingNamesEveryPlatformAxisTheGameReads) {
                         "Vertical_R", "Pan", "RotatePan", "ZoomIn", "ZoomOut", "RotateLeft", "RotateRight",
                         "Waypoint", "Aim", "Fire", "Crouch", "Walk", "Jump", "Sprint"})
     EXPECT_TRUE(Input::HasAxis(n)) << n;
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(InputTest, BrokenMappingIsRejectedAndTheCurrentOneKept) {
   size_t before = Input::axisMapping().size();
   for (const char* doc : {"{not json", R"({"axes":[{"name":"X","positive":"no such key"}]})",
                           R"({"axes":[{"type":"key"}]})", R"({"axes":[{"name":"X","type":"joystick"}]})", "[]"}) {
-    errors.clear();
+    log.Clear();
     EXPECT_FALSE(Input::LoadAxisMappingText(doc)) << doc;
-    EXPECT_EQ(errors.size(), 1u) << doc;
+    EXPECT_EQ(errors().size(), 1u) << doc;
   }
   EXPECT_EQ(Input::axisMapping().size(), before);
   EXPECT_FALSE(Input::LoadAxisMapping("/nonexistent/input_axes.json"));
@@ -202,7 +200,7 @@ TEST_F(InputTest, CancelledTouchAndTwoFingers) {
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
   EXPECT_EQ(Input::GetTouch(5).fingerId, 0) << "a bad index gives a default touch";
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 1u);
 }
 
 TEST_F(InputTest, TapCountGrowsForQuickTapsAtOnePlace) {

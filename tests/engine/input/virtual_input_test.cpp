@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -16,17 +17,14 @@ class VirtualInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Reset();
-    handler_ = Log::MessageReceived().Add([this](const std::string& m, const std::string&, LogLevel l) {
-      if (l >= LogLevel::Error) errors.push_back(m);
-    });
   }
   void TearDown() override {
-    Log::MessageReceived().Remove(handler_);
     World::Reset();
   }
   void Frame() { World::Current().Step(0.02f); }
-  std::vector<std::string> errors;
-  Event<const std::string&, const std::string&, LogLevel>::Handler handler_;
+  // The error lines logged during the test.
+  std::vector<std::string> errors() const { return log.Texts(LogLevel::Error); }
+  test_support::LogCapture log;
 };
 
 TEST_F(VirtualInputTest, UnregisteredAxisReadsZero) {
@@ -44,7 +42,7 @@ TEST_F(VirtualInputTest, RegisteredAxisReadsItsValueUntilUnregistered) {
   EXPECT_FLOAT_EQ(axis->GetValue(), -0.5f);
   axis->Remove();
   EXPECT_EQ(VirtualInput::GetAxis("Horizontal"), 0.0f);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(VirtualInputTest, SecondRegistrationLogsAndKeepsTheFirst) {
@@ -52,8 +50,8 @@ TEST_F(VirtualInputTest, SecondRegistrationLogsAndKeepsTheFirst) {
   first->Update(1.0f);
   auto second = VirtualInput::CreateAxis("MapZoom");
   second->Update(5.0f);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "There is already a virtual axis named MapZoom registered.");
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], "There is already a virtual axis named MapZoom registered.");
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("MapZoom"), 1.0f) << "the second axis is read by nobody";
   EXPECT_EQ(VirtualInput::VirtualAxisReference("MapZoom"), first);
   second->Remove();
@@ -66,7 +64,7 @@ TEST_F(VirtualInputTest, SecondRegistrationLogsAndKeepsTheFirst) {
 
 TEST_F(VirtualInputTest, SettingAnUnknownAxisLogsAndChangesNothing) {
   VirtualInput::SetAxis("Lean", 1.0f);
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 1u);
   EXPECT_FALSE(VirtualInput::AxisExists("Lean"));
 }
 
@@ -76,7 +74,7 @@ TEST_F(VirtualInputTest, ButtonIsCreatedOnFirstQueryAndReadsReleased) {
   EXPECT_FALSE(VirtualInput::GetButtonDown("Jump"));
   EXPECT_FALSE(VirtualInput::GetButtonUp("Jump"));
   EXPECT_TRUE(VirtualInput::ButtonExists("Jump"));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(VirtualInputTest, ButtonDownAndUpHoldForTheFrameOfTheChange) {

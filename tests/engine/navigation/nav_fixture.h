@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "engine/base/log.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -49,24 +50,14 @@ inline float Length(const std::vector<Vector3>& pts) {
   return d;
 }
 
-// Collects error lines while it lives.
+// Collects the error lines logged while it lives.
 class Errors {
  public:
-  Errors() {
-    h_ = engine::Log::MessageReceived().Add([this](const std::string& t, const std::string&, engine::LogLevel l) {
-      if (l == engine::LogLevel::Error) lines.push_back(t);
-    });
-  }
-  ~Errors() { engine::Log::MessageReceived().Remove(h_); }
-  bool Has(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
+  bool Has(const std::string& part) const { return log_.Count(engine::LogLevel::Error, part) > 0; }
+  size_t count() const { return static_cast<size_t>(log_.Count(engine::LogLevel::Error, "")); }
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler h_;
+  test_support::LogCapture log_;
 };
 
 class NavTest : public ::testing::Test {

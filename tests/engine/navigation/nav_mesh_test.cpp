@@ -45,7 +45,7 @@ TEST_F(NavTest, AreaNamesAndCosts) {
   NavMesh::SetAreaCost(NavMesh::kMaxAreas, 3.0f);
   NavMesh::DefineArea(40, "Far", 1.0f);
   EXPECT_EQ(NavMesh::GetAreaCost(kWater), 1.0f);
-  EXPECT_EQ(errors.lines.size(), 4u);
+  EXPECT_EQ(errors.count(), 4u);
   NavMesh::SetAreaCost(kWater, kInf);
   EXPECT_EQ(NavMesh::GetAreaCost(kWater), kInf);
 }

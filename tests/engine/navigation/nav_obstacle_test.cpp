@@ -194,7 +194,7 @@ TEST_F(ObstacleTest, ManyObstaclesAtOnceAndMoreThanTheMeshTakes) {
   int cut = 0;
   for (auto* o : six) cut += Walkable(o->transform()->position() - Vector3(0, 1, 0)) ? 0 : 1;
   EXPECT_EQ(cut, 4);
-  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(errors.count(), 2u);
   engine::Object::DestroyImmediate(six[0]->gameObject());
   engine::Object::DestroyImmediate(six[1]->gameObject());
   world().Run(2, 0.05f);

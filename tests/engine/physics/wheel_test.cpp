@@ -86,6 +86,22 @@ TEST_F(CarTest, RestsOnItsSuspension) {
   EXPECT_NEAR(car.wheels[0]->sprungMass(), 300, 1e-3f);
 }
 
+TEST_F(CarTest, GroundHitPointStaysOnTheGroundWhenForcesActHigher) {
+  Car car = Car::Build({0, 0.4f, 0});
+  for (auto* w : car.wheels) w->set_forceAppPointDistance(0.5f);
+  Steps(100);
+  for (auto* w : car.wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << w->gameObject()->name();  // the ground's surface
+    Vector3 centre;
+    Quaternion rot;
+    w->GetWorldPose(centre, rot);
+    EXPECT_NEAR(hit.point.x, centre.x, 0.01f);
+    EXPECT_NEAR(hit.point.z, centre.z, 0.01f);
+  }
+}
+
 TEST_F(CarTest, AcceleratesBrakesAndStops) {
   Car car = Car::Build({0, 0.4f, 0});
   Steps(50);

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "engine/base/main_thread.h"
+#include "engine/scene/world.h"
 #include "tests/support/log_capture.h"
 #include "tests/engine/platform/loopback_server.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -176,6 +177,67 @@ TEST(HttpClient, SlowReplyTimesOut) {
   }
   EXPECT_GE(elapsed, 0.25);
   EXPECT_LT(elapsed, 3.0);
+}
+
+TEST(HttpClient, ATricklingReplyStopsAtTheWholeReplyDeadline) {
+  // Each byte comes well within the read timeout, but the whole reply would take 3 s.
+  LoopbackServer server;
+  std::atomic<bool> over{false};
+  auto trickle = [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&, sent = 0](size_t, httplib::DataSink& sink) mutable {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (over || ++sent > 30) {
+        sink.done();
+        return true;
+      }
+      return sink.write("x", 1);
+    });
+  };
+  server.routes().Get("/trickle", trickle);
+  server.routes().Post("/trickle", trickle);
+  ASSERT_GT(server.Start(), 0);
+
+  Outcome get, post;
+  auto start = std::chrono::steady_clock::now();
+  HttpClient::Get(server.Url("/trickle"), {}, get.Callback(), 0.5);
+  HttpClient::PostForm(server.Url("/trickle"), {{"a", "1"}}, {}, post.Callback(), 0.5);
+  ASSERT_TRUE(DrainUntil([&] { return get.Arrived() && post.Arrived(); }));
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  over = true;
+  for (const auto* out : {&get, &post}) {
+    EXPECT_TRUE(out->response->timedOut) << out->response->error;
+    EXPECT_FALSE(out->response->Succeeded());
+  }
+  EXPECT_LT(elapsed, 2.0);
+}
+
+TEST(HttpClient, ARequestOwnedByADestroyedComponentDropsItsCallback) {
+  struct Receiver : engine::Behaviour {
+    int replies = 0;
+  };
+  engine::World::Reset();
+  LoopbackServer server;
+  std::atomic<int> served{0};
+  server.routes().Get("/ping", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content("pong", "text/plain");
+    ++served;
+  });
+  ASSERT_GT(server.Start(), 0);
+  auto* kept = engine::GameObject::Create("Kept")->AddComponent<Receiver>();
+  auto* gone = engine::GameObject::Create("Gone")->AddComponent<Receiver>();
+  int calls = 0;
+  for (Receiver* r : {kept, gone})
+    HttpClient::Get(*r, server.Url("/ping"), {}, [r, &calls](const HttpResponse&) {
+      ++calls;
+      ++r->replies;  // would touch freed memory if called for the destroyed owner
+    });
+  for (int i = 0; i < 5000 && served < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine::Object::DestroyImmediate(gone->gameObject());
+  ASSERT_TRUE(DrainUntil([&] { return kept->replies == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine::MainThread::Drain();
+  EXPECT_EQ(calls, 1);
+  engine::World::Reset();
 }
 
 TEST(HttpClient, RefusedConnectionIsAnErrorNotATimeout) {

@@ -26,13 +26,13 @@ TEST(LocalRecordServices, AdRevenueAndAppEventsAreKeptInMemoryAndOnDisk) {
   engine::Platform::SetPersistentDataPath(dir.path());
 
   auto& attribution = engine::LocalAttributionService::Install();
-  AttributionService::Instance().TrackAdRevenue({AttributionService::kSourceAdMob, 0.0125, "USD"});
-  AttributionService::Instance().TrackAdRevenue({AttributionService::kSourceAdMob, 0.5, "EUR"});
+  AttributionService::Instance().TrackAdRevenue({"app_open_ads", 0.0125, "USD"});
+  AttributionService::Instance().TrackAdRevenue({"app_open_ads", 0.5, "EUR"});
   ASSERT_EQ(attribution.records().size(), 2u);
   EXPECT_EQ(attribution.records()[1].currency, "EUR");
   auto revenue = ReadLines(attribution.RecordFile());
   ASSERT_EQ(revenue.size(), 2u);
-  EXPECT_EQ(revenue[0]["source"], "admob_sdk");
+  EXPECT_EQ(revenue[0]["source"], "app_open_ads");
   EXPECT_DOUBLE_EQ(revenue[0]["revenue"].get<double>(), 0.0125);
   EXPECT_EQ(revenue[0]["currency"], "USD");
 

@@ -28,7 +28,7 @@ TEST_F(RenderTest, MeshesRefuseIndicesOfMissingVertices) {
   m.set_triangles({0, 1});
   m.set_triangles({0, -1, 2});
   EXPECT_TRUE(m.triangles().empty());
-  EXPECT_EQ(errors.lines.size(), 3u);
+  EXPECT_EQ(errors.count(), 3u);
 
   m.set_triangles({0, 1, 2, 2, 1, 3});
   EXPECT_EQ(m.triangles().size(), 6u);
@@ -38,7 +38,7 @@ TEST_F(RenderTest, MeshesRefuseIndicesOfMissingVertices) {
   EXPECT_EQ(m.vertexCount(), 4);
   m.set_uv({{0, 0}});
   EXPECT_TRUE(m.uv().empty());
-  EXPECT_EQ(errors.lines.size(), 5u);
+  EXPECT_EQ(errors.count(), 5u);
 
   m.RecalculateNormals();
   ASSERT_EQ(m.normals().size(), 4u);
@@ -166,7 +166,7 @@ TEST_F(RenderTest, LineRendererPoints) {
   Errors errors;
   line->SetPosition(3, {9, 9, 9});
   EXPECT_EQ(line->GetPosition(-1), Vector3());
-  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(errors.count(), 2u);
   EXPECT_EQ(line->positionCount(), 3);
 
   line->startWidth = 0.2f;

@@ -74,7 +74,7 @@ TEST_F(RenderTest, QualityLevelsSwitchWholePresets) {
   QualitySettings::SetQualityLevel(10);
   QualitySettings::SetQualityLevel(-1);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 7);
-  EXPECT_EQ(errors.lines.size(), 2u);
+  EXPECT_EQ(errors.count(), 2u);
 
   // A project table replaces the default one.
   engine::QualityLevel a, b;
@@ -149,7 +149,7 @@ TEST_F(RenderTest, RenderTexturesAreCreatedForTheirSize) {
   Errors errors;
   t.width = 0;
   EXPECT_FALSE(t.Create());
-  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.count(), 1u);
 }
 
 }  // namespace

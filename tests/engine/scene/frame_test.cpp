@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/base/main_thread.h"
 #include "scene_fixture.h"
 
 using namespace engine;
@@ -219,4 +220,84 @@ TEST_F(FrameTest, DelayedAndRepeatingCallsWithCancel) {
   Frames(5, 0.02f);
   EXPECT_EQ(rep, 2);
   EXPECT_FALSE(h->IsInvoking());
+}
+
+namespace {
+// Records each module phase of the frame.
+struct ProbeModule final : WorldModule {
+  std::vector<std::string>* j = nullptr;
+  ModuleOrder order() const override { return ModuleOrder::Extension; }
+  void OnFixedStep() override { j->push_back("module.OnFixedStep"); }
+  void OnInput() override { j->push_back("module.OnInput"); }
+  void OnAnimate() override { j->push_back("module.OnAnimate"); }
+  void OnLateFrame() override { j->push_back("module.OnLateFrame"); }
+  void OnEndOfFrame() override { j->push_back("module.OnEndOfFrame"); }
+};
+
+// Records each hook and each kind of routine wait, every frame.
+struct ProbeBehaviour final : Behaviour {
+  std::vector<std::string>* j = nullptr;
+  void Start() override {
+    j->push_back("Start");
+    StartCoroutine(EveryFixedStep());
+    StartCoroutine(EveryFrame());
+    StartCoroutine(EveryEndOfFrame());
+    InvokeRepeating([this] { j->push_back("delayed call"); }, 0.0f, 0.02f);
+    MainThread::Post([this] { j->push_back("main-thread queue"); });
+  }
+  void FixedUpdate() override { j->push_back("FixedUpdate"); }
+  void Update() override { j->push_back("Update"); }
+  void LateUpdate() override { j->push_back("LateUpdate"); }
+  Routine EveryFixedStep() {
+    for (;;) {
+      co_await WaitForFixedUpdate();
+      j->push_back("routine after fixed step");
+    }
+  }
+  Routine EveryFrame() {
+    for (;;) {
+      co_await NextFrame();
+      j->push_back("routine next frame");
+    }
+  }
+  Routine EveryEndOfFrame() {
+    for (;;) {
+      co_await WaitForEndOfFrame();
+      j->push_back("routine end of frame");
+    }
+  }
+};
+}  // namespace
+
+TEST_F(FrameTest, EveryPhaseOfTwoFramesRunsInTheDocumentedOrder) {
+  std::vector<std::string> j;
+  world().Module<ProbeModule>().j = &j;
+  auto* probe = GameObject::Create("Probe")->AddComponent<ProbeBehaviour>();
+  probe->j = &j;
+  for (int frame = 1; frame <= 2; ++frame) {
+    j.push_back("frame " + std::to_string(frame));
+    world().Step(0.02f);  // one fixed step per frame
+  }
+  const std::vector<std::string> expected = {
+      "frame 1",
+      "Start",
+      "FixedUpdate", "module.OnFixedStep", "routine after fixed step",
+      "module.OnInput", "main-thread queue",
+      "Update", "delayed call",
+      "module.OnAnimate",
+      "LateUpdate",
+      "module.OnLateFrame",
+      "routine end of frame",
+      "module.OnEndOfFrame",
+      "frame 2",
+      "FixedUpdate", "module.OnFixedStep", "routine after fixed step",
+      "module.OnInput",
+      "Update", "routine next frame", "delayed call",
+      "module.OnAnimate",
+      "LateUpdate",
+      "module.OnLateFrame",
+      "routine end of frame",
+      "module.OnEndOfFrame",
+  };
+  EXPECT_EQ(j, expected);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "scene_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -174,16 +175,13 @@ TEST_F(ObjectsTest, InstantiatedActiveCopyWakesInsideTheCallAndTemplateHooksNeve
 }
 
 TEST_F(ObjectsTest, ExceptionInOneHookIsLoggedAndOthersRun) {
-  std::vector<std::string> logged;
-  auto hook = Log::MessageReceived().Add([&](const std::string& t, const std::string&, LogLevel l) {
-    if (l == LogLevel::Exception) logged.push_back(t);
-  });
+  test_support::LogCapture log;
   Log::SetConsoleOutput(false);
   GameObject::Create("Bad")->AddComponent<Thrower>();
   Counter* c = GameObject::Create("Good")->AddComponent<Counter>();
   Frames(3);
   Log::SetConsoleOutput(true);
-  Log::MessageReceived().Remove(hook);
+  const std::vector<std::string> logged = log.Texts(LogLevel::Exception);
   EXPECT_EQ(c->updates, 3);
   EXPECT_EQ(logged.size(), 3u);
   EXPECT_EQ(logged[0], "boom");

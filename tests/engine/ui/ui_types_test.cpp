@@ -42,7 +42,6 @@ class ClickTarget : public Behaviour {
 };
 
 TEST_F(UITypesTest, UITreeSurvivesADocumentRoundTrip) {
-  MethodRegistry::Register<ClickTarget>("Hit", &ClickTarget::Hit);
   RegisterType<ClickTarget>("Test.ClickTarget").Method("Hit", &ClickTarget::Hit);
   // A template-like root of its own (references inside a saved tree need its root saved).
   auto* panel = Box("panel", {100, 100, 400, 300});

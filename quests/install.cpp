@@ -1,10 +1,10 @@
-#include "quests/registration.h"
+#include "quests/install.h"
 
 #include "engine/serialization/type_registry.h"
 #include "quests/boss_hit_entity.h"
 #include "quests/game_event_manager.h"
 
-void quests::RegisterTypes() {
+void quests::Install() {
   using engine::RegisterType;
   RegisterType<GameModeData>("GameModeData")
       .Field("mode", &GameModeData::mode)

@@ -1,4 +1,4 @@
-#include "camera/registration.h"
+#include "camera/install.h"
 
 #include "camera/view_registration.h"
 
@@ -106,7 +106,7 @@ void RecordProperty(engine::TypeBuilder<InputManager>& b, InputType type) {
 }
 }  // namespace
 
-void RegisterTypes() {
+void Install() {
   RegisterViewTypes();
   using namespace Game::Character::Input;
   using Game::Character::Utils::CursorLocking;

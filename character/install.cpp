@@ -1,0 +1,28 @@
+#include "character/install.h"
+
+#include "character/animation_controller.h"
+#include "character/player_info_manager.h"
+#include "character/stats_list.h"
+#include "core/seams.h"
+
+namespace character {
+namespace {
+class Progress final : public core::ICharacterProgress {
+ public:
+  std::vector<std::string> StatNames() override {
+    std::vector<std::string> names;
+    for (auto s : engine::EnumValues<StatsList>()) names.emplace_back(engine::EnumName(s));
+    return names;
+  }
+  void ClearPlayerInfo() override { PlayerInfoManager::ClearPlayerInfo(); }
+};
+}  // namespace
+
+void Install() {
+  RegisterBodyTypes();
+  AnimationController::Bind();
+  static Progress progress;
+  core::Seam<core::ICharacterProgress>::Connect(&progress);
+}
+
+}  // namespace character

@@ -1,0 +1,8 @@
+#pragma once
+namespace character {
+// Installs the library: registers its types and connects what it offers the core through the core's
+// seams (the upgraded statistics and the player info of the progress reset). Called once at start-up, lower libraries first.
+void Install();
+// The damageable bodies and their records (part of Install).
+void RegisterBodyTypes();
+}  // namespace character

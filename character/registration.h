@@ -1,7 +1,0 @@
-#pragma once
-namespace character {
-// Registers this library's types and its owners of saved progress; called once at start-up.
-void RegisterTypes();
-// The damageable bodies and their records (part of RegisterTypes).
-void RegisterBodyTypes();
-}  // namespace character

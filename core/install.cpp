@@ -1,0 +1,40 @@
+#include "core/install.h"
+
+#include "core/async_scene_loader.h"
+#include "core/game_event.h"
+#include "core/game_manager.h"
+#include "core/load_scene_controller.h"
+#include "core/main_thread_executer.h"
+#include "core/pool_manager.h"
+#include "core/sector_manager.h"
+#include "core/seams.h"
+#include "core/stash_manager.h"
+#include "core/time/data_master.h"
+#include "engine/serialization/type_registry.h"
+
+namespace core {
+namespace {
+class TimeStamps final : public ITimeStamps {
+ public:
+  void DeleteAllPropertys() override { DataMaster::DeleteAllPropertys(); }
+};
+}  // namespace
+
+void Install() {
+  static TimeStamps stamps;
+  Seam<ITimeStamps>::Connect(&stamps);
+  engine::RegisterTypes<
+      PoolManager,
+      SectorManager,
+      CityObject,
+      StashManager,
+      StashHelper,
+      MainThreadExecuter,
+      GameEvent,
+      GameEventListener,
+      GameManager,
+      AsyncSceneLoader,
+      LoadSceneController>();
+}
+
+}  // namespace core

@@ -1,0 +1,46 @@
+#pragma once
+// The one way the core calls code above it. Each upward call is an interface in core/seams.h with
+// a nested `Unconnected` class: the default, which logs once and does nothing. The final class in
+// its own folder connects itself (from its library's Install() or when it wakes), and the core
+// always calls through Seam<I>::Get(), which never gives null:
+//
+//   core::Seam<core::IGameSound>::Connect(&SoundManager::instance());   // world::Install()
+//   core::Seam<core::IGameSound>::Get().GameSoundMuted(true);           // core
+//   core::Seam<core::IGameSound>::Disconnect(&soundManager);            // when it goes away
+//
+// Connection happens on the main thread.
+namespace core {
+
+template <typename I>
+class Seam {
+ public:
+  static I& Get() {
+    I* c = Slot();
+    return c ? *c : Default();
+  }
+  static bool connected() { return Slot() != nullptr; }
+  // Connecting null clears the connection.
+  static void Connect(I* impl) { Slot() = impl; }
+  // Clears the connection only when impl is the connected one.
+  static void Disconnect(I* impl) {
+    if (Slot() == impl) Slot() = nullptr;
+  }
+
+ private:
+  static I*& Slot() {
+    static I* connected = nullptr;
+    return connected;
+  }
+  static I& Default() {
+    static typename I::Unconnected fallback;
+    return fallback;
+  }
+};
+
+namespace seam_detail {
+enum class Level { Info, Warning, Error };
+// Logs "<what> is not connected; the call is skipped" the first time it is called with this flag.
+void NotConnected(bool& logged, const char* what, Level level);
+}  // namespace seam_detail
+
+}  // namespace core

@@ -1,0 +1,23 @@
+#include "world/install.h"
+
+#include "engine/serialization/type_registry.h"
+#include "world/sound_controllers.h"
+#include "world/sound_manager.h"
+#include "world/sound_settings_views.h"
+#include "world/traffic_manager.h"
+
+namespace world {
+
+void Install() {
+  using engine::RegisterType;
+  engine::RegisterTypes<
+      Game::Traffic::TrafficManager,
+      SoundButtonToggle,
+      SoundSliderController,
+      LocalSoundManager,
+      BaseSoundController,
+      BaseDinamicSoundController>();
+  core::Seam<core::IGameSound>::Connect(&SoundManager::instance());
+}
+
+}  // namespace world
