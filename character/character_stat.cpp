@@ -5,6 +5,7 @@
 #include "character/character_stat_display.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/time.h"
+#include "engine/serialization/type_registry.h"
 
 CharacterStat::CharacterStat(const CharacterStat& o)
     : Name(o.Name), Max(o.Max), Current(o.Current), RegenPerSecond(o.RegenPerSecond), regenStore(o.regenStore),
@@ -76,3 +77,12 @@ void CharacterStat::DoFixedUpdate() {
 }
 
 void CharacterStat::SlowUpdate() { RefreshDisplay(); }
+
+void CharacterStat::Bind() {
+  engine::RegisterType<CharacterStat>("CharacterStat")
+      .Field("Name", &CharacterStat::Name)
+      .Field("Max", &CharacterStat::Max)
+      .Field("Current", &CharacterStat::Current)
+      .Field("RegenPerSecond", &CharacterStat::RegenPerSecond)
+      .Field("StatDisplay", &CharacterStat::StatDisplay);
+}

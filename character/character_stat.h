@@ -10,6 +10,7 @@ class CharacterStatDisplay;
 
 class CharacterStat {
  public:
+  static void Bind();
   static constexpr float SlowUpdatePeriod = 1.0f;
 
   std::string Name;

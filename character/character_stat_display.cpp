@@ -1,6 +1,7 @@
 #include "character/character_stat_display.h"
 
 #include "engine/math/mathf.h"
+#include "engine/serialization/type_registry.h"
 
 void CharacterStatDisplay::Awake() {
   if (DoSlowUpdate) InvokeRepeating([this] { SlowUpdate(); }, SlowUpdateRate, SlowUpdateRate);
@@ -26,3 +27,10 @@ void CharacterStatDisplay::SetMax(float value) {
 }
 
 void CharacterStatDisplay::SlowUpdate() { UpdateDisplayValue(); }
+
+void CharacterStatDisplay::Bind() {
+  engine::RegisterType<CharacterStatDisplay>("CharacterStatDisplay")
+      .Field("max", &CharacterStatDisplay::max)
+      .Field("DoSlowUpdate", &CharacterStatDisplay::DoSlowUpdate)
+      .Field("SlowUpdateRate", &CharacterStatDisplay::SlowUpdateRate);
+}

@@ -4,6 +4,7 @@
 
 class CharacterStatDisplay : public engine::Behaviour {
  public:
+  static void Bind();
   float current = 0;
   float max = 100;
   bool DoSlowUpdate = false;

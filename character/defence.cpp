@@ -1,4 +1,5 @@
 #include "character/defence.h"
+#include "engine/serialization/type_registry.h"
 
 void Defence::Init(int capacity) {
   if (capacity > 0) defencePrimitives.reserve(static_cast<size_t>(capacity));
@@ -64,4 +65,17 @@ Defence operator*(const Defence& a, float k) {
     d.SetValue(t, d.GetValue(t) * k);
   }
   return d;
+}
+
+void Defence::DefencePrimitive::Bind() {
+  engine::RegisterType<Defence::DefencePrimitive>("Defence+DefencePrimitive")
+      .Field("DamageType", &Defence::DefencePrimitive::DamageType)
+      .Field("DefenceMultiplier", &Defence::DefencePrimitive::DefenceMultiplier);
+}
+
+void Defence::Bind() {
+  engine::RegisterType<Defence>("Defence")
+      .Field("defencePrimitives", &Defence::defencePrimitives)
+      .Field("MinLimit", &Defence::MinLimit)
+      .Field("MaxLimit", &Defence::MaxLimit);
 }

@@ -6,7 +6,9 @@
 
 class Defence {
  public:
+  static void Bind();
   struct DefencePrimitive {
+    static void Bind();
     ::DamageType DamageType = ::DamageType::Instant;
     float DefenceMultiplier = 0;
   };

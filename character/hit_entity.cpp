@@ -14,6 +14,8 @@
 #include "ui/game_item.h"
 #include "ui/player_equipment_item_display.h"
 #include "ui/shop_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/serialization/type_registry.h"
 
 HitEntity::HitEntity(const HitEntity& o)
     : engine::Behaviour(o),
@@ -138,4 +140,17 @@ void HitEntity::SpecifficEffect(engine::Vector3 hitPos) {
 bool HitEntity::OnHealthPickUp(float hp) {
   if (!Dead && Health.Current < Health.Max) Health.Change(hp);
   return false;
+}
+
+void HitEntity::Bind() {
+  engine::RegisterType<HitEntity>("HitEntity")
+      .Field("Faction", &HitEntity::Faction)
+      .Field("MainCollider", &HitEntity::MainCollider)
+      .Field("HitEffect", &HitEntity::HitEffect)
+      .Field("Immortal", &HitEntity::Immortal)
+      .Field("Health", &HitEntity::Health)
+      .Field("Defence", &HitEntity::Defence)
+      .Field("ExperienceForAKill", &HitEntity::ExperienceForAKill)
+      .Field("NpcShootVectorOffset", &HitEntity::NpcShootVectorOffset)
+      .Field("IsDebug", &HitEntity::IsDebug);
 }

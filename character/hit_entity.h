@@ -17,6 +17,7 @@ class Collider;
 
 class HitEntity : public engine::Behaviour {
  public:
+  static void Bind();
   using ApplyDamage = engine::Delegate<void(float damage, HitEntity* owner)>;
   using HealthChagedEvent = engine::Delegate<void(HitEntity* disturber)>;
   using AliveStateChagedEvent = engine::Delegate<void()>;

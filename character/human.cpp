@@ -24,6 +24,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "vehicles/vehicle_status.h"
+#include "engine/serialization/type_registry.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -483,4 +484,21 @@ void Human::Footsteps() {
 void Player::AddHealth(float amount) {
   Health.Change(amount);
   if (Health.Current > Health.Max) Health.Current = Health.Max;
+}
+
+void Human::Bind() {
+  engine::RegisterType<Human>("Human")
+      .Base<HitEntity>()
+      .Field("Remote", &Human::Remote)
+      .Field("SwimOffset", &Human::SwimOffset)
+      .Field("SwimLerpMult", &Human::SwimLerpMult)
+      .Field("DamagePerDrow", &Human::DamagePerDrow)
+      .Field("Ragdoll", &Human::Ragdoll)
+      .Field("RagdollWakeUper", &Human::RagdollWakeUper)
+      .Field("DestroyTime", &Human::DestroyTime)
+      .Field("LayerNumber", &Human::LayerNumber)
+      .Field("rootModel", &Human::rootModel)
+      .Field("IsTransformer", &Human::IsTransformer)
+      .Field("Transformer", &Human::Transformer)
+      .Field("OnCollisionKnockingTreshold", &Human::OnCollisionKnockingTreshold);
 }

@@ -24,6 +24,7 @@ class Transformer;
 
 class Human : public HitEntity, public IInitable, public IDraggable {
  public:
+  static void Bind();
   static constexpr float OnBackCollisionRelativeForceCouter = 2;
   static constexpr float OnBigDynamicCollisionForceCounter = 3;
   static constexpr float OnCollisionDamageCounter = 1;

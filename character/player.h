@@ -4,6 +4,7 @@
 
 class Player : public Human {
  public:
+  static void Bind();
   // Heals and caps at the maximum.
   void AddHealth(float amount);
   // The player drops nothing.

@@ -8,7 +8,9 @@
 
 class PlayerDieManager : public engine::Behaviour {
  public:
+  static void Bind();
   struct RagdolChanger {
+    static void Bind();
     DamageType LastHitDamageType = DamageType::Instant;
     engine::Handle<engine::GameObject> ChangedRagdoll;
   };

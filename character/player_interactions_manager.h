@@ -6,6 +6,7 @@ class Player;
 
 class PlayerInteractionsManager : public engine::Behaviour {
  public:
+  static void Bind();
   static PlayerInteractionsManager* Instance() { return instance_.get(); }
 
   engine::Handle<::Player> Player;

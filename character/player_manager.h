@@ -5,6 +5,7 @@
 
 class PlayerManager : public engine::Behaviour {
  public:
+  static void Bind();
   static PlayerManager* Instance() { return instance_.get(); }
 
   // The inactive ragdoll double of the player, reused by every knock-down.

@@ -8,6 +8,7 @@
 
 class SurfaceSensor : public WaterSensor {
  public:
+  static void Bind();
   bool PSS_DebugLog = false;
   int SurfaceLayerMask = -1;
   engine::Vector3 TransformPositionOffset;

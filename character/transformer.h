@@ -5,5 +5,6 @@
 
 class Transformer : public engine::Behaviour {
  public:
+  static void Bind();
   TransformerForm currentForm = TransformerForm::Robot;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
 
 void WaterSensor::Awake() {
   if (WaterLayerNumber == -1) WaterLayerNumber = engine::LayerMask::NameToLayer("Water");
@@ -66,4 +67,8 @@ void SurfaceSensor::CheckSurface() {
     }
   }
   if (InWater()) currSurfaceStatePack.AboveWater = false;
+}
+
+void WaterSensor::Bind() {
+  engine::RegisterType<WaterSensor>("WaterSensor").Field("DebugLog", &WaterSensor::DebugLog);
 }

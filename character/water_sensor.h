@@ -6,6 +6,7 @@
 
 class WaterSensor : public engine::Behaviour {
  public:
+  static void Bind();
   static constexpr float defaultSurfaceHeight = -1000;
   // The number of the layer named "Water"; -1 until a sensor wakes.
   static inline int WaterLayerNumber = -1;

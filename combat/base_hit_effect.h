@@ -5,5 +5,6 @@
 
 class BaseHitEffect : public engine::Behaviour {
  public:
+  static void Bind();
   virtual void Emit(engine::Vector3 pos) = 0;
 };

@@ -6,6 +6,7 @@
 
 class BloodHitEffect : public BaseHitEffect {
  public:
+  static void Bind();
   static BloodHitEffect* Instance() { return instance_.get(); }
 
   // Moves the emitter to the point.

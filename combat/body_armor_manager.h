@@ -5,6 +5,7 @@
 
 class BodyArmorManager : public engine::Behaviour {
  public:
+  static void Bind();
   static BodyArmorManager* Instance() { return instance_.get(); }
 
   CharacterStat BodyArmor{"BodyArmor", 100, 0};

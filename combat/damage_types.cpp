@@ -13,24 +13,17 @@
 #include "engine/serialization/type_registry.h"
 
 void combat::RegisterDamageTypes() {
-  using engine::RegisterType;
-  RegisterType<EntityManager>("EntityManager");
-  RegisterType<BodyArmorManager>("BodyArmorManager").Field("BodyArmor", &BodyArmorManager::BodyArmor);
-  RegisterType<PickUpManager>("PickUpManager");
-  RegisterType<BaseHitEffect>("BaseHitEffect");
-  RegisterType<BloodHitEffect>("BloodHitEffect").Base<BaseHitEffect>();
-  RegisterType<SparksHitEffect>("SparksHitEffect").Base<BaseHitEffect>();
-  RegisterType<Weapon>("Weapon")
-      .Field("WeaponOwner", &Weapon::WeaponOwner)
-      .Field("AmmoType", &Weapon::AmmoType)
-      .Field("WeaponNameInList", &Weapon::WeaponNameInList)
-      .Field("Name", &Weapon::Name);
-  RegisterType<RangedWeapon>("RangedWeapon")
-      .Base<Weapon>()
-      .Field("RangedWeaponType", &RangedWeapon::RangedWeaponType)
-      .Field("AmmoOutOfCartridgeCount", &RangedWeapon::AmmoOutOfCartridgeCount);
-  RegisterType<MeleeWeapon>("MeleeWeapon").Base<Weapon>().Field("MeleeType", &MeleeWeapon::MeleeType);
-  RegisterType<WeaponController>("WeaponController").Field("Weapons", &WeaponController::Weapons);
-  RegisterType<RagdollWakeUper>("RagdollWakeUper");
-  RegisterType<RagdollDrowning>("RagdollDrowning");
+  engine::RegisterTypes<
+      EntityManager,
+      BodyArmorManager,
+      PickUpManager,
+      BaseHitEffect,
+      BloodHitEffect,
+      SparksHitEffect,
+      Weapon,
+      RangedWeapon,
+      MeleeWeapon,
+      WeaponController,
+      RagdollWakeUper,
+      RagdollDrowning>();
 }

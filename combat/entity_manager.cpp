@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/hit_entity.h"
+#include "engine/serialization/type_registry.h"
 
 void EntityManager::Register(HitEntity* entity) {
   if (!entity || IsRegistered(entity)) return;
@@ -24,4 +25,8 @@ bool EntityManager::IsRegistered(const HitEntity* entity) const {
 
 int EntityManager::LivingCount() const {
   return static_cast<int>(std::count_if(living_.begin(), living_.end(), [](const engine::Handle<HitEntity>& h) { return static_cast<bool>(h); }));
+}
+
+void EntityManager::Bind() {
+  engine::RegisterType<EntityManager>("EntityManager");
 }

@@ -9,6 +9,7 @@ class HitEntity;
 
 class EntityManager : public engine::Behaviour {
  public:
+  static void Bind();
   struct Alarm {
     engine::Handle<HitEntity> attacker;
     engine::Handle<HitEntity> victim;

@@ -6,6 +6,7 @@
 
 class MeleeWeapon : public Weapon {
  public:
+  static void Bind();
   using MeleeWeaponType = melee_weapon_detail::MeleeWeaponType;
 
   MeleeWeaponType MeleeType = MeleeWeaponType::Hand;

@@ -19,6 +19,7 @@ ENUM_NAMES(HealthPackType, "PickUpManager+HealthPackType",
 
 class PickUpManager : public engine::Behaviour {
  public:
+  static void Bind();
   using HealthPackType = pick_up_manager_detail::HealthPackType;
 
   enum class DropKind { Money, Bullets, Energy, HealthPack, BodyArmor };

@@ -5,6 +5,7 @@
 
 class RagdollDrowning : public engine::Behaviour {
  public:
+  static void Bind();
   static constexpr float FloatingForce = 1100;
   static constexpr float ClampVelocity = 0.5f;
   float waterHight = 0;

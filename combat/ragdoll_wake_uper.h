@@ -7,6 +7,7 @@
 
 class RagdollWakeUper : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<engine::GameObject> originalObject;
   float maxHp = 0;
   float currentHp = 0;

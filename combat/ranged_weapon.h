@@ -6,6 +6,7 @@
 
 class RangedWeapon : public Weapon {
  public:
+  static void Bind();
   ::RangedWeaponType RangedWeaponType = ::RangedWeaponType::None;
   int AmmoOutOfCartridgeCount = 0;
   int ammoInCartridgeCount = 0;

@@ -6,6 +6,7 @@
 
 class SparksHitEffect : public BaseHitEffect {
  public:
+  static void Bind();
   static SparksHitEffect* Instance() { return instance_.get(); }
 
   // Moves the emitter to the point.

@@ -12,6 +12,7 @@ class HitEntity;
 
 class Weapon : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<HitEntity> WeaponOwner;
   WeaponArchetype Archetype = WeaponArchetype::Ranged;
   ::AmmoTypes AmmoType = ::AmmoTypes::None;

@@ -1,6 +1,7 @@
 #include "combat/weapon_controller.h"
 
 #include "character/hit_entity.h"
+#include "engine/serialization/type_registry.h"
 
 void WeaponController::ActivateFists() {
   for (const auto& w : Weapons)
@@ -33,4 +34,8 @@ void WeaponController::Attack(engine::Vector3 direction) {
   if (!CurrentWeapon) return;
   AttackMethod = ::AttackMethod::AttackByDirection;
   Direction = direction;
+}
+
+void WeaponController::Bind() {
+  engine::RegisterType<WeaponController>("WeaponController").Field("Weapons", &WeaponController::Weapons);
 }

@@ -8,6 +8,7 @@
 
 class WeaponController : public engine::Behaviour {
  public:
+  static void Bind();
   engine::Handle<Weapon> CurrentWeapon;
   // The weapons that can be made current; the fists are the one named "Fists".
   std::vector<engine::Handle<Weapon>> Weapons;

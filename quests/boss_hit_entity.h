@@ -2,4 +2,7 @@
 // The mission boss's damageable part.
 #include "character/hit_entity.h"
 
-class BossHitEntity : public HitEntity {};
+class BossHitEntity : public HitEntity {
+ public:
+  static void Bind();
+};

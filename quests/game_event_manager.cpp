@@ -2,6 +2,7 @@
 
 #include "quests/base_task.h"
 #include "quests/qwest.h"
+#include "engine/serialization/type_registry.h"
 
 engine::Handle<GameEventManager> GameEventManager::instance_;
 
@@ -108,4 +109,10 @@ void Qwest::MoveToTask(BaseTask* task) {
   }
   currentTask = nullptr;
   finished = true;
+}
+
+void GameEventManager::Bind() {
+  engine::RegisterType<GameEventManager>("GameEventManager")
+      .Field("gameModeSettings", &GameEventManager::gameModeSettings)
+      .Field("MassacreTaskActive", &GameEventManager::MassacreTaskActive);
 }

@@ -12,6 +12,7 @@ class Qwest;
 
 class GameEventManager : public engine::Behaviour {
  public:
+  static void Bind();
   // The dispatcher behind Event. Each raised event is kept as a record (name and arguments) so
   // that the raisers' effects can be read back.
   class GameEvent : public IEvent {

@@ -6,6 +6,7 @@
 
 class GameModeData {
  public:
+  static void Bind();
   GameMode mode = GameMode::CRIME;
   engine::Handle<engine::Transform> playerPosition;
 };

@@ -5,12 +5,5 @@
 #include "quests/game_event_manager.h"
 
 void quests::Install() {
-  using engine::RegisterType;
-  RegisterType<GameModeData>("GameModeData")
-      .Field("mode", &GameModeData::mode)
-      .Field("playerPosition", &GameModeData::playerPosition);
-  RegisterType<GameEventManager>("GameEventManager")
-      .Field("gameModeSettings", &GameEventManager::gameModeSettings)
-      .Field("MassacreTaskActive", &GameEventManager::MassacreTaskActive);
-  RegisterType<BossHitEntity>("BossHitEntity").Base<HitEntity>();
+  engine::RegisterTypes<GameModeData, GameEventManager, BossHitEntity>();
 }

@@ -16,7 +16,7 @@ class Progress final : public core::IShopProgress {
 }  // namespace
 
 void Install() {
-  engine::RegisterType<MenuPanelManager>("MenuPanelManager").Field("FirstOpen", &MenuPanelManager::FirstOpen);
+  engine::RegisterTypes<MenuPanelManager>();
   static Progress progress;
   core::Seam<core::IShopProgress>::Connect(&progress);
 }

@@ -1,4 +1,5 @@
 #include "ui/menu_panel_manager.h"
+#include "engine/serialization/type_registry.h"
 
 void MenuPanelManager::OpenPanel(engine::Animator* panel) {
   if (engine::Animator* open = currentPanelAnimator.get(); open && open != panel) {
@@ -13,4 +14,8 @@ void MenuPanelManager::OpenPanel(engine::Animator* panel) {
 
 void MenuPanelManager::Start() {
   if (!currentPanelAnimator && FirstOpen) OpenPanel(FirstOpen.get());
+}
+
+void MenuPanelManager::Bind() {
+  engine::RegisterType<MenuPanelManager>("MenuPanelManager").Field("FirstOpen", &MenuPanelManager::FirstOpen);
 }

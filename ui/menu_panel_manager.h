@@ -5,6 +5,7 @@
 
 class MenuPanelManager : public engine::Behaviour {
  public:
+  static void Bind();
   // The panel this manager opens first.
   engine::Handle<engine::Animator> FirstOpen;
 

@@ -1,0 +1,11 @@
+#include "character/surface_sensor.h"
+
+#include "engine/serialization/type_registry.h"
+
+void SurfaceSensor::Bind() {
+  engine::RegisterType<SurfaceSensor>("SurfaceSensor")
+      .Base<WaterSensor>()
+      .Field("SurfaceLayerMask", &SurfaceSensor::SurfaceLayerMask)
+      .Field("TransformPositionOffset", &SurfaceSensor::TransformPositionOffset)
+      .Field("CheckingRayLenght", &SurfaceSensor::CheckingRayLenght);
+}
