@@ -421,6 +421,10 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::LoadFromTe
   } catch (const json::parse_error& e) {
     Log::Error("Animator controller " + source + " is not valid JSON (byte " + std::to_string(e.byte) + ")");
     return nullptr;
+  } catch (const json::exception& e) {
+    // A number too large for a double, for one.
+    Log::Error("Animator controller " + source + " is not valid JSON: " + e.what());
+    return nullptr;
   }
   try {
     Reader reader(source);
