@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -200,7 +201,9 @@ HttpResponse Perform(const Request& req) {
     out.error = "Invalid URL: " + url.schemeHostPort;
     return out;
   }
-  double timeout = req.timeout > 0 ? req.timeout : HttpClient::kDefaultTimeoutSeconds;
+  // NaN, zero and negative give the default; a huge value is held to a day (and stays in range
+  // of the conversion below).
+  double timeout = req.timeout > 0 ? std::min(req.timeout, HttpClient::kMaxTimeoutSeconds) : HttpClient::kDefaultTimeoutSeconds;
   auto limit = std::chrono::microseconds(static_cast<long long>(timeout * 1e6));
   client.set_connection_timeout(limit);
   client.set_read_timeout(limit);
@@ -216,18 +219,49 @@ HttpResponse Perform(const Request& req) {
   const auto deadline = started + limit;
   bool pastDeadline = false;
   Workers::Get().Track(&client);
-  httplib::Result result = [&] {
-    if (req.post) return client.Post(url.target, headers, req.body, "application/x-www-form-urlencoded");
-    return client.Get(url.target, headers, [&](uint64_t, uint64_t) {
+  // The body is gathered here so that a reply larger than the limit is dropped as it arrives
+  // (also when it claims a huge length up front).
+  std::string body;
+  bool tooLarge = false;
+  httplib::Request hreq;
+  hreq.method = req.post ? "POST" : "GET";
+  hreq.path = url.target;
+  hreq.headers = headers;
+  if (req.post) {
+    hreq.body = req.body;
+    hreq.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
+  }
+  hreq.response_handler = [&](const httplib::Response& r) {
+    if (r.has_header("Content-Length")) {
+      const std::string& text = r.get_header_value("Content-Length");
+      tooLarge = text.size() > 18 || std::strtoull(text.c_str(), nullptr, 10) > HttpClient::kMaxReplyBytes;
+    }
+    return !tooLarge;
+  };
+  hreq.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+    if (size > HttpClient::kMaxReplyBytes - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  };
+  if (!req.post) {
+    hreq.progress = [&](uint64_t, uint64_t) {
       pastDeadline = Clock::now() > deadline;
       return !pastDeadline;
-    });
-  }();
+    };
+  }
+  httplib::Result result = client.send(hreq);
   Workers::Get().Untrack(&client);
 
+  if (tooLarge) {
+    out.error = "Reply from " + url.host + " is larger than " + std::to_string(HttpClient::kMaxReplyBytes) + " bytes";
+    return out;
+  }
   if (result) {
     out.status = result->status;
-    out.body = std::move(result->body);
+    out.body = std::move(body);
     if (out.status >= 400) out.error = "HTTP " + std::to_string(out.status);
     return out;
   }
