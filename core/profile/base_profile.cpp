@@ -13,9 +13,9 @@ ProgressOwners& ProgressOwners::Instance() {
 
 std::string BaseProfile::ReadText(const std::string& key) { return engine::Prefs::GetString(key, ""); }
 
-void BaseProfile::WriteText(const std::string& key, const std::string& text) {
+bool BaseProfile::WriteText(const std::string& key, const std::string& text) {
   engine::Prefs::SetString(key, text);
-  engine::Prefs::Save();
+  return engine::Prefs::Save();
 }
 
 void BaseProfile::KeepUnreadable(const std::string& key, const std::string& text) {

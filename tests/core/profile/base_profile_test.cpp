@@ -202,3 +202,13 @@ TEST_F(ProfileTest, ProgressResetClearsEveryModesQuestsTheCollectionsAndTheWornA
   EXPECT_FALSE(BaseProfile::ResolveArray<bool>("Collections").has_value());
   EXPECT_TRUE(BaseProfile::HasKey("QualityLevel"));
 }
+
+TEST_F(ProfileTest, AStoreThatDidNotReachTheFileIsReportedToTheCaller) {
+  EXPECT_TRUE(BaseProfile::StoreValue<int32_t>(1, "Money"));
+  // The store's file is a folder now: values stay in memory and every store says it failed.
+  engine::Prefs::Close();
+  std::filesystem::remove_all(dir_ / engine::Prefs::kFileName);
+  std::filesystem::create_directory(dir_ / engine::Prefs::kFileName);
+  EXPECT_FALSE(BaseProfile::StoreValue<int32_t>(2, "Money"));
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 0), 2);
+}
