@@ -13,7 +13,7 @@ endif()
 if(GAME_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz binaries add the fuzzer's own main.
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined -g -O1)
+                         -fno-sanitize-recover=undefined -g -O1 -Wno-potentially-evaluated-expression)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -122,15 +122,12 @@ Mapping& M() {
 }
 
 bool LoadMappingFile(const std::filesystem::path& path, std::vector<InputAxisDef>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Input mapping \"" + path.string() + "\" could not be read");
+  std::string text, error;
+  if (!Resources::ReadFile(path.string(), text, error)) {
+    Log::Error("Input mapping \"" + path.string() + "\" could not be read (" + error + ")");
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string error;
-  if (!ParseMapping(ss.str(), out, error)) {
+  if (!ParseMapping(text, out, error)) {
     Log::Error("Input mapping \"" + path.string() + "\" is invalid: " + error);
     return false;
   }
