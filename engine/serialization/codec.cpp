@@ -207,17 +207,21 @@ size_t ReadContext::FindCycle() const {
 void ReadContext::Finish() {
   auto pending = std::move(pending_);
   pending_.clear();
-  for (size_t i = 0; i < pending.size(); ++i) {
-    auto& p = pending[i];
+  // Every forward reference is checked before any is assigned: a failure leaves no link behind
+  // that could hold records in a cycle.
+  std::vector<std::shared_ptr<void>> targets;
+  targets.reserve(pending.size());
+  for (auto& p : pending) {
     auto k = ids_.find(p.id);
     if (k == ids_.end()) throw SerializationError(p.path, "\"$ref\" '" + p.id + "' names no object");
     try {
-      p.assign(AsDeclared(k->second, p.declared, p.id));
+      targets.push_back(AsDeclared(k->second, p.declared, p.id));
     } catch (const SerializationError& e) {
       throw SerializationError(p.path, e.reason());
     }
-    if (p.strong) links_.push_back({p.owner, k->second.object.get(), i});
+    if (p.strong) links_.push_back({p.owner, k->second.object.get(), static_cast<size_t>(&p - pending.data())});
   }
+  for (size_t i = 0; i < pending.size(); ++i) pending[i].assign(std::move(targets[i]));
   // Links found while reading never close a cycle (that is refused at once); forward ones may.
   if (size_t c = FindCycle(); c != SIZE_MAX) {
     // Let go of every forward link, so that the records read so far are freed again.
