@@ -10,7 +10,8 @@
 namespace fuzz {
 namespace {
 
-// Reads the text as T; when it holds one, writing it gives text that reads as T again.
+// Reads the text as T; when it holds one, writing it gives text that reads as T again and writes
+// the same text.
 template <typename T>
 void ReadAs(std::string_view text) {
   T value;
@@ -22,11 +23,13 @@ void ReadAs(std::string_view text) {
     return;
   }
   std::string written = KarvunSerializier::JSONSerialize(value);
-  // Crash-free only: text with invalid UTF-8 does not yet come back (the writer's escapes).
+  T again;
   try {
-    (void)KarvunSerializier::JSONDeserialize<T>(written);
-  } catch (const Profile::JsonError&) {
+    again = KarvunSerializier::JSONDeserialize<T>(written);
+  } catch (const std::exception& e) {
+    Check(false, e.what());  // whatever the writer wrote must read back
   }
+  Check(KarvunSerializier::JSONSerialize(again) == written, "write(read(x)) is stable");
 }
 
 }  // namespace
