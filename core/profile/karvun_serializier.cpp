@@ -62,6 +62,16 @@ double AsDouble(const Json& j) {
   return j.get<double>();
 }
 
+double AsFloating(const Json& j) {
+  if (j.is_string()) {
+    const std::string& t = j.get_ref<const std::string&>();
+    if (t == "Infinity") return std::numeric_limits<double>::infinity();
+    if (t == "-Infinity") return -std::numeric_limits<double>::infinity();
+    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  }
+  return AsDouble(j);
+}
+
 const std::string& AsString(const Json& j) {
   if (!j.is_string()) throw JsonError("not a string");
   return j.get_ref<const std::string&>();

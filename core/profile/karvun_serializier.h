@@ -98,6 +98,9 @@ bool ParseBool(std::string_view s, bool& out);
 // An integer of the document as int64 (false for values beyond its range or non-integers).
 bool AsInt64(const Json& j, int64_t& out);
 double AsDouble(const Json& j);  // throws JsonError when not a number
+// A number, or the text "Infinity", "-Infinity" or "NaN" the writer uses for those (as list and
+// map elements); throws JsonError otherwise.
+double AsFloating(const Json& j);
 const std::string& AsString(const Json& j);  // throws JsonError when not a string
 
 // Reads a plain (unwrapped) JSON value as T; throws JsonError when it does not fit.
@@ -115,9 +118,9 @@ T FromJson(const Json& j) {
     if (!j.is_boolean()) throw JsonError("not a boolean");
     return j.get<bool>();
   } else if constexpr (std::is_same_v<T, float>) {
-    return ToFloatChecked(AsDouble(j));
+    return ToFloatChecked(AsFloating(j));
   } else if constexpr (std::is_same_v<T, double>) {
-    return AsDouble(j);
+    return AsFloating(j);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return j.is_null() ? std::string() : AsString(j);
   } else if constexpr (std::is_same_v<T, engine::DateTime>) {

@@ -96,6 +96,22 @@ TEST(ValueFormat, RecordsAppendTypeAfterMembersAndRoundTrip) {
   EXPECT_THROW(KarvunSerializier::JSONDeserialize<Loadout>(R"({"Name":"x","$type":"Other.Type"})"), Profile::JsonError);
 }
 
+TEST(ValueFormat, InfinitiesInListsAndMapsReadBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::map<std::string, double> m{{"a", -inf}, {"b", inf}, {"c", 1.5}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, double>>(text);
+  EXPECT_EQ(back, m);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+  std::vector<float> v{std::numeric_limits<float>::infinity(), 2.0f};
+  text = KarvunSerializier::JSONSerialize(v);
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize<std::vector<float>>(text), v);
+  auto nan = KarvunSerializier::JSONDeserialize<std::vector<double>>(
+      KarvunSerializier::JSONSerialize(std::vector<double>{std::nan("")}));
+  ASSERT_EQ(nan.size(), 1u);
+  EXPECT_TRUE(std::isnan(nan[0]));
+}
+
 TEST(ValueFormat, DatesWithZones) {
   engine::DateTime utc(2024, 5, 1, 10, 20, 30, engine::DateTimeKind::Utc);
   EXPECT_EQ(KarvunSerializier::JSONSerialize(utc),
