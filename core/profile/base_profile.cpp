@@ -18,6 +18,10 @@ bool BaseProfile::WriteText(const std::string& key, const std::string& text) {
   return engine::Prefs::Save();
 }
 
+void BaseProfile::LogStoreError(const std::string& key, const std::string& why) {
+  engine::Log::Error("BaseProfile: value with key = " + key + " not stored: " + why);
+}
+
 void BaseProfile::KeepUnreadable(const std::string& key, const std::string& text) {
   std::string recovery = key + std::string(RecoverySuffix);
   engine::Prefs::SetString(recovery, text);

@@ -27,10 +27,18 @@ class BaseProfile {
   static std::string Key(std::string_view name) { return std::string(SerializationPrefix) + std::string(name); }
 
   // Stores and saves the value; false (logged by the preference store) when it did not reach the
-  // file (the value is still kept for this run).
+  // file (the value is still kept for this run), or (logged, nothing stored) when the value
+  // cannot be written in the profile's format.
   template <typename T>
   static bool StoreValue(const T& value, std::string_view name) {
-    return WriteText(Key(name), KarvunSerializier::JSONSerialize(value));
+    std::string text;
+    try {
+      text = KarvunSerializier::JSONSerialize(value);
+    } catch (const Profile::JsonError& e) {
+      LogStoreError(Key(name), e.what());
+      return false;
+    }
+    return WriteText(Key(name), text);
   }
 
   // A missing or unreadable value is replaced by the default, which is stored.
@@ -204,6 +212,7 @@ class BaseProfile {
   static void LogLengthBeyondLimit(const std::string& key, int32_t n, const char* what);
   static std::string ReadText(const std::string& key);
   static bool WriteText(const std::string& key, const std::string& text);
+  static void LogStoreError(const std::string& key, const std::string& why);
   static void KeepUnreadable(const std::string& key, const std::string& text);
   static void LogLoadError(const std::string& key);
 };

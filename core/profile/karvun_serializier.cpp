@@ -141,7 +141,9 @@ Profile::Value KarvunSerializier::JSONDeserialize(std::string_view text) {
     const Json* type = Find(j, "$type");
     if (type && type->is_string()) {
       v.typeName = type->get<std::string>();
-      if (const Json* content = Find(j, "$content")) {
+      // A map's members are its entries, also one named "$content".
+      const bool map = v.typeName.rfind("System.Collections.Generic.Dictionary`2", 0) == 0;
+      if (const Json* content = map ? nullptr : Find(j, "$content")) {
         if (content->is_null()) return Value{};
         if (content->is_array() || content->is_object()) {
           v.kind = Value::Kind::Other;

@@ -174,12 +174,16 @@ T ConvertScalar(const Scalar& s);
 
 class KarvunSerializier {
  public:
+  // Throws Profile::JsonError for a map with an entry named "$type".
   template <typename T>
   static std::string JSONSerialize(const T& value) {
     using namespace Profile;
     Json j = ToJson(value);
     if (j.is_null()) return "null";
     if (j.is_object()) {
+      // The type name takes that member's place: a map entry of that name could not be kept.
+      if constexpr (IsStringMap<T>::value)
+        if (j.contains("$type")) throw JsonError("a map entry named \"$type\" cannot be stored");
       j.erase("$type");
       j["$type"] = TypeName<T>();
       return Dump(j);

@@ -22,7 +22,12 @@ void ReadAs(std::string_view text) {
   } catch (const std::out_of_range&) {
     return;
   }
-  std::string written = KarvunSerializier::JSONSerialize(value);
+  std::string written;
+  try {
+    written = KarvunSerializier::JSONSerialize(value);
+  } catch (const Profile::JsonError&) {
+    return;  // refused (a map entry named "$type"), so nothing is lost silently
+  }
   T again;
   try {
     again = KarvunSerializier::JSONDeserialize<T>(written);

@@ -211,4 +211,9 @@ TEST_F(ProfileTest, AStoreThatDidNotReachTheFileIsReportedToTheCaller) {
   std::filesystem::create_directory(dir_ / engine::Prefs::kFileName);
   EXPECT_FALSE(BaseProfile::StoreValue<int32_t>(2, "Money"));
   EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 0), 2);
+  // A value the format cannot hold is refused and logged, and nothing is stored.
+  test_support::LogCapture log;
+  EXPECT_FALSE(BaseProfile::StoreValue(std::map<std::string, int32_t>{{"$type", 1}}, "Odd"));
+  EXPECT_FALSE(BaseProfile::HasKey("Odd"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "key = v1_3_Odd not stored"), 1);
 }

@@ -112,6 +112,16 @@ TEST(ValueFormat, InfinitiesInListsAndMapsReadBack) {
   EXPECT_TRUE(std::isnan(nan[0]));
 }
 
+TEST(ValueFormat, MapEntriesNamedLikeTheFormatsMembers) {
+  // An entry "$content" is an entry; one named "$type" cannot be stored (it would be lost).
+  std::map<std::string, double> m{{"$content", 5.0}, {"x", 1.0}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, double>>(text);
+  EXPECT_EQ(back, m);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+  EXPECT_THROW(KarvunSerializier::JSONSerialize(std::map<std::string, int32_t>{{"$type", 1}}), Profile::JsonError);
+}
+
 TEST(ValueFormat, DatesWithZones) {
   engine::DateTime utc(2024, 5, 1, 10, 20, 30, engine::DateTimeKind::Utc);
   EXPECT_EQ(KarvunSerializier::JSONSerialize(utc),
