@@ -1,6 +1,7 @@
 #pragma once
 // Profile values as compact JSON text that carries the value's type name:
 //   6 -> {"$content":6,"$type":"System.Int32"}; a record -> {...members...,"$type":"Ns.Record"}.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -81,8 +82,14 @@ Json ToJson(const T& v) {
     for (const auto& x : v) items.push_back(ToJson(x));
     return items;
   } else if constexpr (IsStringMap<T>::value) {
+    // In the order of the names as written (invalid UTF-8 replaced), which is the order they read
+    // back in, so writing what was read gives the same text.
+    std::vector<std::pair<std::string, const typename T::value_type*>> entries;
+    entries.reserve(v.size());
+    for (const auto& e : v) entries.emplace_back(ValidUtf8(e.first), &e);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Json m = Json::object();
-    for (const auto& [k, x] : v) m[k] = ToJson(x);
+    for (const auto& [name, e] : entries) m[e->first] = ToJson(e->second);
     return m;
   } else if constexpr (IsOptional<T>::value) {
     return v ? ToJson(*v) : Json();

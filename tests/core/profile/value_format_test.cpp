@@ -122,6 +122,14 @@ TEST(ValueFormat, MapEntriesNamedLikeTheFormatsMembers) {
   EXPECT_THROW(KarvunSerializier::JSONSerialize(std::map<std::string, int32_t>{{"$type", 1}}), Profile::JsonError);
 }
 
+TEST(ValueFormat, MapWithInvalidUtf8NamesWritesTheSameTextAfterARead) {
+  // "dt\xdf$" sorts before "dt\xdf\xb0" as bytes, but after it once its invalid byte is U+FFFD.
+  std::map<std::string, std::string> m{{"dt\xdf$ent", "a"}, {"dt\xdf\xb0x", "b"}, {"\xa4z", "c"}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, std::string>>(text);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+}
+
 TEST(ValueFormat, DatesWithZones) {
   engine::DateTime utc(2024, 5, 1, 10, 20, 30, engine::DateTimeKind::Utc);
   EXPECT_EQ(KarvunSerializier::JSONSerialize(utc),
