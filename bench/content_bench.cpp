@@ -11,6 +11,7 @@
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/base/log.h"
+#include "engine/serialization/json.h"
 #include "tests/engine/content/test_types.h"
 
 namespace {
@@ -49,3 +50,17 @@ void BM_LoadScene2000(benchmark::State& state) {
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Reading one object of n members (n = 40,000 took about 5 s while each name was checked against
+// all earlier ones).
+static void BM_ReadObjectMembers(benchmark::State& state) {
+  std::string text = "{";
+  for (int i = 0; i < state.range(0); ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  for (auto _ : state) {
+    std::string err;
+    auto j = engine::ParseJson(text, err);
+    benchmark::DoNotOptimize(j);
+  }
+}
+BENCHMARK(BM_ReadObjectMembers)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,12 @@ if(GAME_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(GAME_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz binaries add the fuzzer's own main.
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined -g -O1 -Wno-potentially-evaluated-expression)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # game_library(NAME DEPS...) builds every .cpp below the current folder into one static library.
 function(game_library name)

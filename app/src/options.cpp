@@ -25,6 +25,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return false;
       }
       out = args[++i];
+      if (out.empty()) {
+        error = a + " needs a value, not an empty text";
+        return false;
+      }
       return true;
     };
     if (a == "--headless") {

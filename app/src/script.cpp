@@ -3,6 +3,9 @@
 #include "app/src/script_checks.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -17,9 +20,15 @@
 namespace app {
 namespace {
 
+// A finite number that also fits a float ("nan", "inf" and 1e300 are not numbers here).
 bool ReadNumber(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  double d = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d) ||
+      std::fabs(d) > std::numeric_limits<float>::max())
+    return false;
+  out = d;
+  return true;
 }
 
 bool ReadInt(const std::string& s, int& out) {
@@ -82,6 +91,15 @@ int I(const std::string& s) {
 }  // namespace
 
 std::optional<Script> Script::Load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    engine::Log::Error("script " + path + ": not a file");
+    return std::nullopt;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+    engine::Log::Error("script " + path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     engine::Log::Error("script " + path + ": the file cannot be read");
@@ -107,8 +125,9 @@ Script Script::Parse(const std::string& text, const std::string& file) {
     Action a;
     a.line = number;
     auto where = file + ":" + std::to_string(number) + ": ";
-    if (!ReadNumber(first, a.time) || a.time < 0) {
-      engine::Log::Error("script " + where + "a line starts with its time in seconds, not '" + first + "'");
+    if (!ReadNumber(first, a.time) || a.time < 0 || a.time > kMaxTime) {
+      engine::Log::Error("script " + where + "a line starts with its time in seconds (0 to " +
+                         std::to_string(static_cast<int>(kMaxTime)) + "), not '" + first + "'");
       continue;
     }
     if (!(words >> a.verb)) {

@@ -16,6 +16,7 @@
 //
 // Actions run in the order written once their time has come. A line that cannot be read is
 // reported with its file and line number and skipped.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,11 @@ class Script {
     std::vector<std::string> args;
   };
 
-  // Reads the file; nothing (and an error in the log) when it cannot be read.
+  // Latest time a line may name (a day), and the largest script file read.
+  static constexpr double kMaxTime = 86400;
+  static constexpr uintmax_t kMaxFileBytes = 1 << 20;
+
+  // Reads the file; nothing (and an error in the log) when it is not a readable file.
   static std::optional<Script> Load(const std::string& path);
   static Script Parse(const std::string& text, const std::string& file);
 

@@ -7,9 +7,13 @@
 
 std::string BaseProfile::ReadText(const std::string& key) { return engine::Prefs::GetString(key, ""); }
 
-void BaseProfile::WriteText(const std::string& key, const std::string& text) {
+bool BaseProfile::WriteText(const std::string& key, const std::string& text) {
   engine::Prefs::SetString(key, text);
-  engine::Prefs::Save();
+  return engine::Prefs::Save();
+}
+
+void BaseProfile::LogStoreError(const std::string& key, const std::string& why) {
+  engine::Log::Error("BaseProfile: value with key = " + key + " not stored: " + why);
 }
 
 void BaseProfile::KeepUnreadable(const std::string& key, const std::string& text) {

@@ -26,9 +26,19 @@ class BaseProfile {
 
   static std::string Key(std::string_view name) { return std::string(SerializationPrefix) + std::string(name); }
 
+  // Stores and saves the value; false (logged by the preference store) when it did not reach the
+  // file (the value is still kept for this run), or (logged, nothing stored) when the value
+  // cannot be written in the profile's format.
   template <typename T>
-  static void StoreValue(const T& value, std::string_view name) {
-    WriteText(Key(name), KarvunSerializier::JSONSerialize(value));
+  static bool StoreValue(const T& value, std::string_view name) {
+    std::string text;
+    try {
+      text = KarvunSerializier::JSONSerialize(value);
+    } catch (const Profile::JsonError& e) {
+      LogStoreError(Key(name), e.what());
+      return false;
+    }
+    return WriteText(Key(name), text);
   }
 
   // A missing or unreadable value is replaced by the default, which is stored.
@@ -201,7 +211,8 @@ class BaseProfile {
   static void LogNegativeLength(const std::string& key, int32_t n);
   static void LogLengthBeyondLimit(const std::string& key, int32_t n, const char* what);
   static std::string ReadText(const std::string& key);
-  static void WriteText(const std::string& key, const std::string& text);
+  static bool WriteText(const std::string& key, const std::string& text);
+  static void LogStoreError(const std::string& key, const std::string& why);
   static void KeepUnreadable(const std::string& key, const std::string& text);
   static void LogLoadError(const std::string& key);
 };

@@ -62,6 +62,16 @@ double AsDouble(const Json& j) {
   return j.get<double>();
 }
 
+double AsFloating(const Json& j) {
+  if (j.is_string()) {
+    const std::string& t = j.get_ref<const std::string&>();
+    if (t == "Infinity") return std::numeric_limits<double>::infinity();
+    if (t == "-Infinity") return -std::numeric_limits<double>::infinity();
+    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  }
+  return AsDouble(j);
+}
+
 const std::string& AsString(const Json& j) {
   if (!j.is_string()) throw JsonError("not a string");
   return j.get_ref<const std::string&>();
@@ -131,7 +141,9 @@ Profile::Value KarvunSerializier::JSONDeserialize(std::string_view text) {
     const Json* type = Find(j, "$type");
     if (type && type->is_string()) {
       v.typeName = type->get<std::string>();
-      if (const Json* content = Find(j, "$content")) {
+      // A map's members are its entries, also one named "$content".
+      const bool map = v.typeName.rfind("System.Collections.Generic.Dictionary`2", 0) == 0;
+      if (const Json* content = map ? nullptr : Find(j, "$content")) {
         if (content->is_null()) return Value{};
         if (content->is_array() || content->is_object()) {
           v.kind = Value::Kind::Other;

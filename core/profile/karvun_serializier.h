@@ -1,6 +1,7 @@
 #pragma once
 // Profile values as compact JSON text that carries the value's type name:
 //   6 -> {"$content":6,"$type":"System.Int32"}; a record -> {...members...,"$type":"Ns.Record"}.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -81,8 +82,14 @@ Json ToJson(const T& v) {
     for (const auto& x : v) items.push_back(ToJson(x));
     return items;
   } else if constexpr (IsStringMap<T>::value) {
+    // In the order of the names as written (invalid UTF-8 replaced), which is the order they read
+    // back in, so writing what was read gives the same text.
+    std::vector<std::pair<std::string, const typename T::value_type*>> entries;
+    entries.reserve(v.size());
+    for (const auto& e : v) entries.emplace_back(ValidUtf8(e.first), &e);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Json m = Json::object();
-    for (const auto& [k, x] : v) m[k] = ToJson(x);
+    for (const auto& [name, e] : entries) m[e->first] = ToJson(e->second);
     return m;
   } else if constexpr (IsOptional<T>::value) {
     return v ? ToJson(*v) : Json();
@@ -98,6 +105,9 @@ bool ParseBool(std::string_view s, bool& out);
 // An integer of the document as int64 (false for values beyond its range or non-integers).
 bool AsInt64(const Json& j, int64_t& out);
 double AsDouble(const Json& j);  // throws JsonError when not a number
+// A number, or the text "Infinity", "-Infinity" or "NaN" the writer uses for those (as list and
+// map elements); throws JsonError otherwise.
+double AsFloating(const Json& j);
 const std::string& AsString(const Json& j);  // throws JsonError when not a string
 
 // Reads a plain (unwrapped) JSON value as T; throws JsonError when it does not fit.
@@ -115,9 +125,9 @@ T FromJson(const Json& j) {
     if (!j.is_boolean()) throw JsonError("not a boolean");
     return j.get<bool>();
   } else if constexpr (std::is_same_v<T, float>) {
-    return ToFloatChecked(AsDouble(j));
+    return ToFloatChecked(AsFloating(j));
   } else if constexpr (std::is_same_v<T, double>) {
-    return AsDouble(j);
+    return AsFloating(j);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return j.is_null() ? std::string() : AsString(j);
   } else if constexpr (std::is_same_v<T, engine::DateTime>) {
@@ -171,12 +181,16 @@ T ConvertScalar(const Scalar& s);
 
 class KarvunSerializier {
  public:
+  // Throws Profile::JsonError for a map with an entry named "$type".
   template <typename T>
   static std::string JSONSerialize(const T& value) {
     using namespace Profile;
     Json j = ToJson(value);
     if (j.is_null()) return "null";
     if (j.is_object()) {
+      // The type name takes that member's place: a map entry of that name could not be kept.
+      if constexpr (IsStringMap<T>::value)
+        if (j.contains("$type")) throw JsonError("a map entry named \"$type\" cannot be stored");
       j.erase("$type");
       j["$type"] = TypeName<T>();
       return Dump(j);

@@ -214,6 +214,8 @@ const engine::JsonTextRules& TextRules() {
 }
 }  // namespace
 
+std::string ValidUtf8(std::string_view s) { return CleanUtf8(s); }
+
 std::string Dump(const Json& value) {
   if (HasInvalidKey(value)) return engine::WriteJson(CleanKeys(value), TextRules());
   return engine::WriteJson(value, TextRules());

@@ -16,6 +16,9 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD, as it is written.
+std::string ValidUtf8(std::string_view s);
+
 // Compact text with the profile's number and string rules. Text that is not UTF-8 is written as
 // U+FFFD; of member names that become equal that way the first is written.
 std::string Dump(const Json& value);

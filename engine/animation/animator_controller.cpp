@@ -11,6 +11,7 @@
 
 #include "engine/animation/animator_hash.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
 
 namespace engine {
 namespace {
@@ -421,6 +422,10 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::LoadFromTe
   } catch (const json::parse_error& e) {
     Log::Error("Animator controller " + source + " is not valid JSON (byte " + std::to_string(e.byte) + ")");
     return nullptr;
+  } catch (const json::exception& e) {
+    // A number too large for a double, for one.
+    Log::Error("Animator controller " + source + " is not valid JSON: " + e.what());
+    return nullptr;
   }
   try {
     Reader reader(source);
@@ -436,14 +441,12 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::LoadFromTe
 }
 
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Animator controller " + path + " could not be read");
+  std::string text, error;
+  if (!Resources::ReadFile(path, text, error)) {
+    Log::Error("Animator controller " + path + " could not be read (" + error + ")");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadFromText(ss.str(), path);
+  return LoadFromText(text, path);
 }
 
 std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animationClips() const {

@@ -324,7 +324,15 @@ Json SaveObjectsDocument(const std::vector<GameObject*>& roots, std::string& err
   error.clear();
   try {
     Saver s(roots);
-    return Json{{"objects", s.Objects()}};
+    Json doc{{"objects", s.Objects()}};
+    // Each level of the hierarchy takes two levels of the document ("children" and its list).
+    if (int depth = JsonDepth(doc); depth > kJsonMaxDepth) {
+      error = "the objects nest " + std::to_string(depth) + " levels deep in the document, more than the " +
+              std::to_string(kJsonMaxDepth) + " a reader accepts (a hierarchy of at most about " +
+              std::to_string(kJsonMaxDepth / 2 - 2) + " levels can be saved)";
+      return Json();
+    }
+    return doc;
   } catch (const SerializationError& e) {
     error = e.what();
     return Json();

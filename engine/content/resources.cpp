@@ -77,12 +77,8 @@ std::string LastSegment(std::string_view path) {
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  std::string error;
+  return Resources::ReadFile(file, out, error);
 }
 
 uint32_t Be32(const unsigned char* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
@@ -160,6 +156,10 @@ std::string FindFile(const std::string& path, Category c, std::string* extOut = 
     std::string file = Resources::FilePath(path + ext);
     std::error_code ec;
     if (fs::is_regular_file(file, ec)) {
+      if (!Resources::InsideContent(file)) {
+        Log::Error("Resources: " + file + " leads out of the content folder and is not read");
+        return {};
+      }
       if (extOut) *extOut = ext;
       return file;
     }
@@ -168,9 +168,9 @@ std::string FindFile(const std::string& path, Category c, std::string* extOut = 
 }
 
 std::optional<Json> ParseDocument(const std::string& file) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Log::Error(file + ": the file cannot be read");
+  std::string text, readError;
+  if (!Resources::ReadFile(file, text, readError)) {
+    Log::Error(file + ": " + readError);
     return std::nullopt;
   }
   std::string error;
@@ -293,6 +293,73 @@ void Resources::SetDataRoot(std::string dir) {
   Root() = std::move(dir);
 }
 std::string Resources::FilePath(std::string_view relative) { return Root() + "/" + std::string(relative); }
+
+bool Resources::IsContentPath(std::string_view relative) { return SafePath(relative); }
+
+bool Resources::InsideContent(const std::string& file) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(fs::absolute(Root(), ec), ec);
+  if (ec) return false;
+  fs::path real = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (ec) return false;
+  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  // Inside: the whole root is a prefix, and something follows it (an empty last root element
+  // comes from a trailing "/").
+  return (r == root.end() || (std::next(r) == root.end() && r->empty())) && f != real.end();
+}
+
+bool Resources::ReadFile(const std::string& file, std::string& out, std::string& error, uintmax_t maxBytes) {
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) {
+    error = "the file cannot be read";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = "not a file";
+    return false;
+  }
+  uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > maxBytes) {
+    error = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "the file cannot be read";
+    return false;
+  }
+  // Read in pieces, so a file that grows while it is read is still bounded.
+  std::string text;
+  char buf[64 * 1024];
+  while (in) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      error = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "the file cannot be read";
+    return false;
+  }
+  out = std::move(text);
+  return true;
+}
+
+bool Resources::ReadContentFile(std::string_view relative, std::string& out, std::string& error) {
+  std::string file = FilePath(relative);
+  if (!SafePath(relative)) {
+    error = "the path '" + std::string(relative) + "' is not a path inside the content folder";
+    return false;
+  }
+  if (!InsideContent(file)) {
+    error = "the path leads out of the content folder";
+    return false;
+  }
+  return ReadFile(file, out, error);
+}
 
 Object* Resources::Load(std::string_view pathView, const Kind& kind) {
   std::string path(pathView);

@@ -9,6 +9,7 @@
 //   Font                 <path>.ttf / .otf
 // Each path is loaded once and shared for the run (until UnloadAll or the world's reset).
 // A missing resource gives null; a broken document gives null and an error in the log.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -26,6 +27,18 @@ class Resources {
   static void SetDataRoot(std::string dir);
   // Full file path of a content-relative file path (with extension).
   static std::string FilePath(std::string_view relative);
+  // A content-relative path without ".." or "." segments, a leading "/", "\\" or NUL.
+  static bool IsContentPath(std::string_view relative);
+  // True when file, after resolving links, lies inside the content folder.
+  static bool InsideContent(const std::string& file);
+  // The largest content file read (documents, scripts of content, media).
+  static constexpr uintmax_t kMaxFileBytes = 64u << 20;
+  // Reads a regular file of at most maxBytes whole (not a folder, device or pipe); false with a
+  // short reason otherwise.
+  static bool ReadFile(const std::string& file, std::string& out, std::string& error, uintmax_t maxBytes = kMaxFileBytes);
+  // Reads a content-relative file: the path must be a content path, and the file, after resolving
+  // links, inside the content folder. The error says why (without the file name).
+  static bool ReadContentFile(std::string_view relative, std::string& out, std::string& error);
 
   template <typename T>
   static T* Load(std::string_view path) {

@@ -30,15 +30,12 @@ SceneListCache& ListCache() {
 std::vector<SceneListEntry> ReadSceneList() {
   std::vector<SceneListEntry> out;
   std::string file = Resources::FilePath("scenes.json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error(file + ": the scene list cannot be read");
+  std::string text, error;
+  if (!Resources::ReadContentFile("scenes.json", text, error)) {
+    Log::Error(file + ": the scene list cannot be read (" + error + ")");
     return out;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string error;
-  auto json = ParseJson(ss.str(), error);
+  auto json = ParseJson(text, error);
   if (!json) {
     Log::Error(file + ": " + error);
     return out;
@@ -57,6 +54,8 @@ std::vector<SceneListEntry> ReadSceneList() {
         !e["path"].is_string() || e.size() != 2)
       return fail(where + ": expected {\"name\": text, \"path\": text}");
     SceneListEntry entry{e["name"].get<std::string>(), e["path"].get<std::string>()};
+    if (!Resources::IsContentPath(entry.path))
+      return fail(where + ": the path '" + entry.path + "' is not a path inside the content folder");
     for (const auto& prev : out)
       if (prev.name == entry.name) return fail(where + ": the scene name '" + entry.name + "' appears twice");
     out.push_back(std::move(entry));
@@ -157,12 +156,9 @@ class SceneLoader final : public WorldModule {
     if (l.failed) return true;
     if (!l.parsed) {
       l.parsed = true;
-      std::ifstream in(l.file, std::ios::binary);
-      if (!in) return Failed(l, l.file + ": the scene document cannot be read");
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string error;
-      l.doc = ParseJson(ss.str(), error);
+      std::string text, error;
+      if (!Resources::ReadContentFile(l.entry.path, text, error)) return Failed(l, l.file + ": the scene document cannot be read (" + error + ")");
+      l.doc = ParseJson(text, error);
       if (!l.doc) return Failed(l, l.file + ": " + error);
       if (!l.doc->is_object()) return Failed(l, l.file + ": expected {\"objects\": [...]}");
       for (auto it = l.doc->begin(); it != l.doc->end(); ++it)

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -23,7 +24,7 @@ constexpr float kTapRadius = 50.0f;
 
 // ---- the mapping document (process-wide) ----
 
-bool ParseMapping(std::string_view text, std::vector<InputAxisDef>& out, std::string& error) {
+bool ParseMappingDocument(std::string_view text, std::vector<InputAxisDef>& out, std::string& error) {
   nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
     error = "the document is not an object with an \"axes\" array";
@@ -37,7 +38,14 @@ bool ParseMapping(std::string_view text, std::vector<InputAxisDef>& out, std::st
     }
     InputAxisDef d;
     d.name = e["name"].get<std::string>();
-    std::string type = e.value("type", std::string("key"));
+    std::string type = "key";
+    if (e.contains("type")) {
+      if (!e["type"].is_string()) {
+        error = "axis \"" + d.name + "\" has a \"type\" that is not text";
+        return false;
+      }
+      type = e["type"].get<std::string>();
+    }
     if (type == "mouse") {
       d.type = InputAxisDef::Type::Mouse;
     } else if (type != "key") {
@@ -62,19 +70,36 @@ bool ParseMapping(std::string_view text, std::vector<InputAxisDef>& out, std::st
       if (error.empty()) error = "axis \"" + d.name + "\" has a key that is not text";
       return false;
     }
+    // Rates and the dead zone are finite and not negative.
     auto num = [&](const char* field, float& v) {
-      if (e.contains(field) && e[field].is_number()) v = e[field].get<float>();
+      if (!e.contains(field)) return true;
+      const auto& n = e[field];
+      double x = n.is_number() ? n.get<double>() : -1.0;
+      if (!n.is_number() || !std::isfinite(x) || x < 0 || x > std::numeric_limits<float>::max()) {
+        error = "axis \"" + d.name + "\": \"" + field + "\" must be a number of at least 0";
+        return false;
+      }
+      v = static_cast<float>(x);
+      return true;
     };
-    num("gravity", d.gravity);
-    num("dead", d.dead);
-    num("sensitivity", d.sensitivity);
+    if (!num("gravity", d.gravity) || !num("dead", d.dead) || !num("sensitivity", d.sensitivity)) return false;
     if (e.contains("snap") && e["snap"].is_boolean()) d.snap = e["snap"].get<bool>();
     if (e.contains("invert") && e["invert"].is_boolean()) d.invert = e["invert"].get<bool>();
-    if (e.contains("axis") && e["axis"].is_number_integer()) d.mouseAxis = std::clamp(e["axis"].get<int>(), 0, 2);
+    if (e.contains("axis") && e["axis"].is_number_integer())
+      d.mouseAxis = static_cast<int>(std::clamp(e["axis"].get<double>(), 0.0, 2.0));
     defs.push_back(std::move(d));
   }
   out = std::move(defs);
   return true;
+}
+
+bool ParseMapping(std::string_view text, std::vector<InputAxisDef>& out, std::string& error) {
+  try {
+    return ParseMappingDocument(text, out, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return false;
+  }
 }
 
 // Used when the shipped document cannot be read.
@@ -97,15 +122,12 @@ Mapping& M() {
 }
 
 bool LoadMappingFile(const std::filesystem::path& path, std::vector<InputAxisDef>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Input mapping \"" + path.string() + "\" could not be read");
+  std::string text, error;
+  if (!Resources::ReadFile(path.string(), text, error)) {
+    Log::Error("Input mapping \"" + path.string() + "\" could not be read (" + error + ")");
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string error;
-  if (!ParseMapping(ss.str(), out, error)) {
+  if (!ParseMapping(text, out, error)) {
     Log::Error("Input mapping \"" + path.string() + "\" is invalid: " + error);
     return false;
   }

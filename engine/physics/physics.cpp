@@ -1,12 +1,14 @@
 // The static query and settings API.
 #include "engine/physics/physics.h"
 
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <optional>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/serialization/json.h"
 #include "engine/physics/bullet_private.h"
 
 namespace engine {
@@ -258,18 +260,20 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 void Physics::SyncTransforms() { CurrentScene().SyncTransforms(); }
 
 bool Physics::LoadSettings(std::string_view text) {
-  using nlohmann::json;
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
   auto fail = [](const std::string& why) {
     Log::Error("Physics settings not applied: " + why);
     return false;
   };
-  if (doc.is_discarded() || !doc.is_object()) return fail("the document is not a JSON object");
+  std::string parseError;
+  std::optional<Json> parsed = ParseJson(text, parseError);
+  if (!parsed) return fail("the document is not valid JSON: " + parseError);
+  const Json& doc = *parsed;
+  if (!doc.is_object()) return fail("the document is not a JSON object");
   // Validate everything first so that a bad document changes nothing.
   std::array<std::string, 32> names;
   std::array<bool, 32> named{};
   if (doc.contains("layers")) {
-    const json& layers = doc["layers"];
+    const Json& layers = doc["layers"];
     if (!layers.is_object()) return fail("\"layers\" must map layer numbers to names");
     for (auto& [k, v] : layers.items()) {
       char* end = nullptr;
@@ -280,10 +284,11 @@ bool Physics::LoadSettings(std::string_view text) {
       named[n] = true;
     }
   }
-  auto layerOf = [&](const json& v) -> int {
+  auto layerOf = [&](const Json& v) -> int {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 31 ? static_cast<int>(v.get<uint64_t>()) : -1;
     if (v.is_number_integer()) {
-      int n = v.get<int>();
-      return n >= 0 && n <= 31 ? n : -1;
+      int64_t n = v.get<int64_t>();
+      return n >= 0 && n <= 31 ? static_cast<int>(n) : -1;
     }
     if (!v.is_string()) return -1;
     std::string s = v.get<std::string>();
@@ -293,21 +298,28 @@ bool Physics::LoadSettings(std::string_view text) {
   };
   std::vector<std::pair<int, int>> ignores;
   if (doc.contains("ignoreLayerCollisions")) {
-    const json& list = doc["ignoreLayerCollisions"];
+    const Json& list = doc["ignoreLayerCollisions"];
     if (!list.is_array()) return fail("\"ignoreLayerCollisions\" must be a list of layer pairs");
-    for (const json& p : list) {
+    for (const Json& p : list) {
       if (!p.is_array() || p.size() != 2) return fail("each ignored pair must hold two layers");
       int a = layerOf(p[0]), b = layerOf(p[1]);
-      if (a < 0 || b < 0) return fail("unknown layer in ignored pair " + p.dump());
+      if (a < 0 || b < 0) return fail("unknown layer in ignored pair " + WriteJson(p));
       ignores.emplace_back(a, b);
     }
   }
   Vector3 gravity = GlobalSettings().gravity;
   if (doc.contains("gravity")) {
-    const json& g = doc["gravity"];
+    const Json& g = doc["gravity"];
     if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
       return fail("\"gravity\" must be three numbers");
-    gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+    float c[3];
+    for (int i = 0; i < 3; ++i) {
+      double d = g[i].get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return fail("\"gravity\" must be three finite numbers");
+      c[i] = static_cast<float>(d);
+    }
+    gravity = {c[0], c[1], c[2]};
   }
   bool hitTriggers = GlobalSettings().queriesHitTriggers;
   if (doc.contains("queriesHitTriggers")) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -205,7 +206,9 @@ HttpResponse Perform(const Request& req) {
     out.error = "Invalid URL: " + url.schemeHostPort;
     return out;
   }
-  double timeout = req.timeout > 0 ? req.timeout : HttpClient::kDefaultTimeoutSeconds;
+  // NaN, zero and negative give the default; a huge value is held to a day (and stays in range
+  // of the conversion below).
+  double timeout = req.timeout > 0 ? std::min(req.timeout, HttpClient::kMaxTimeoutSeconds) : HttpClient::kDefaultTimeoutSeconds;
   auto limit = std::chrono::microseconds(static_cast<long long>(timeout * 1e6));
   client.set_connection_timeout(limit);
   client.set_read_timeout(limit);
@@ -221,26 +224,43 @@ HttpResponse Perform(const Request& req) {
   const auto deadline = started + limit;
   bool pastDeadline = false;
   Workers::Get().Track(&client);
-  // The deadline bounds the whole reply: checked as each part of the body arrives (chunked
-  // replies included).
+  // The body is gathered here: the deadline bounds the whole reply (checked as each part arrives,
+  // chunked replies included), and a reply larger than the limit is dropped as it arrives (also
+  // when it claims a huge length up front).
   std::string body;
-  httplib::Request request;
-  request.method = req.post ? "POST" : "GET";
-  request.path = url.target;
-  request.headers = headers;
+  bool tooLarge = false;
+  httplib::Request hreq;
+  hreq.method = req.post ? "POST" : "GET";
+  hreq.path = url.target;
+  hreq.headers = headers;
   if (req.post) {
-    request.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
-    request.body = req.body;
+    hreq.body = req.body;
+    hreq.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
   }
-  request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+  hreq.response_handler = [&](const httplib::Response& r) {
+    if (r.has_header("Content-Length")) {
+      const std::string& text = r.get_header_value("Content-Length");
+      tooLarge = text.size() > 18 || std::strtoull(text.c_str(), nullptr, 10) > HttpClient::kMaxReplyBytes;
+    }
+    return !tooLarge;
+  };
+  hreq.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
     pastDeadline = Clock::now() > deadline;
     if (pastDeadline) return false;
+    if (size > HttpClient::kMaxReplyBytes - body.size()) {
+      tooLarge = true;
+      return false;
+    }
     body.append(data, size);
     return true;
   };
-  httplib::Result result = client.send(request);
+  httplib::Result result = client.send(hreq);
   Workers::Get().Untrack(&client);
 
+  if (tooLarge) {
+    out.error = "Reply from " + url.host + " is larger than " + std::to_string(HttpClient::kMaxReplyBytes) + " bytes";
+    return out;
+  }
   if (result) {
     out.status = result->status;
     out.body = std::move(body);

@@ -2,6 +2,7 @@
 // HTTP requests on worker threads, with results handed to the main thread (the callback runs
 // inside MainThread::Drain). https URLs are verified against the system's certificate
 // authorities. Header values are never logged.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,8 +28,12 @@ class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
   static constexpr double kDefaultTimeoutSeconds = 30.0;
+  // Longer timeouts are held to this (a day).
+  static constexpr double kMaxTimeoutSeconds = 86400.0;
+  // A reply body larger than this is an error (the body is dropped as it arrives).
+  static constexpr size_t kMaxReplyBytes = 8u << 20;
 
-  // The timeout bounds connecting and the whole reply.
+  // The timeout bounds connecting and the whole reply (not a number or not positive: the default).
   static void Get(const std::string& url, const HttpHeaders& headers, Callback done,
                   double timeoutSeconds = kDefaultTimeoutSeconds);
   // Sends the fields url-encoded in their order ("application/x-www-form-urlencoded"; a

@@ -33,20 +33,52 @@ Json WriteContext::WriteObjectRef(const Object& target, const ObjectRefTarget& a
   return objectRef(target, as);
 }
 
+void WriteContext::SetCounting(bool on) {
+  if (counting_ && !on) {
+    // Breadth first: a record's links are walked after every record found before it, so each
+    // record's level is the shallowest one it is reached at.
+    Json scratch;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+      Queued q = queue_[i];
+      depth_ = q.level + 1;
+      scratch = Json::object();
+      q.type->WriteFields(q.object, scratch, *this);
+    }
+    queue_.clear();
+    depth_ = 0;
+  }
+  counting_ = on;
+}
+
 Json WriteContext::WriteShared(const void* object, std::type_index dynamicType, std::type_index declared) {
   const TypeInfo* type = TypeRegistry::Find(dynamicType);
   if (!type) throw SerializationError("", "type " + TypeText(dynamicType) + " is not registered");
   Shared& e = shared_[object];
   if (counting_) {
-    if (++e.count > 1) return Json::object();
-  } else {
-    if (!e.id.empty()) return Json{{"$ref", e.id}};
-    // Without a counting pass every object gets an id, so sharing and cycles still come back.
-    if (e.count != 1) e.id = std::to_string(nextId_++);
+    if (++e.count == 1) {
+      e.level = depth_;
+      queue_.push_back({object, type, depth_});
+    }
+    return Json::object();
   }
+  if (e.count == 0) {
+    // Without a counting pass every object gets an id, so sharing and cycles still come back.
+    if (e.written) return Json{{"$ref", e.id}};
+    e.id = std::to_string(nextId_++);
+  } else {
+    if (e.count > 1 && e.id.empty()) e.id = std::to_string(nextId_++);
+    if (e.written || (e.count > 1 && depth_ != e.level)) return Json{{"$ref", e.id}};
+  }
+  if (depth_ >= kMaxSharedDepth)
+    throw SerializationError("", "records linked through shared pointers nest deeper than " +
+                                     std::to_string(kMaxSharedDepth) + " levels, which could not be read back");
+  e.written = true;
+  std::string id = e.id;
   Json out = Json::object();
-  if (!e.id.empty()) out["$id"] = e.id;
+  if (!id.empty()) out["$id"] = id;
+  ++depth_;
   type->WriteFields(object, out, *this);
+  --depth_;
   if (dynamicType != declared) out["$type"] = type->name();
   return out;
 }
@@ -82,7 +114,8 @@ std::shared_ptr<void> ReadContext::AsDeclared(const Known& k, std::type_index de
   return std::shared_ptr<void>(k.object, k.type->Upcast(k.object.get(), *d));
 }
 
-void ReadContext::ReadShared(const Json& j, std::type_index declared, std::function<void(std::shared_ptr<void>)> assign) {
+void ReadContext::ReadShared(const Json& j, std::type_index declared, std::function<void(std::shared_ptr<void>)> assign,
+                             bool strong) {
   if (!j.is_object()) Fail("expected an object or null, got " + JsonKindText(j));
   if (auto r = j.find("$ref"); r != j.end()) {
     if (!r->is_string()) Fail("\"$ref\" must be a string");
@@ -90,9 +123,17 @@ void ReadContext::ReadShared(const Json& j, std::type_index declared, std::funct
     const std::string& id = r->get_ref<const std::string&>();
     auto k = ids_.find(id);
     if (k != ids_.end()) {
-      assign(AsDeclared(k->second, declared, id));
+      std::shared_ptr<void> target = AsDeclared(k->second, declared, id);
+      if (strong) {
+        // A known record still being read encloses this link: holding it would close a cycle.
+        const void* t = k->second.object.get();
+        if (std::find(owners_.begin(), owners_.end(), t) != owners_.end())
+          Fail("\"$ref\" '" + id + "' closes a cycle of shared records, which could never be freed; hold one link of the cycle as a weak reference");
+        links_.push_back({Owner(), t, SIZE_MAX});
+      }
+      assign(std::move(target));
     } else {
-      pending_.push_back({id, declared, std::move(assign), path()});
+      pending_.push_back({id, declared, std::move(assign), path(), Owner(), strong});
     }
     return;
   }
@@ -118,23 +159,87 @@ void ReadContext::ReadShared(const Json& j, std::type_index declared, std::funct
     if (ids_.count(id)) Fail("\"$id\" '" + id + "' appears twice");
     ids_[id] = Known{obj, type};
   }
+  if (strong) links_.push_back({Owner(), obj.get(), SIZE_MAX});
+  owners_.push_back(obj.get());
   type->ReadFields(j, obj.get(), *this);
+  owners_.pop_back();
   if (type->type() == declared)
     assign(std::move(obj));
   else
     assign(std::shared_ptr<void>(obj, type->Upcast(obj.get(), *declaredInfo)));
 }
 
+void ReadContext::AfterFinish(std::function<void()> step, std::string path) {
+  afterFinish_.push_back({std::move(step), std::move(path)});
+}
+
+size_t ReadContext::FindCycle() const {
+  std::unordered_map<const void*, std::vector<size_t>> out;
+  for (size_t i = 0; i < links_.size(); ++i)
+    if (links_[i].owner) out[links_[i].owner].push_back(i);
+  // Iterative depth-first search; 1: on the current path, 2: done.
+  std::unordered_map<const void*, int> state;
+  for (const auto& [start, unused] : out) {
+    if (state[start]) continue;
+    std::vector<std::pair<const void*, size_t>> stack{{start, 0}};
+    state[start] = 1;
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      auto it = out.find(node);
+      if (it == out.end() || next >= it->second.size()) {
+        state[node] = 2;
+        stack.pop_back();
+        continue;
+      }
+      size_t link = it->second[next++];
+      const void* target = links_[link].target;
+      int& s = state[target];
+      if (s == 1) return link;
+      if (s == 0) {
+        s = 1;
+        stack.emplace_back(target, 0);
+      }
+    }
+  }
+  return SIZE_MAX;
+}
+
 void ReadContext::Finish() {
   auto pending = std::move(pending_);
   pending_.clear();
+  // Every forward reference is checked before any is assigned: a failure leaves no link behind
+  // that could hold records in a cycle.
+  std::vector<std::shared_ptr<void>> targets;
+  targets.reserve(pending.size());
   for (auto& p : pending) {
     auto k = ids_.find(p.id);
     if (k == ids_.end()) throw SerializationError(p.path, "\"$ref\" '" + p.id + "' names no object");
     try {
-      p.assign(AsDeclared(k->second, p.declared, p.id));
+      targets.push_back(AsDeclared(k->second, p.declared, p.id));
     } catch (const SerializationError& e) {
       throw SerializationError(p.path, e.reason());
+    }
+    if (p.strong) links_.push_back({p.owner, k->second.object.get(), static_cast<size_t>(&p - pending.data())});
+  }
+  for (size_t i = 0; i < pending.size(); ++i) pending[i].assign(std::move(targets[i]));
+  // Links found while reading never close a cycle (that is refused at once); forward ones may.
+  if (size_t c = FindCycle(); c != SIZE_MAX) {
+    // Let go of every forward link, so that the records read so far are freed again.
+    for (const Link& l : links_)
+      if (l.pending != SIZE_MAX) pending[l.pending].assign(nullptr);
+    afterFinish_.clear();
+    const Link& l = links_[c];
+    std::string where = l.pending != SIZE_MAX ? pending[l.pending].path : path();
+    std::string id = l.pending != SIZE_MAX ? pending[l.pending].id : "";
+    throw SerializationError(where, "\"$ref\" '" + id + "' closes a cycle of shared records, which could never be freed; hold one link of the cycle as a weak reference");
+  }
+  auto steps = std::move(afterFinish_);
+  afterFinish_.clear();
+  for (auto& s : steps) {
+    try {
+      s.run();
+    } catch (const SerializationError& e) {
+      throw SerializationError(s.path, e.reason());
     }
   }
 }

@@ -73,22 +73,35 @@ class WriteContext {
   std::function<Json(const Object&, const ObjectRefTarget&)> objectRef;
   Json WriteObjectRef(const Object& target, const ObjectRefTarget& as);
 
-  // Shared records: a counting pass first finds the objects reached more than once; the writing
-  // pass then gives those an "$id" where first written and a "$ref" elsewhere.
-  void SetCounting(bool on) { counting_ = on; }
+  // Shared records: a counting pass first finds the objects reached more than once and the
+  // shallowest place each is reached at (breadth first, so a long chain of links costs no stack);
+  // the writing pass then writes each in full, with an "$id", at that place and as a "$ref"
+  // elsewhere. Ending the counting pass (SetCounting(false)) walks the records it found.
+  void SetCounting(bool on);
   bool counting() const { return counting_; }
   // Internal to the shared-pointer codec.
   Json WriteShared(const void* object, std::type_index dynamicType, std::type_index declared);
+  // Shared records nested inside each other deeper than this are an error, not a stack overflow.
+  static constexpr int kMaxSharedDepth = 100;
 
  private:
   struct Shared {
     int count = 0;
+    int level = 0;  // shared records around the shallowest place it is reached at
+    bool written = false;
     std::string id;
+  };
+  struct Queued {
+    const void* object;
+    const TypeInfo* type;
+    int level;
   };
   SerializeOptions options_;
   bool counting_ = false;
   int nextId_ = 0;
+  int depth_ = 0;  // shared records around the value being written
   std::unordered_map<const void*, Shared> shared_;
+  std::vector<Queued> queue_;
 };
 
 class ReadContext {
@@ -110,8 +123,15 @@ class ReadContext {
 
   // Internal to the shared-pointer codec: reads a record held by a shared pointer of the declared
   // type; assign receives the object (as a pointer to the declared type) now, or when a "$ref" to
-  // a later "$id" is resolved by Finish.
-  void ReadShared(const Json& value, std::type_index declared, std::function<void(std::shared_ptr<void>)> assign);
+  // a later "$id" is resolved by Finish. strong: held by a shared (not a weak) pointer; a strong
+  // link that closes a cycle is an error (the records could never be freed).
+  void ReadShared(const Json& value, std::type_index declared, std::function<void(std::shared_ptr<void>)> assign,
+                  bool strong = true);
+  // Forward references waiting for Finish so far.
+  size_t pendingCount() const { return pending_.size(); }
+  // Runs after Finish has resolved the forward references (in the order added), e.g. to hand a
+  // value read into a temporary to its setter.
+  void AfterFinish(std::function<void()> step, std::string path);
   // Resolves the remaining forward references; an id that never appeared is an error.
   void Finish();
 
@@ -125,12 +145,29 @@ class ReadContext {
     std::type_index declared;
     std::function<void(std::shared_ptr<void>)> assign;
     std::string path;
+    const void* owner;
+    bool strong;
+  };
+  struct Link {
+    const void* owner;
+    const void* target;
+    size_t pending;  // index into the resolved forward references, or SIZE_MAX
+  };
+  struct Step {
+    std::function<void()> run;
+    std::string path;
   };
   std::shared_ptr<void> AsDeclared(const Known& k, std::type_index declared, const std::string& id) const;
+  const void* Owner() const { return owners_.empty() ? nullptr : owners_.back(); }
+  // The strong link that closes a cycle, or SIZE_MAX.
+  size_t FindCycle() const;
   SerializeOptions options_;
   std::vector<std::string> path_;
   std::unordered_map<std::string, Known> ids_;
   std::vector<Pending> pending_;
+  std::vector<const void*> owners_;  // shared records being read, innermost last
+  std::vector<Link> links_;          // strong links between shared records
+  std::vector<Step> afterFinish_;
 };
 
 // Pushes a field name for the scope of one read.
@@ -338,7 +375,8 @@ struct JsonCodec<std::weak_ptr<T>> {
       p.reset();
       return;
     }
-    ctx.ReadShared(j, typeid(T), [&p](std::shared_ptr<void> o) { p = std::static_pointer_cast<T>(std::move(o)); });
+    ctx.ReadShared(
+        j, typeid(T), [&p](std::shared_ptr<void> o) { p = std::static_pointer_cast<T>(std::move(o)); }, false);
   }
 };
 

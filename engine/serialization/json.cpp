@@ -1,9 +1,13 @@
 #include "engine/serialization/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -86,13 +90,17 @@ class Reader {
       ++pos_;
       return true;
     }
+    // Members go straight onto the ordered map's list; a hash set finds repeated names, so
+    // reading stays linear in the number of members.
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(out.get_ref<Json::object_t&>());
+    std::unordered_set<std::string> seen;
     for (;;) {
       SkipSpace();
       if (pos_ >= s_.size() || s_[pos_] != '"') return Fail("expected a member name in quotes");
       size_t keyPos = pos_;
       std::string key;
       if (!String(key)) return false;
-      if (out.contains(key)) {
+      if (!seen.insert(key).second) {
         pos_ = keyPos;
         return Fail("duplicate member \"" + key + "\"");
       }
@@ -101,7 +109,7 @@ class Reader {
       ++pos_;
       Json v;
       if (!Value(v, depth + 1)) return false;
-      out[key] = std::move(v);
+      members.emplace_back(std::move(key), std::move(v));
       SkipSpace();
       if (pos_ >= s_.size()) return Fail("unexpected end of text, expected ',' or '}'");
       if (s_[pos_] == ',') {
@@ -301,6 +309,7 @@ void Newline(std::string& out, const JsonTextRules& rules, int depth) {
 }
 
 void Write(std::string& out, const Json& v, const JsonTextRules& rules, int depth) {
+  if (depth > kJsonMaxDepth) throw JsonDepthError("the value nests deeper than " + std::to_string(kJsonMaxDepth) + " levels, more than a reader accepts");
   switch (v.type()) {
     case Json::value_t::null: out += "null"; break;
     case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
@@ -414,6 +423,20 @@ double FloatToJsonNumber(float v, int digits) {
   double d = 0;
   std::from_chars(buf, r.ptr, d);
   return d;
+}
+
+int JsonDepth(const Json& value) {
+  // Iterative: the value may have been built deeper than the stack allows recursion.
+  int deepest = 0;
+  std::vector<std::pair<const Json*, int>> stack{{&value, 0}};
+  while (!stack.empty()) {
+    auto [v, d] = stack.back();
+    stack.pop_back();
+    deepest = std::max(deepest, d);
+    if (v->is_structured())
+      for (const auto& item : *v) stack.emplace_back(&item, d + 1);
+  }
+  return deepest;
 }
 
 std::string JsonKindText(const Json& v) {

@@ -14,13 +14,23 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+// The deepest nesting the reader accepts by default and the writer produces (the top value is
+// depth 0, a member of the top object depth 1, ...).
+inline constexpr int kJsonMaxDepth = 256;
+
+// Thrown by WriteJson for a value nested deeper than kJsonMaxDepth, whose text could not be read.
+class JsonDepthError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct JsonReadRules {
   // Also accept the escapes \a (bell) and \0 (NUL) inside strings.
   bool shortEscapes = false;
   // Also accept unescaped control characters inside strings.
   bool rawControlCharacters = false;
   // Deeper nesting is refused rather than risking the stack.
-  int maxDepth = 256;
+  int maxDepth = kJsonMaxDepth;
 };
 
 // Default number and string text.
@@ -39,6 +49,7 @@ struct JsonTextRules {
 
 // Parses text; on failure returns nothing and sets error to "line L, column C: <what>".
 std::optional<Json> ParseJson(std::string_view text, std::string& error, const JsonReadRules& rules = {});
+// Throws JsonDepthError for values nested deeper than kJsonMaxDepth.
 std::string WriteJson(const Json& value, const JsonTextRules& rules = {});
 void WriteJson(std::string& out, const Json& value, const JsonTextRules& rules = {});
 
@@ -46,6 +57,9 @@ void WriteJson(std::string& out, const Json& value, const JsonTextRules& rules =
 // decimal text of the float; digits > 0: rounded to that many significant digits (the largest and
 // smallest floats, infinities and NaN are kept as they are).
 double FloatToJsonNumber(float v, int digits = 0);
+
+// The nesting depth of a value: 0 for a scalar or an empty container, 1 for [1], ...
+int JsonDepth(const Json& value);
 
 // Short description of a value's kind for error texts ("a string", "an array", ...).
 std::string JsonKindText(const Json& v);

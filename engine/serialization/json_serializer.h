@@ -31,9 +31,15 @@ class JsonSerializer {
     ctx.SetCounting(true);
     (void)JsonCodec<T>::Write(value, ctx);
     ctx.SetCounting(false);
-    return JsonCodec<T>::Write(value, ctx);
+    Json out = JsonCodec<T>::Write(value, ctx);
+    // What is written must be readable again.
+    if (int depth = JsonDepth(out); depth > kJsonMaxDepth)
+      throw SerializationError("", "the value nests " + std::to_string(depth) + " levels deep, more than the " +
+                                       std::to_string(kJsonMaxDepth) + " a reader accepts");
+    return out;
   }
 
+  // Throws SerializationError (also for a value nested too deep to be read back).
   template <typename T>
   static std::string Serialize(const T& value, const Options& options = {}) {
     return WriteJson(ToJson(value, options.values), options.text);

@@ -168,9 +168,17 @@ class PropertyField final : public FieldInfo {
   }
   void Read(const Json& value, void* owner, ReadContext& ctx) const override {
     T* t = static_cast<T*>(owner);
-    M v = std::invoke(get_, static_cast<const T*>(t));
-    JsonCodec<M>::Read(value, v, ctx);
-    std::invoke(set_, t, std::move(v));
+    // Read into a value that outlives this call: a forward "$ref" inside it is filled in by
+    // ReadContext::Finish, and only then is the value handed to the setter.
+    auto v = std::make_shared<M>(std::invoke(get_, static_cast<const T*>(t)));
+    size_t before = ctx.pendingCount();
+    JsonCodec<M>::Read(value, *v, ctx);
+    if (ctx.pendingCount() == before) {
+      std::invoke(set_, t, std::move(*v));
+      return;
+    }
+    S set = set_;
+    ctx.AfterFinish([t, v, set] { std::invoke(set, t, std::move(*v)); }, ctx.path());
   }
 
  private:

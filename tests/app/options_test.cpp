@@ -21,6 +21,11 @@ TEST(Options, ParsesFramesAndRejectsBadValues) {
   EXPECT_NE(err.find("--frames"), std::string::npos);
   EXPECT_FALSE(app::ParseOptions({"--frames"}, err));
   EXPECT_FALSE(app::ParseOptions({"--bogus"}, err));
+  // An empty folder or file name is refused, not taken as "the default".
+  for (const char* option : {"--user-dir", "--data", "--script", "--screenshot"}) {
+    EXPECT_FALSE(app::ParseOptions({option, ""}, err)) << option;
+    EXPECT_NE(err.find("needs a value"), std::string::npos) << err;
+  }
 }
 
 TEST(GameBinary, RunsHeadlessFramesAndExitsZero) {

@@ -56,19 +56,30 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirLineAndSkipped) {
       "3 mouse up 7\n"
       "3 log  reached   the menu\n"
       "-1 quit\n"
+      "nan quit\n"
+      "inf quit\n"
+      "1e308 quit\n"
+      "3 mouse move nan 4\n"
+      "3 touch down 0 5 inf\n"
       "4 quit\n",
       "play.txt");
   ASSERT_EQ(s.actions().size(), 5u);
   EXPECT_EQ(s.actions()[0].line, 3);
   EXPECT_EQ(s.actions()[3].args[0], "reached   the menu");
-  EXPECT_EQ(s.actions()[4].line, 13);
+  EXPECT_EQ(s.actions()[4].line, 18);
+  const std::string time = "a line starts with its time in seconds (0 to 86400), not ";
   const std::vector<std::string> expected = {
-      "script play.txt:4: a line starts with its time in seconds, not 'soon'",
+      "script play.txt:4: " + time + "'soon'",
       "script play.txt:5: unknown action 'jump'",
       "script play.txt:6: unknown key 'NoSuchKey'",
       "script play.txt:8: touch needs down|move <finger> <x> <y>, or up <finger>",
       "script play.txt:10: mouse needs move <x> <y>, or down|up <button 0..2>",
-      "script play.txt:12: a line starts with its time in seconds, not '-1'",
+      "script play.txt:12: " + time + "'-1'",
+      "script play.txt:13: " + time + "'nan'",
+      "script play.txt:14: " + time + "'inf'",
+      "script play.txt:15: " + time + "'1e308'",
+      "script play.txt:16: mouse needs move <x> <y>, or down|up <button 0..2>",
+      "script play.txt:17: touch needs down|move <finger> <x> <y>, or up <finger>",
   };
   EXPECT_EQ(errors(), expected);
 }
@@ -137,8 +148,14 @@ TEST_F(ScriptTest, AClickOnADisabledOrNonInteractableButtonFailsAndPressesNothin
 TEST_F(ScriptTest, AnUnreadableFileIsAnError) {
   EXPECT_FALSE(app::Script::Load("/nonexistent/play.txt").has_value());
   ASSERT_EQ(errors().size(), 1u);
-  EXPECT_EQ(errors()[0], "script /nonexistent/play.txt: the file cannot be read");
+  EXPECT_EQ(errors()[0], "script /nonexistent/play.txt: not a file");
+  // A folder is not an empty script.
+  ClearLog();
+  EXPECT_FALSE(app::Script::Load(std::filesystem::temp_directory_path().string()).has_value());
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find(": not a file"), std::string::npos);
 }
+
 
 
 // Runs the game binary with a user folder of its own.

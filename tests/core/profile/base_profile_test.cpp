@@ -238,3 +238,18 @@ TEST_F(ProfileTest, ProgressResetWithoutOwnersLogsEachMissingOwnerOnceAndClearsT
   for (const char* owner : {"StatsList", "WeaponNameList", "ShopManager", "GarageManager", "DataMaster"})
     EXPECT_EQ(logs.Count(engine::LogLevel::Error, owner), 1) << owner;
 }
+
+TEST_F(ProfileTest, AStoreThatDidNotReachTheFileIsReportedToTheCaller) {
+  EXPECT_TRUE(BaseProfile::StoreValue<int32_t>(1, "Money"));
+  // The store's file is a folder now: values stay in memory and every store says it failed.
+  engine::Prefs::Close();
+  std::filesystem::remove_all(dir_ / engine::Prefs::kFileName);
+  std::filesystem::create_directory(dir_ / engine::Prefs::kFileName);
+  EXPECT_FALSE(BaseProfile::StoreValue<int32_t>(2, "Money"));
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 0), 2);
+  // A value the format cannot hold is refused and logged, and nothing is stored.
+  test_support::LogCapture log;
+  EXPECT_FALSE(BaseProfile::StoreValue(std::map<std::string, int32_t>{{"$type", 1}}, "Odd"));
+  EXPECT_FALSE(BaseProfile::HasKey("Odd"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "key = v1_3_Odd not stored"), 1);
+}

@@ -96,6 +96,40 @@ TEST(ValueFormat, RecordsAppendTypeAfterMembersAndRoundTrip) {
   EXPECT_THROW(KarvunSerializier::JSONDeserialize<Loadout>(R"({"Name":"x","$type":"Other.Type"})"), Profile::JsonError);
 }
 
+TEST(ValueFormat, InfinitiesInListsAndMapsReadBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::map<std::string, double> m{{"a", -inf}, {"b", inf}, {"c", 1.5}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, double>>(text);
+  EXPECT_EQ(back, m);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+  std::vector<float> v{std::numeric_limits<float>::infinity(), 2.0f};
+  text = KarvunSerializier::JSONSerialize(v);
+  EXPECT_EQ(KarvunSerializier::JSONDeserialize<std::vector<float>>(text), v);
+  auto nan = KarvunSerializier::JSONDeserialize<std::vector<double>>(
+      KarvunSerializier::JSONSerialize(std::vector<double>{std::nan("")}));
+  ASSERT_EQ(nan.size(), 1u);
+  EXPECT_TRUE(std::isnan(nan[0]));
+}
+
+TEST(ValueFormat, MapEntriesNamedLikeTheFormatsMembers) {
+  // An entry "$content" is an entry; one named "$type" cannot be stored (it would be lost).
+  std::map<std::string, double> m{{"$content", 5.0}, {"x", 1.0}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, double>>(text);
+  EXPECT_EQ(back, m);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+  EXPECT_THROW(KarvunSerializier::JSONSerialize(std::map<std::string, int32_t>{{"$type", 1}}), Profile::JsonError);
+}
+
+TEST(ValueFormat, MapWithInvalidUtf8NamesWritesTheSameTextAfterARead) {
+  // "dt\xdf$" sorts before "dt\xdf\xb0" as bytes, but after it once its invalid byte is U+FFFD.
+  std::map<std::string, std::string> m{{"dt\xdf$ent", "a"}, {"dt\xdf\xb0x", "b"}, {"\xa4z", "c"}};
+  std::string text = KarvunSerializier::JSONSerialize(m);
+  auto back = KarvunSerializier::JSONDeserialize<std::map<std::string, std::string>>(text);
+  EXPECT_EQ(KarvunSerializier::JSONSerialize(back), text);
+}
+
 TEST(ValueFormat, DatesWithZones) {
   engine::DateTime utc(2024, 5, 1, 10, 20, 30, engine::DateTimeKind::Utc);
   EXPECT_EQ(KarvunSerializier::JSONSerialize(utc),

@@ -157,4 +157,28 @@ TEST_F(DocumentTest, ASavedInnerObjectRefersToItsOwnTreeByDocumentPaths) {
   engine::SaveObjectDocument(*inner, error);
   EXPECT_NE(error.find("neither in the document nor a resource"), std::string::npos);
 }
+
+TEST_F(DocumentTest, SavedHierarchyIsReadableOrRefused) {
+  for (int levels : {100, 128}) {
+    SCOPED_TRACE(levels);
+    GameObject* root = GameObject::Create("L0");
+    GameObject* last = root;
+    for (int i = 1; i < levels; ++i) {
+      GameObject* child = GameObject::Create("L" + std::to_string(i));
+      child->transform()->SetParent(last->transform());
+      last = child;
+    }
+    std::string error;
+    Json doc = engine::SaveObjectsDocument({root}, error);
+    if (levels == 100) {
+      ASSERT_EQ(error, "");
+      std::string readError;
+      EXPECT_TRUE(engine::ParseJson(engine::WriteJson(doc), readError)) << readError;
+    } else {
+      EXPECT_NE(error.find("more than the 256 a reader accepts"), std::string::npos) << error;
+      EXPECT_TRUE(doc.is_null());
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+}
 }  // namespace

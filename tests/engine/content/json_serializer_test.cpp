@@ -145,10 +145,12 @@ TEST_F(JsonSerializerTest, WritesTypeTagsOnlyForDerivedObjectsAndIdsOnlyForShare
   EXPECT_TRUE(q1.contains("$id"));     // referenced by the second quest's parent
   const auto& t1 = q1["TasksList"][0];
   EXPECT_EQ(t1["$type"], "Game.Qwest.ReachPointTask");
-  EXPECT_EQ(t1["NextTask"]["$type"], "Game.Qwest.CollectItemsTask");
-  EXPECT_EQ(t1["NextTask"]["Type"], "Ball");
-  EXPECT_EQ(t1["NextTask"]["PrevTask"], (engine::Json{{"$ref", t1["$id"]}}));
-  EXPECT_EQ(q1["TasksList"][1], (engine::Json{{"$ref", t1["NextTask"]["$id"]}}));
+  // A shared record is written in full at the shallowest place it is reached at.
+  const auto& t2 = q1["TasksList"][1];
+  EXPECT_EQ(t2["$type"], "Game.Qwest.CollectItemsTask");
+  EXPECT_EQ(t2["Type"], "Ball");
+  EXPECT_EQ(t2["PrevTask"], (engine::Json{{"$ref", t1["$id"]}}));
+  EXPECT_EQ(t1["NextTask"], (engine::Json{{"$ref", t2["$id"]}}));
   // Derived members come first, then the base's, then the type tag.
   EXPECT_EQ(t1.begin().key(), "$id");
   EXPECT_EQ(std::next(t1.begin()).key(), "PointPosition");
@@ -280,6 +282,154 @@ TEST(JsonTextTest, ParserHandlesEscapesNumbersAndDepth) {
   std::string deep(1000, '[');
   EXPECT_FALSE(engine::ParseJson(deep, err));
   EXPECT_NE(err.find("too deep"), std::string::npos);
+}
+
+}  // namespace
+
+namespace graph_model {
+
+// A record linked to another through a plain field and through a getter/setter pair.
+struct Node {
+  int value = 0;
+  std::shared_ptr<Node> next;
+  std::shared_ptr<Node> viaSetter;
+  std::weak_ptr<Node> back;
+  std::shared_ptr<Node> GetLinked() const { return viaSetter; }
+  void SetLinked(std::shared_ptr<Node> n) { viaSetter = std::move(n); }
+};
+using Nodes = std::vector<std::shared_ptr<Node>>;
+
+void Register() {
+  engine::RegisterType<Node>("Test.Graph.Node")
+      .Field("value", &Node::value)
+      .Field("next", &Node::next)
+      .Field("back", &Node::back)
+      .Property("linked", &Node::GetLinked, &Node::SetLinked);
+}
+
+// {"$id":"0","next":{"$ref":"1"}}, ... : a flat list of records each linked to the following one.
+std::string FlatChain(int n) {
+  std::string text = "[";
+  for (int i = 0; i < n; ++i) {
+    if (i) text += ',';
+    text += "{\"$id\":\"" + std::to_string(i) + "\",\"value\":" + std::to_string(i);
+    if (i + 1 < n) text += ",\"next\":{\"$ref\":\"" + std::to_string(i + 1) + "\"}";
+    text += '}';
+  }
+  return text + "]";
+}
+
+}  // namespace graph_model
+
+namespace {
+using graph_model::Node;
+using graph_model::Nodes;
+
+class ObjectGraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override { graph_model::Register(); }
+};
+
+TEST_F(ObjectGraphTest, LongFlatChainIsWrittenFlatAndReadsBack) {
+  for (int n : {300, 20000}) {
+    SCOPED_TRACE(n);
+    Nodes nodes = JsonSerializer::Deserialize<Nodes>(graph_model::FlatChain(n));
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(n));
+    std::string text = JsonSerializer::Serialize(nodes);
+    Nodes back = JsonSerializer::Deserialize<Nodes>(text);
+    ASSERT_EQ(back.size(), nodes.size());
+    for (int i = 0; i + 1 < n; ++i) ASSERT_EQ(back[i]->next.get(), back[i + 1].get()) << i;
+    EXPECT_EQ(back[n - 1]->value, n - 1);
+    // Nothing leaks: break the chain links held by the list.
+    for (auto* list : {&nodes, &back})
+      for (auto& node : *list) node->next.reset();
+  }
+}
+
+TEST_F(ObjectGraphTest, ChainReachableOnlyThroughItsLinksIsRefusedWhenTooDeep) {
+  auto head = std::make_shared<Node>();
+  Node* tail = head.get();
+  for (int i = 0; i < 300; ++i) {
+    tail->next = std::make_shared<Node>();
+    tail = tail->next.get();
+  }
+  try {
+    (void)JsonSerializer::Serialize(head);
+    FAIL() << "a chain nested 300 deep was written";
+  } catch (const SerializationError& e) {
+    EXPECT_NE(std::string(e.what()).find("nest deeper"), std::string::npos) << e.what();
+  }
+  // Freed one by one rather than recursively.
+  while (head) head = std::move(head->next);
+}
+
+TEST_F(ObjectGraphTest, ForwardReferenceThroughASetterReachesTheObject) {
+  // The "$ref" comes before its "$id" and is read through the getter/setter pair.
+  Nodes nodes = JsonSerializer::Deserialize<Nodes>(
+      R"([{"value":1,"linked":{"$ref":"b"}},{"$id":"b","value":2}])");
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0]->viaSetter.get(), nodes[1].get());
+}
+
+TEST_F(ObjectGraphTest, StrongCyclesAreRefusedAndWeakOnesRead) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"$id":"a","next":{"$ref":"a"}})", false},                                   // itself
+      {R"({"$id":"a","next":{"$id":"b","next":{"$ref":"a"}}})", false},                // back to an enclosing one
+      {R"([{"$id":"a","next":{"$ref":"b"}},{"$id":"b","next":{"$ref":"a"}}])", false},  // forward then back
+      {R"([{"$id":"a","linked":{"$ref":"b"}},{"$id":"b","next":{"$ref":"a"}}])", false},
+      {R"({"$id":"a","next":{"$id":"b","back":{"$ref":"a"}}})", true},                 // weak link back
+      {R"([{"$id":"a","next":{"$ref":"b"}},{"$id":"b","back":{"$ref":"a"}}])", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Nodes out;
+    std::string text = c.text[0] == '[' ? std::string(c.text) : "[" + std::string(c.text) + "]";
+    if (c.ok) {
+      EXPECT_NO_THROW(JsonSerializer::Deserialize(text, out));
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out[0]->next.get() ? out[0]->next->back.lock().get() : nullptr, out[0].get());
+    } else {
+      try {
+        JsonSerializer::Deserialize(text, out);
+        ADD_FAILURE() << "a cycle of shared records was read";
+      } catch (const SerializationError& e) {
+        EXPECT_NE(e.reason().find("cycle"), std::string::npos) << e.what();
+      }
+      EXPECT_TRUE(out.empty());
+    }
+  }
+  // LeakSanitizer checks at exit that the refused records were freed.
+}
+
+TEST(JsonTextTest, WrittenTextIsAlwaysReadable) {
+  engine::Json deep = engine::Json::array();
+  for (int i = 0; i < engine::kJsonMaxDepth - 1; ++i) deep = engine::Json::array({std::move(deep)});
+  std::string err;
+  std::string text = engine::WriteJson(deep);
+  EXPECT_TRUE(engine::ParseJson(text, err)) << err;
+  deep = engine::Json::array({std::move(deep)});
+  deep = engine::Json::array({std::move(deep)});
+  EXPECT_THROW((void)engine::WriteJson(deep), engine::JsonDepthError);
+}
+
+TEST(JsonTextTest, ObjectWithManyMembersKeepsOrderAndFindsRepeatedNames) {
+  // Reading time is measured in bench/content_bench.cpp (BM_ReadObjectMembers).
+  std::string text = "{";
+  for (int i = 0; i < 40000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  std::string err;
+  auto j = engine::ParseJson(text, err);
+  ASSERT_TRUE(j) << err;
+  EXPECT_EQ(j->size(), 40000u);
+  EXPECT_EQ(j->begin().key(), "k0");
+  EXPECT_EQ((--j->end()).key(), "k39999");
+  text.insert(text.size() - 1, ",\"k5\":1");
+  EXPECT_FALSE(engine::ParseJson(text, err));
+  EXPECT_NE(err.find("duplicate member \"k5\""), std::string::npos) << err;
 }
 
 }  // namespace

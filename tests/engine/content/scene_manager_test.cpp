@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -187,6 +189,77 @@ TEST_F(SceneManagerTest, BrokenDocumentsAreRejectedWholeWithFileObjectAndField) 
       // loaded with Town already).
       EXPECT_EQ(world().objectCount(), objectsBefore);
     }
+  }
+}
+
+// Content paths stay inside the content folder, also through links, and only bounded regular
+// files are read.
+TEST_F(SceneManagerTest, ScenePathsAndResourcesStayInsideTheContentFolder) {
+  platform_test::TempFolder outside;
+  platform_test::WriteAll(outside / "Secret.scene.json", R"({"objects":[{"name":"Secret"}]})");
+  platform_test::WriteAll(outside / "Secret.json", "secret");
+  platform_test::TempFolder dir;
+  std::filesystem::create_directories(dir / "Scenes");
+  std::filesystem::create_directories(dir / "Texts");
+  std::filesystem::create_symlink(outside / "Secret.scene.json", dir / "Scenes/Linked.scene.json");
+  std::filesystem::create_symlink(outside / "Secret.json", dir / "Texts/Linked.json");
+  std::filesystem::create_symlink(outside.path(), dir / "Out");
+  ASSERT_EQ(mkfifo((dir / "Scenes/Pipe.scene.json").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "Scenes/Big.scene.json");
+    big << "{}";
+  }
+  std::filesystem::resize_file(dir / "Scenes/Big.scene.json", engine::Resources::kMaxFileBytes + 1);
+  platform_test::WriteAll(dir / "Scenes/Fine.scene.json", R"({"objects":[{"name":"Fine"}]})");
+  const std::string list = R"({"scenes":[
+      {"name":"Fine","path":"Scenes/Fine.scene.json"},
+      {"name":"Linked","path":"Scenes/Linked.scene.json"},
+      {"name":"Pipe","path":"Scenes/Pipe.scene.json"},
+      {"name":"Big","path":"Scenes/Big.scene.json"}]})";
+  platform_test::WriteAll(dir / "scenes.json", list);
+  engine::Resources::SetDataRoot(dir.path().string());
+
+  struct Case {
+    const char* scene;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Linked", "Linked.scene.json: the scene document cannot be read (the path leads out of the content folder)"},
+      {"Pipe", "Pipe.scene.json: the scene document cannot be read (not a file)"},
+      {"Big", "Big.scene.json: the scene document cannot be read (the file is larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    test_support::LogCapture log;
+    SceneManager::LoadScene(c.scene);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(c.error));
+    EXPECT_EQ(Find("Secret"), nullptr);
+  }
+  SceneManager::LoadScene("Fine");
+  Frames(1);
+  EXPECT_NE(Find("Fine"), nullptr);
+
+  // Resources follow no link out of the folder.
+  {
+    test_support::LogCapture log;
+    EXPECT_EQ(engine::Resources::LoadText("Texts/Linked"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadText("Out/Secret"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "leads out of the content folder"), 2);
+  }
+
+  // A scene list naming paths outside the folder is refused whole.
+  for (const char* path : {"../Secret.scene.json", "/dev/zero", "Scenes/../../x.scene.json"}) {
+    SCOPED_TRACE(path);
+    platform_test::WriteAll(dir / "scenes.json",
+                            std::string(R"({"scenes":[{"name":"Fine","path":"Scenes/Fine.scene.json"},{"name":"Bad","path":")") +
+                                path + "\"}]}");
+    engine::Resources::SetDataRoot(outside.path().string());  // another root drops the cached list
+    (void)SceneManager::sceneList();
+    engine::Resources::SetDataRoot(dir.path().string());
+    test_support::LogCapture log;
+    EXPECT_TRUE(SceneManager::sceneList().empty());
+    EXPECT_TRUE(log.Contains("scenes[1]: the path '" + std::string(path) + "' is not a path inside the content folder"));
   }
 }
 

@@ -1,5 +1,10 @@
 #include "engine/input/input.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,7 +146,9 @@ TEST_F(InputTest, ShippedMappingNamesEveryPlatformAxisTheGameReads) {
 TEST_F(InputTest, BrokenMappingIsRejectedAndTheCurrentOneKept) {
   size_t before = Input::axisMapping().size();
   for (const char* doc : {"{not json", R"({"axes":[{"name":"X","positive":"no such key"}]})",
-                          R"({"axes":[{"type":"key"}]})", R"({"axes":[{"name":"X","type":"joystick"}]})", "[]"}) {
+                          R"({"axes":[{"type":"key"}]})", R"({"axes":[{"name":"X","type":"joystick"}]})", "[]",
+                          R"({"axes":[{"name":"X","type":5}]})", R"({"axes":[{"name":"X","sensitivity":-1}]})",
+                          R"({"axes":[{"name":"X","gravity":-3}]})", R"({"axes":[{"name":"X","dead":1e300}]})"}) {
     log.Clear();
     EXPECT_FALSE(Input::LoadAxisMappingText(doc)) << doc;
     EXPECT_EQ(errors().size(), 1u) << doc;
@@ -149,6 +156,17 @@ TEST_F(InputTest, BrokenMappingIsRejectedAndTheCurrentOneKept) {
   EXPECT_EQ(Input::axisMapping().size(), before);
   EXPECT_FALSE(Input::LoadAxisMapping("/nonexistent/input_axes.json"));
   EXPECT_TRUE(Input::HasAxis("Horizontal"));
+}
+
+TEST_F(InputTest, MappingFileWithATypeThatIsNotTextIsRefusedAndTheAxesKept) {
+  auto file = std::filesystem::temp_directory_path() / ("input_axes_bad_type_" + std::to_string(::getpid()) + ".json");
+  { std::ofstream(file) << R"({"axes":[{"name":"X","type":["mouse"]}]})"; }
+  log.Clear();
+  EXPECT_FALSE(Input::LoadAxisMapping(file));
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_TRUE(Input::HasAxis("Horizontal"));
+  EXPECT_FALSE(Input::HasAxis("X"));
+  std::filesystem::remove(file);
 }
 
 TEST_F(InputTest, TouchPhasesAcrossFrames) {

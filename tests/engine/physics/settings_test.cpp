@@ -1,4 +1,5 @@
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -52,9 +53,17 @@ TEST_F(PhysicsTest, BrokenSettingsChangeNothing) {
       R"({"ignoreLayerCollisions": [["Default"]]})",
       R"({"gravity": [0, "down", 0]})",
       R"({"layers": {"8": "Fine"}, "queriesHitTriggers": "yes"})",
+      R"({"gravity": [0, -1e999, 0]})",
+      R"({"gravity": [0, 1e39, 0]})",
+      R"({"ignoreLayerCollisions": [[4294967304, 0]]})",
+      R"({"ignoreLayerCollisions": [[0, 18446744073709551615]]})",
   };
+  test_support::LogCapture capture;
   for (const char* doc : broken) {
     EXPECT_FALSE(Physics::LoadSettings(doc)) << doc;
+    if (doc[0] == 'n') {
+      EXPECT_EQ(capture.Count(engine::LogLevel::Error, "line 1, column 1"), 1) << doc;
+    }
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 4)) << doc;
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0)) << doc;
     EXPECT_EQ(LayerMask::NameToLayer("Fine"), -1) << doc;

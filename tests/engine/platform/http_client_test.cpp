@@ -10,9 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -238,6 +240,50 @@ TEST(HttpClient, ARequestOwnedByADestroyedComponentDropsItsCallback) {
   engine::MainThread::Drain();
   EXPECT_EQ(calls, 1);
   engine::World::Reset();
+}
+
+TEST(HttpClient, OversizedRepliesAreRefusedAndHugeTimeoutsHeld) {
+  LoopbackServer server;
+  const size_t limit = HttpClient::kMaxReplyBytes;
+  // Claims two billion bytes up front.
+  server.routes().Get("/claims", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(2000000000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("x", 1);
+      return false;
+    });
+  });
+  // Sends one more byte than allowed, without saying so up front.
+  server.routes().Get("/streams", [limit](const httplib::Request&, httplib::Response& res) {
+    auto sent = std::make_shared<size_t>(0);
+    res.set_chunked_content_provider("text/plain", [sent, limit](size_t, httplib::DataSink& sink) {
+      std::string chunk(64 * 1024, 'y');
+      size_t n = std::min(chunk.size(), limit + 1 - *sent);
+      sink.write(chunk.data(), n);
+      *sent += n;
+      if (*sent > limit) sink.done();
+      return true;
+    });
+  });
+  server.routes().Get("/fits", [limit](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(limit, 'z'), "text/plain");
+  });
+  server.routes().Post("/claims", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(HttpClient::kMaxReplyBytes + 1, 'p'), "text/plain");
+  });
+  ASSERT_GT(server.Start(), 0);
+  Outcome claims, streams, fits, post;
+  HttpClient::Get(server.Url("/claims"), {}, claims.Callback());
+  HttpClient::Get(server.Url("/streams"), {}, streams.Callback());
+  HttpClient::Get(server.Url("/fits"), {}, fits.Callback(), 1e300);
+  HttpClient::PostForm(server.Url("/claims"), {{"a", "1"}}, {}, post.Callback());
+  ASSERT_TRUE(DrainUntil([&] { return claims.Arrived() && streams.Arrived() && fits.Arrived() && post.Arrived(); }));
+  for (const auto* out : {&claims, &streams, &post}) {
+    EXPECT_FALSE(out->response->Succeeded());
+    EXPECT_NE(out->response->error.find("is larger than"), std::string::npos) << out->response->error;
+    EXPECT_EQ(out->response->body, "");
+  }
+  EXPECT_TRUE(fits.response->Succeeded()) << fits.response->error;
+  EXPECT_EQ(fits.response->body.size(), limit);
 }
 
 TEST(HttpClient, RefusedConnectionIsAnErrorNotATimeout) {

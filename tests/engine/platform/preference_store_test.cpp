@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -291,9 +292,93 @@ TEST(PreferenceStore, FileThatCannotBeOpenedLeavesItUntouchedAndWorksInMemory) {
   EXPECT_EQ(log.Count(LogLevel::Error, "cannot be opened"), 1);
   store.SetInt("a", 3);
   EXPECT_EQ(store.GetInt("a"), 3);
-  EXPECT_TRUE(store.Save());
+  // Nothing reached a file: the save says so, and says it once.
+  EXPECT_FALSE(store.Save());
+  store.SetInt("a", 4);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("a"), 4);
+  EXPECT_EQ(log.Count(LogLevel::Error, "cannot save"), 1);
   EXPECT_TRUE(std::filesystem::is_directory(file));
   EXPECT_TRUE(CorruptCopies(dir).empty());
+}
+
+// Another process holds the file's write lock: saving neither waits for seconds nor loses the
+// changes; they are written by the first save after the lock is released.
+TEST(PreferenceStore, StoreHeldByAnotherProcessFailsTheSaveQuicklyAndKeepsTheChanges) {
+  TempFolder dir;
+  const auto file = dir / "p.sqlite";
+  LogCapture log;
+  {
+    PreferenceStore store(file);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto start = std::chrono::steady_clock::now();
+    store.SetInt("a", 2);
+    store.SetString("b", "pending");
+    EXPECT_FALSE(store.Save());
+    store.DeleteKey("a");
+    EXPECT_FALSE(store.Save());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);  // it waited 5 s for the lock twice per write
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetString("b"), "pending");
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot save"), 1);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Save());
+  }
+  PreferenceStore again(file);
+  EXPECT_FALSE(again.HasKey("a"));
+  EXPECT_EQ(again.GetString("b"), "pending");
+}
+
+// An existing store in a folder the process cannot write is read; changes last for the run and
+// saving them fails. Run as an unprivileged child, since root may write anywhere.
+TEST(PreferenceStore, StoreInAReadOnlyFolderIsReadAndRefusesToSave) {
+  TempFolder dir;
+  const auto folder = dir / "ro";
+  std::filesystem::create_directory(folder);
+  const auto file = folder / "p.sqlite";
+  {
+    PreferenceStore store(file);
+    store.SetInt("a", 5);
+    store.SetString("s", "kept");
+    ASSERT_TRUE(store.Save());
+  }
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir.path(), perms::owner_all | perms::others_read | perms::others_exec |
+                                               perms::group_read | perms::group_exec);
+  std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::others_read |
+                                           perms::others_exec | perms::group_read | perms::group_exec);
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    LogCapture log;
+    PreferenceStore store(file);
+    if (!store.IsReadOnly() || store.IsPersistent()) _exit(11);
+    if (store.GetInt("a") != 5 || store.GetString("s") != "kept") _exit(12);
+    store.SetInt("a", 6);
+    if (store.GetInt("a") != 6) _exit(13);
+    if (store.Save()) _exit(14);
+    if (log.Count(LogLevel::Error, "cannot be written") != 1) _exit(15);
+    if (log.Count(LogLevel::Error, "cannot save: the file is read-only") != 1) _exit(16);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::filesystem::permissions(folder, perms::owner_all);
+  PreferenceStore store(file);
+  EXPECT_EQ(store.GetInt("a"), 5);
 }
 
 TEST(Prefs, UsesOneFileInThePersistentDataPathAndFollowsItsChange) {
