@@ -4,17 +4,24 @@
 
 #include "combat/base_hit_effect.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 class BloodHitEffect : public BaseHitEffect {
  public:
   static void Bind();
+  std::vector<engine::Handle<engine::ParticleSystem>> m_Particles;
+  int countEmit = 1;
+
   static BloodHitEffect* Instance() { return instance_.get(); }
 
-  // Moves the emitter to the point.
+  // Moves the emitter to the point and bursts countEmit particles from each system.
   void Emit(engine::Vector3 pos) override;
   // Points emitted at so far.
   const std::vector<engine::Vector3>& Emitted() const { return emitted_; }
 
-  void Awake() override { instance_ = this; }
+  void Awake() override;
   void OnDestroy() override {
     if (instance_.get() == this) instance_ = nullptr;
   }

@@ -7,3 +7,6 @@ void FactionsManager::ClearPlayerRelations() {
   BaseProfile::ClearArray<float>(PlayerRelationsValues);
 }
 
+Relations FactionsManager::GetRelations(Faction first, Faction second) {
+  return first == second ? Relations::Friendly : Relations::Neutral;
+}

@@ -1,26 +1,57 @@
 #pragma once
-// A close-combat weapon.
+// A close-combat weapon: random attack animations, each opening a damage window on its trigger.
+#include <vector>
+
 #include "character/attack_state.h"
 #include "combat/melee_weapon_type.h"
 #include "combat/weapon.h"
+#include "engine/scene/routine.h"
+
+class MeleeDamageTrigger;
+class Player;
 
 class MeleeWeapon : public Weapon {
  public:
   static void Bind();
   using MeleeWeaponType = melee_weapon_detail::MeleeWeaponType;
 
+  struct MeleeAnim {
+    ::MeleeAttackState AnimationState = ::MeleeAttackState::None;
+    engine::Handle<MeleeDamageTrigger> DamageTrigger;
+    float AnimationLength = 0;
+  };
+
+  static constexpr int AlarmRange = 5;
+
   MeleeWeaponType MeleeType = MeleeWeaponType::Hand;
-  // The state the next query reports, and whether the weapon is resting between attacks.
-  ::MeleeAttackState attackState = ::MeleeAttackState::Idle;
-  bool onCooldown = false;
+  std::vector<MeleeAnim> MeleeAnimations;
+  int animationRandom = 0;
+  float meleeWeaponPlayerAttackSpeed = 1;
+  float fistPlayerAttackSpeed = 1;
+  float baseDelay = 0;
+  std::vector<float> animationsLength;
+  engine::Handle<Player> player;
 
   MeleeWeapon() { Archetype = WeaponArchetype::Melee; }
 
-  virtual bool IsOnCooldown() const { return onCooldown; }
-  virtual ::MeleeAttackState GetMeleeAttackState() { return attackState; }
+  void Start() override;
+  void Init() override;
+  void DeInit() override;
+  // A melee weapon hits through its triggers, never when asked to attack.
+  void Attack(HitEntity*) override {}
+  void Attack(HitEntity*, engine::Vector3) override {}
+  void Attack(HitEntity*, HitEntity*) override {}
 
-  void Attack(HitEntity*) override { ++attacks; }
-  void Attack(HitEntity*, engine::Vector3) override { ++attacks; }
-  void Attack(HitEntity*, HitEntity*) override { ++attacks; }
-  int attacks = 0;
+  virtual ::MeleeAttackState GetMeleeAttackState();
+  void MeleeAttack(int attackState);
+  void SetDamage(float value);
+  void UpdateStats(Player* p);
+  void UpdateDelay(float attackSpeed);
+  void InitUpgrades();
+  void DamageTriggerActivator(bool activate);
+  engine::Routine TriggerController(engine::Handle<MeleeDamageTrigger> trigger, float seconds, bool status);
+  void HitAlarm();
+
+ private:
+  bool upgradesInited_ = false;
 };

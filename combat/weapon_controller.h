@@ -1,31 +1,95 @@
 #pragma once
-// The holder of a body's weapons: the current one and the attack requests made to it.
+// The player character's weapon holder: slots (or a plain list), the current weapon, the attack
+// request performed when the attack animation asks, and the weapons' events turned into hits,
+// sounds, muzzle effects and the on-screen ammunition count.
 #include <vector>
 
 #include "combat/attack_method.h"
+#include "combat/attack_target_parameters.h"
+#include "combat/shot_sfx_type.h"
 #include "combat/weapon.h"
+#include "combat/weapon_set.h"
 #include "engine/scene/component.h"
+
+class GameItemWeapon;
+class Player;
+class RangedWeapon;
+namespace engine {
+class AudioSource;
+class Image;
+class Text;
+}  // namespace engine
 
 class WeaponController : public engine::Behaviour {
  public:
   static void Bind();
-  engine::Handle<Weapon> CurrentWeapon;
-  // The weapons that can be made current; the fists are the one named "Fists".
+  bool DebugLog = false;
+  engine::Handle<engine::AudioSource> AudioSource;
+  engine::Handle<HitEntity> Owner;
+  engine::Handle<engine::Text> AmmoText;
+  engine::Handle<engine::Image> WeaponImage;
+  // The weapons of the list mode (a controller without slots).
   std::vector<engine::Handle<Weapon>> Weapons;
-  ::AttackMethod AttackMethod = ::AttackMethod::None;
-  engine::Handle<HitEntity> Victim;
-  engine::Vector3 Direction;
-  int reloadChecks = 0;
+  engine::Handle<Weapon> StartWeapon;
+  ::WeaponSet WeaponSet;
+  // The current weapon.
+  engine::Handle<Weapon> CurrentWeapon;
+  int currentSlotIndex = 0;
+  int currentWeaponIndex = 0;
+  AttackTargetParameters attackTargetParameters;
+  engine::Handle<Player> player;
+  float meleeWeaponDamageMultipler = 1;
 
   Weapon* GetCurrentWeapon() const { return CurrentWeapon.get(); }
 
-  void ActivateFists();
-  // Makes the first weapon of that kind current; false when there is none.
-  bool ActivateWeaponByType(WeaponArchetype archetype);
-  void Aim() {}
-  void Hold() {}
+  void Initialization();
+  void Deinitialization() { DeInitWeapon(CurrentWeapon.get()); }
+
   void Attack();
   void Attack(HitEntity* entity);
   void Attack(engine::Vector3 direction);
-  void CheckReloadOnWakeUp() { ++reloadChecks; }
+  void AttackWithWeapon() { InvokedAttack(); }
+  void InvokedAttack();
+  void MeleeWeaponAttack(int attackState);
+  void Aim() {}
+  void Hold() {}
+
+  void ChooseSlot(int i);
+  void ActivateFists();
+  int EquipWeapon(GameItemWeapon* item, int slotIndex, bool temporary);
+  void UnEquipWeapon(int slotIndex);
+  void UpdateWeaponSlotPlaceholder(int slotIndex);
+  static WeaponSlotTypes GetTargetSlot(const Weapon* weapon);
+  bool WeaponSlotIsEmpty(int i) const { return WeaponSet.SlotIsEmpty(i); }
+  void LockWeponSet() { WeaponSet.Locked = true; }
+  void UnlockWeponSet() { WeaponSet.Locked = false; }
+
+  void SwitchWeapon(bool right);
+  Weapon* GetWeapon(const std::string& name);
+  Weapon* GetWeapon(int index);
+  void InitWeapon(int index);
+  // Makes the first weapon of that kind current; false when there is none.
+  bool ActivateWeaponByType(WeaponArchetype archetype);
+  void AddWeaponInList(Weapon* w);
+  void RemoveWeaponFromList(Weapon* w);
+
+  void InitWeapon();
+  void DeInitWeapon(Weapon* w);
+  void HideWeapon();
+  void ShowWeapon();
+  bool CheckIsThisWeaponControllerWeapon(const Weapon* w) const;
+  void CheckReloadOnWakeUp();
+  void UpdatePlayerStats();
+  void UpdateAmmoText();
+  void UpdateAmmoText(RangedWeapon* ranged);
+  void LostCurrentWeapon() {}
+
+  void PerformAttackEvent(Weapon* weapon);
+  void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, engine::Vector3 hitPos,
+                          engine::Vector3 hitVector, float defenceReduction);
+  void AmmoChanged(Weapon* weapon);
+  void RechargeStarted(Weapon* weapon);
+  void MakeShotFlash(engine::Transform* muzzle, ShotSFXType type);
+  void MakeShotFireKick(float kickPower);
+  void OnExitToMenu() { Deinitialization(); }
 };

@@ -5,20 +5,28 @@
 
 #include "engine/scene/component.h"
 
+class GameItem;
+
 class ShopManager : public engine::Behaviour {
  public:
   static constexpr const char* BoughtItemsKeys = "BoughtItemsKeys";
   static constexpr const char* GemsBoughtItemsKeys = "GemsBoughtItemsKeys";
+  // The counts beside each key array, element for element.
+  static constexpr const char* BoughtItemsValues = "BoughtItemsValues";
+  static constexpr const char* GemsBoughtItemsValues = "GemsBoughtItemsValues";
 
   static ShopManager* Instance() { return instance_.get(); }
 
   // Clears the bought-item key array and, unless coinsOnly, the gem-bought one.
   static void ClearBI(bool coinsOnly);
 
-  // The count of an item in the gem or the money table; 0 when absent.
-  int GetBIValue(int32_t id, bool inGems) const;
-  // Sets (adds or overwrites) the count in the chosen table.
+  // The count of an item in the gem or the money table (loaded from the profile on first use);
+  // 0 when absent.
+  int GetBIValue(int32_t id, bool inGems);
+  // Sets (adds or overwrites) the count in the chosen table, then stores both tables.
   void SetBIValue(int32_t id, int value, bool inGems);
+  // The item's ID is a key of its table (gems when it is priced in gems, else money).
+  bool BoughtAlredy(const GameItem* item);
 
   void Awake() override {
     if (!instance_) instance_ = this;
@@ -28,6 +36,9 @@ class ShopManager : public engine::Behaviour {
   }
 
  private:
+  void LoadTables();
+  void SaveTables() const;
+  bool loaded_ = false;
   std::map<int32_t, int> BoughtItemsCoins;
   std::map<int32_t, int> BoughtItemsGems;
   static inline engine::Handle<ShopManager> instance_;

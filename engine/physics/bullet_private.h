@@ -63,6 +63,8 @@ struct ColliderRec {
   Vector3 builtScale;     // lossy scale the shape was built with
   int layer = 0;
   bool trigger = false;
+  // Kept from the collider: its kind cannot be asked once it is being destroyed.
+  bool wheel = false;
   bool shapeDirty = true;
   bool pendingAttach = true;
   bool inWorld = false;

@@ -3,6 +3,8 @@
 
 #include "engine/physics/bullet_private.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -48,7 +50,10 @@ struct RayCb : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   std::vector<RayHitRaw>& out;
   RayCb(Accept a, bool c, const btVector3& f, const btVector3& t, std::vector<RayHitRaw>& o)
-      : accept(a), closestOnly(c), from(f), to(t), out(o) {}
+      : accept(a), closestOnly(c), from(f), to(t), out(o) {
+    // The default sub-simplex cast reports false hits beside boxes for rays that pass close by.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return accept.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }

@@ -258,6 +258,7 @@ void PhysicsScene::AddCollider(Collider* c) {
   r->index = colliders_.size();
   r->layer = c->gameObject()->layer();
   r->trigger = c->isTrigger();
+  r->wheel = c->kind() == Collider::Kind::Wheel;
   c->rec_ = r.get();
   if (c->sharedMaterial()) static_cast<GameWorld*>(world_.get())->refreshMaterials = true;
   colliders_.push_back(std::move(r));
@@ -394,7 +395,7 @@ void PhysicsScene::DetachCollider(ColliderRec* r) {
   BodyRec* b = r->body;
   if (!b) return;
   r->body = nullptr;
-  if (r->collider->kind() == Collider::Kind::Wheel) {
+  if (r->wheel) {
     SwapRemove(b->wheels, static_cast<WheelCollider*>(r->collider));
     return;
   }

@@ -428,12 +428,14 @@ TEST_F(HumanTest, AttackStateFollowsTheCurrentWeapon) {
   gun->RangedWeaponType = RangedWeaponType::Shotgun;
   auto* knife = body->gameObject()->AddComponent<MeleeWeapon>();
   knife->MeleeType = MeleeWeapon::MeleeWeaponType::Knife;
+  gun->AttackDelay = 1;
+  knife->AttackDelay = 1;
   struct Case {
     const char* what;
     Weapon* weapon;
     bool attack;
-    RangedAttackState rangedState;
-    MeleeAttackState meleeState;
+    RangedAttackState rangedState;  // Shoot: a loaded gun; Recharge: a recharge running
+    MeleeAttackState meleeState;    // the knife's one animation; None: no animations
     bool cooldown;
     AttackState expected;
   } cases[] = {
@@ -447,17 +449,20 @@ TEST_F(HumanTest, AttackStateFollowsTheCurrentWeapon) {
        {MeleeAttackState::Idle, RangedAttackState::None, RangedWeaponType::None, MeleeWeapon::MeleeWeaponType::Knife, true, false}},
       {"knife stabbing", knife, true, RangedAttackState::None, MeleeAttackState::StabRight2, false,
        {MeleeAttackState::StabRight2, RangedAttackState::None, RangedWeaponType::None, MeleeWeapon::MeleeWeaponType::Knife, true, true}},
-      {"knife idle", knife, true, RangedAttackState::None, MeleeAttackState::Idle, false,
-       {MeleeAttackState::Idle, RangedAttackState::None, RangedWeaponType::None, MeleeWeapon::MeleeWeaponType::Knife, false, false}},
+      {"knife without animations", knife, true, RangedAttackState::None, MeleeAttackState::None, false,
+       {MeleeAttackState::None, RangedAttackState::None, RangedWeaponType::None, MeleeWeapon::MeleeWeaponType::Knife, false, false}},
       {"no weapon", nullptr, true, RangedAttackState::None, MeleeAttackState::None, false,
        {MeleeAttackState::None, RangedAttackState::None, RangedWeaponType::None, MeleeWeapon::MeleeWeaponType::Hand, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     body->weaponController->CurrentWeapon = c.weapon;
-    gun->attackState = c.rangedState;
-    knife->attackState = c.meleeState;
-    knife->onCooldown = c.cooldown;
+    gun->ammoInCartridgeCount = c.rangedState == RangedAttackState::Shoot ? 1 : 0;
+    gun->IsRecharging = c.rangedState == RangedAttackState::Recharge;
+    gun->lastAttackTime = -100;
+    knife->MeleeAnimations.clear();
+    if (c.meleeState != MeleeAttackState::None) knife->MeleeAnimations.push_back({c.meleeState, nullptr, 0.5f});
+    knife->lastAttackTime = c.cooldown ? engine::Time::time() : -100;
     AttackState s = body->UpdateAttackState(c.attack);
     EXPECT_EQ(s.MeleeAttackState, c.expected.MeleeAttackState);
     EXPECT_EQ(s.RangedAttackState, c.expected.RangedAttackState);

@@ -226,3 +226,18 @@ TEST_F(QueryTest, TriangleMeshColliderIsHitOnItsFaces) {
   Steps(100);
   EXPECT_NEAR(box->transform()->position().y, -4.5f, 0.05f);
 }
+
+// A ray passing just above a box reports nothing there: the default narrow-phase cast reported a
+// false hit on the box's top plane beside it.
+TEST_F(QueryTest, ARayPassingCloseAboveABoxDoesNotHitIt) {
+  Box("Body", {0, 1, 30}, {0.8f, 1.8f, 0.8f}, 0, 11);
+  Box("Wall", {0, 1, 40}, {3, 3, 1}, 0, 11);
+  for (float x : {0.0f, -0.04f, -0.05f, 0.3f}) {
+    SCOPED_TRACE(x);
+    Vector3 from(x, 2, 30);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, (Vector3(0, 1, 39.5f) - from).normalized(), hit, 60, 1 << 11));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    EXPECT_NEAR(hit.point.z, 39.5f, 1e-3f);
+  }
+}

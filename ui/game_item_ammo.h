@@ -1,0 +1,9 @@
+#pragma once
+// The shop's ammunition item of one type.
+#include "combat/ammo_types.h"
+#include "ui/game_item.h"
+
+class GameItemAmmo : public GameItem {
+ public:
+  ::AmmoTypes AmmoType = ::AmmoTypes::None;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A shop item whose template is a weapon.
+#include "engine/scene/component.h"
+#include "ui/game_item.h"
+
+class Weapon;
+
+class GameItemWeapon : public GameItem {
+ public:
+  engine::Handle<::Weapon> Weapon;
+};
