@@ -6,6 +6,10 @@
 #include "core/load_scene_controller.h"
 #include "core/main_thread_executer.h"
 #include "core/pool_manager.h"
+#include "core/quality/quality_button.h"
+#include "core/quality/quality_manager.h"
+#include "core/quality/quality_slider.h"
+#include "core/quality/waiting_panel_controller.h"
 #include "core/sector_manager.h"
 #include "core/seams.h"
 #include "core/stash_manager.h"
@@ -34,7 +38,11 @@ void Install() {
       GameEventListener,
       GameManager,
       AsyncSceneLoader,
-      LoadSceneController>();
+      LoadSceneController,
+      QualityManager,
+      WaitingPanelController,
+      QualityButton,
+      QualitySlider>();
 }
 
 }  // namespace core
