@@ -5,6 +5,11 @@
 #include "core/game_manager.h"
 #include "core/load_scene_controller.h"
 #include "core/main_thread_executer.h"
+#include "core/performance/cpu_test.h"
+#include "core/performance/fps_test.h"
+#include "core/performance/instantiate_test.h"
+#include "core/performance/performance_detecting.h"
+#include "core/performance/performance_detecting_manager.h"
 #include "core/pool_manager.h"
 #include "core/quality/quality_button.h"
 #include "core/quality/quality_manager.h"
@@ -42,7 +47,13 @@ void Install() {
       QualityManager,
       WaitingPanelController,
       QualityButton,
-      QualitySlider>();
+      QualitySlider,
+      PerformanceTest,
+      FpsTest,
+      InstantiateTest,
+      CPUTest,
+      PerformanceDetecting,
+      PerformanceDetectingManager>();
 }
 
 }  // namespace core

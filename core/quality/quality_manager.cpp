@@ -178,4 +178,13 @@ void QualityManager::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
 }
 
-void QualityManager::Bind() { engine::RegisterType<QualityManager>("QualityManager"); }
+void QualityManager::Bind() {
+  // The stored level and the engine's current one, readable by documents and scripts.
+  engine::RegisterType<QualityManager>("QualityManager")
+      .Property(
+          "QualityLevel", [](const QualityManager*) { return QualityManager::QualityLevel(); },
+          [](QualityManager*, int level) { QualityManager::SetQualityLevel(level); })
+      .Property(
+          "EngineQualityLevel", [](const QualityManager*) { return engine::QualitySettings::GetQualityLevel(); },
+          [](QualityManager*, int level) { engine::QualitySettings::SetQualityLevel(level); });
+}
