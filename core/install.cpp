@@ -1,6 +1,9 @@
 #include "core/install.h"
 
 #include "core/async_scene_loader.h"
+#include "core/bundle/download_bundle_manager.h"
+#include "core/bundle/download_bundle_trigger.h"
+#include "core/bundle/download_bundle_view_controller.h"
 #include "core/game_event.h"
 #include "core/game_manager.h"
 #include "core/load_scene_controller.h"
@@ -53,7 +56,10 @@ void Install() {
       InstantiateTest,
       CPUTest,
       PerformanceDetecting,
-      PerformanceDetectingManager>();
+      PerformanceDetectingManager,
+      DownloadBundleViewController,
+      DownloadBundleManager,
+      DownloadBundleTrigger>();
 }
 
 }  // namespace core
