@@ -4,6 +4,10 @@
 #include "core/bundle/download_bundle_manager.h"
 #include "core/bundle/download_bundle_trigger.h"
 #include "core/bundle/download_bundle_view_controller.h"
+#include "core/dev/clear_prefs_button.h"
+#include "core/dev/fps_counter.h"
+#include "core/dev/level_reset.h"
+#include "core/dev/tests_helper.h"
 #include "core/game_event.h"
 #include "core/game_manager.h"
 #include "core/load_scene_controller.h"
@@ -59,7 +63,11 @@ void Install() {
       PerformanceDetectingManager,
       DownloadBundleViewController,
       DownloadBundleManager,
-      DownloadBundleTrigger>();
+      DownloadBundleTrigger,
+      FPSCounter,
+      ClearPrefsButton,
+      LevelReset,
+      TestsHelper>();
 }
 
 }  // namespace core

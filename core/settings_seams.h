@@ -6,6 +6,10 @@
 // default value).
 #include <string>
 
+namespace engine {
+class Component;
+}
+
 namespace CoreServices {
 
 template <typename I>
@@ -68,6 +72,19 @@ class IServiceReports {
   virtual bool IsAirportReadyToDownload() { return false; }
   // The expected SHA-256 (hex) of the content bundle from remote configuration; empty when none.
   virtual std::string AirportBundleChecksum() { return {}; }
+};
+
+// The player's damageable entity for the development test buttons (character/).
+class IPlayerTestTarget {
+ public:
+  virtual ~IPlayerTestTarget() = default;
+  // The player's HitEntity, or null.
+  virtual engine::Component* FindPlayerHitEntity() { return nullptr; }
+  virtual void Damage(engine::Component&, float) {}
+  // False when the entity has no ragdoll form.
+  virtual bool ReplaceOnRagdoll(engine::Component&, bool) { return false; }
+  // The help-offer manager (services/).
+  virtual void TouchHelpOffers() {}
 };
 
 }  // namespace CoreServices

@@ -1,0 +1,32 @@
+#include "character/player_test_target.h"
+
+#include "character/human.h"
+#include "core/settings_seams.h"
+
+namespace character {
+namespace {
+class PlayerTestTarget final : public CoreServices::IPlayerTestTarget {
+ public:
+  engine::Component* FindPlayerHitEntity() override {
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    return player ? player->GetComponent<HitEntity>() : nullptr;
+  }
+  void Damage(engine::Component& entity, float damage) override {
+    if (auto* hit = dynamic_cast<HitEntity*>(&entity))
+      hit->OnHit(DamageType::Instant, nullptr, damage, hit->transform()->position(), engine::Vector3{}, 0.0f);
+  }
+  bool ReplaceOnRagdoll(engine::Component& entity, bool canWakeUp) override {
+    auto* human = dynamic_cast<Human*>(&entity);
+    if (!human) return false;
+    human->ReplaceOnRagdoll(canWakeUp, false);
+    return true;
+  }
+};
+}  // namespace
+
+void ConnectPlayerTestTarget() {
+  static PlayerTestTarget target;
+  CoreServices::Hook<CoreServices::IPlayerTestTarget>::Connect(&target);
+}
+
+}  // namespace character
