@@ -1,7 +1,7 @@
 #include "camera/install.h"
 
 #include "camera/camera_settings_hook.h"
-
+#include "camera/touch/mobile_controls.h"
 #include "camera/view_registration.h"
 
 #include "camera/input/custom_input.h"
@@ -149,6 +149,7 @@ void Install() {
   RegisterType<Game::Character::Utils::DebugDraw>("Game.Character.Utils.DebugDraw");
   RegisterPanels();
   ConnectCameraSettings();
+  Game::Character::Input::MobileControls::Bind();
 }
 
 }  // namespace camera
