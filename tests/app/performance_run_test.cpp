@@ -97,3 +97,16 @@ TEST(PerformanceRun, AFreshUserGoesThroughTheBenchmarkToTheMenuWithAStoredPreset
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
+
+// The menu's first run stores High; the game scene's quality manager applies it to the engine
+// level and the camera: two slices, the far one ending at 450.
+TEST(PerformanceRun, TheGameSceneAppliesTheStoredPresetToTheCamera) {
+  fs::path dir = fs::temp_directory_path() / ("quality-game-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::string out;
+  const std::string script = std::string(GAME_DATA_DIR) + "/../tests/app/data/game_camera/quality.script";
+  EXPECT_EQ(RunGame("--headless --user-dir " + (dir / "user").string() + " --script " + script, out), 0) << out;
+  EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
