@@ -364,3 +364,45 @@ TEST_F(TouchTest, ShippedLayoutsLoadFromTheirResources) {
   EXPECT_FALSE(layer->LoadLayout(MobileControls::Layout::Empty));
   EXPECT_EQ(layer->GetControls().size(), n);
 }
+
+// The desktop simulation: the left button is finger 0; with the simulation key held a second
+// record repeats the first finger's last state where it was (a frozen second finger).
+TEST_F(TouchTest, MouseSimulationDrivesTheRecords) {
+  Start();
+  SimTouch first(0), second(1);
+  auto step = [&] {
+    Frames(1);
+    first.UpdateTouchSim();
+    second.UpdateTouchSim();
+  };
+  engine::InputSimulator::SetMousePosition({100, 100});
+  engine::InputSimulator::PressMouseButton(0);
+  step();
+  EXPECT_EQ(first.Status, TouchStatus::Start);
+  EXPECT_EQ(second.Status, TouchStatus::Invalid) << "no second finger without the key";
+  engine::InputSimulator::SetMousePosition({110, 100});
+  step();
+  EXPECT_EQ(first.Status, TouchStatus::Moving);
+  engine::InputSimulator::ReleaseMouseButton(0);
+  step();
+  EXPECT_EQ(first.Status, TouchStatus::End);
+  EXPECT_GE(first.TapCount, 1);
+  step();
+  EXPECT_EQ(first.Status, TouchStatus::Invalid);
+  // The key held while pressing: the second record follows the button too, then freezes.
+  engine::InputSimulator::SetKey(SimTouch::SimulationKey, true);
+  engine::InputSimulator::PressMouseButton(0);
+  step();
+  EXPECT_EQ(second.Status, TouchStatus::Start);
+  step();
+  EXPECT_EQ(second.Status, TouchStatus::Stationary);
+  engine::Vector2 frozen = second.Position;
+  engine::InputSimulator::SetMousePosition({300, 300});
+  step();
+  EXPECT_EQ(second.Position, frozen);
+  EXPECT_EQ(first.Status, TouchStatus::Moving);
+  engine::InputSimulator::SetKey(SimTouch::SimulationKey, false);
+  engine::InputSimulator::ReleaseMouseButton(0);
+  step();
+  EXPECT_EQ(second.Status, TouchStatus::End);
+}
