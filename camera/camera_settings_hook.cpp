@@ -2,13 +2,13 @@
 
 #include "camera/camera_manager.h"
 #include "camera/camera_sensitivity_slider.h"
-#include "core/settings_seams.h"
+#include "core/seams.h"
 
 namespace camera {
 namespace {
 using Game::Character::CameraManager;
 
-class CameraSettings final : public CoreServices::ICameraSettings {
+class CameraSettings final : public core::ICameraSettings {
  public:
   bool HasCameraManager() override { return CameraManager::Instance() != nullptr; }
   bool SetManagedFarClipPlane(float farClip) override {
@@ -26,7 +26,7 @@ class CameraSettings final : public CoreServices::ICameraSettings {
 
 void ConnectCameraSettings() {
   static CameraSettings settings;
-  CoreServices::Hook<CoreServices::ICameraSettings>::Connect(&settings);
+  core::Seam<core::ICameraSettings>::Connect(&settings);
 }
 
 }  // namespace camera

@@ -1,11 +1,11 @@
 #include "character/player_test_target.h"
 
 #include "character/human.h"
-#include "core/settings_seams.h"
+#include "core/seams.h"
 
 namespace character {
 namespace {
-class PlayerTestTarget final : public CoreServices::IPlayerTestTarget {
+class PlayerTestTarget final : public core::IPlayerTestTarget {
  public:
   engine::Component* FindPlayerHitEntity() override {
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
@@ -21,12 +21,14 @@ class PlayerTestTarget final : public CoreServices::IPlayerTestTarget {
     human->ReplaceOnRagdoll(canWakeUp, false);
     return true;
   }
+  // The help-offer manager is not built yet.
+  void TouchHelpOffers() override {}
 };
 }  // namespace
 
 void ConnectPlayerTestTarget() {
   static PlayerTestTarget target;
-  CoreServices::Hook<CoreServices::IPlayerTestTarget>::Connect(&target);
+  core::Seam<core::IPlayerTestTarget>::Connect(&target);
 }
 
 }  // namespace character

@@ -1,6 +1,6 @@
 #include "world/traffic_settings_hook.h"
 
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "world/traffic_manager.h"
 
 namespace world {
@@ -8,8 +8,9 @@ namespace {
 using Game::Traffic::TrafficManager;
 
 // The traffic density slider of the settings screen is not built yet: refreshing it does nothing.
-class TrafficSettings final : public CoreServices::ITrafficSettings {
+class TrafficSettings final : public core::ITrafficSettings {
  public:
+  void UpdateTrafficSlider() override {}
   void SetMaxCountVehicles(int value) override { TrafficManager::Instance().MaxCountVehicles = value; }
   void SetMaxCountPedestrians(int value) override { TrafficManager::Instance().MaxCountPedestrians = value; }
 };
@@ -17,7 +18,7 @@ class TrafficSettings final : public CoreServices::ITrafficSettings {
 
 void ConnectTrafficSettings() {
   static TrafficSettings settings;
-  CoreServices::Hook<CoreServices::ITrafficSettings>::Connect(&settings);
+  core::Seam<core::ITrafficSettings>::Connect(&settings);
 }
 
 }  // namespace world

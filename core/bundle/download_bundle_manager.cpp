@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "engine/base/log.h"
 #include "engine/serialization/type_registry.h"
 
 namespace {
 constexpr int kAPStartDownloading = 32;
-CoreServices::IServiceReports& Reports() { return CoreServices::Hook<CoreServices::IServiceReports>::Get(); }
+core::IServiceReports& Reports() { return core::Seam<core::IServiceReports>::Get(); }
 
 std::string Lower(std::string s) {
   for (char& c : s)

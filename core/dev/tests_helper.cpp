@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 
 namespace {
-CoreServices::IPlayerTestTarget& Target() { return CoreServices::Hook<CoreServices::IPlayerTestTarget>::Get(); }
+core::IPlayerTestTarget& Target() { return core::Seam<core::IPlayerTestTarget>::Get(); }
 }  // namespace
 
 void TestsHelper::Awake() { hitEntity_ = engine::Handle<engine::Component>(Target().FindPlayerHitEntity()); }

@@ -6,7 +6,6 @@
 #include "core/profile/base_profile.h"
 #include "core/quality/quality_manager.h"
 #include "core/seams.h"
-#include "core/settings_seams.h"
 #include "engine/base/log.h"
 #include "engine/platform/device_info.h"
 #include "engine/scene/time.h"
@@ -15,7 +14,7 @@
 namespace {
 constexpr int kActionTypeP = 3;
 
-CoreServices::IServiceReports& Reports() { return CoreServices::Hook<CoreServices::IServiceReports>::Get(); }
+core::IServiceReports& Reports() { return core::Seam<core::IServiceReports>::Get(); }
 
 void ShowBanner() {
   core::Seam<core::IBannerAds>::Get().showBanner();

@@ -5,16 +5,15 @@
 
 #include "core/profile/base_profile.h"
 #include "core/quality/waiting_panel_controller.h"
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/shader.h"
 #include "engine/serialization/type_registry.h"
 
 namespace {
-using CoreServices::Hook;
-using CoreServices::ICameraSettings;
-using CoreServices::ITrafficSettings;
+using core::ICameraSettings;
+using core::ITrafficSettings;
 
 int ClampCount(int value) { return std::clamp(value, QualityManager::MinCountVehicles, QualityManager::MaxCountVehiclesLimit); }
 }  // namespace
@@ -63,7 +62,7 @@ void QualityManager::ChangeQuality(int level, bool setNow) {
 }
 
 void QualityManager::SetMainCameraFarClip(float farClip) {
-  if (Hook<ICameraSettings>::Get().SetManagedFarClipPlane(farClip)) return;
+  if (core::Seam<core::ICameraSettings>::Get().SetManagedFarClipPlane(farClip)) return;
   if (engine::Camera* cam = engine::Camera::main()) cam->farClipPlane = farClip;
 }
 
@@ -71,7 +70,7 @@ void QualityManager::SetQuality(int level, int farClip, bool change) {
   if (change) {
     auto apply = [level, farClip] {
       engine::QualitySettings::SetQualityLevel(level);
-      if (Hook<ICameraSettings>::Get().HasCameraManager()) SetMainCameraFarClip(static_cast<float>(farClip));
+      if (core::Seam<core::ICameraSettings>::Get().HasCameraManager()) SetMainCameraFarClip(static_cast<float>(farClip));
     };
     // Without a waiting panel in the scene the level is applied at once rather than never.
     if (WaitingPanelController* panel = WaitingPanelController::Instance())
@@ -112,7 +111,7 @@ void QualityManager::ApplyShaderLOD() {
 }
 
 void QualityManager::ApplyMultiCamerasConfig() {
-  ICameraSettings& camera = Hook<ICameraSettings>::Get();
+  ICameraSettings& camera = core::Seam<core::ICameraSettings>::Get();
   if (!camera.HasCameraManager()) return;
   int level = QualityLevel();
   camera.SetMultiCamerasConfig(level == HighQualityLevelIndex || level == UltraQualityLevelIndex);
@@ -130,7 +129,7 @@ void QualityManager::ChangeTrafficDensity(int level) {
 
 void QualityManager::SetCountVehicles(int value) {
   BaseProfile::StoreValue<int32_t>(ClampCount(value), "MaxCountVehicles");
-  ITrafficSettings& traffic = Hook<ITrafficSettings>::Get();
+  ITrafficSettings& traffic = core::Seam<core::ITrafficSettings>::Get();
   try {
     traffic.UpdateTrafficSlider();
     traffic.SetMaxCountVehicles(value);
@@ -141,7 +140,7 @@ void QualityManager::SetCountVehicles(int value) {
 
 void QualityManager::SetCountPedestrians(int value) {
   BaseProfile::StoreValue<int32_t>(ClampCount(value), "MaxCountPedestrians");
-  ITrafficSettings& traffic = Hook<ITrafficSettings>::Get();
+  ITrafficSettings& traffic = core::Seam<core::ITrafficSettings>::Get();
   try {
     traffic.UpdateTrafficSlider();
     traffic.SetMaxCountPedestrians(value);
@@ -171,7 +170,7 @@ void QualityManager::Awake() {
 
 void QualityManager::Start() {
   SetQuality(QualityLevel(), FarClipPlane(), true);
-  Hook<ICameraSettings>::Get().SetCameraSensitivity(CameraSensitivity());
+  core::Seam<core::ICameraSettings>::Get().SetCameraSensitivity(CameraSensitivity());
 }
 
 void QualityManager::OnDestroy() {

@@ -1,16 +1,15 @@
 #include "camera/camera_sensitivity_slider.h"
 #include "camera/camera_settings_hook.h"
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "tests/camera/camera_fixture.h"
 #include "tests/camera/camera_rig.h"
 
-using CoreServices::Hook;
-using CoreServices::ICameraSettings;
+using core::ICameraSettings;
 
 // The quality settings reach the camera manager's camera and the sensitivity through the hook.
 TEST_F(CameraTest, QualitySettingsReachTheManagedCamera) {
   camera::ConnectCameraSettings();
-  ICameraSettings& hook = Hook<ICameraSettings>::Get();
+  ICameraSettings& hook = core::Seam<core::ICameraSettings>::Get();
   EXPECT_FALSE(hook.HasCameraManager());
   EXPECT_FALSE(hook.SetManagedFarClipPlane(300)) << "no manager: nothing changed";
   camera_test::CameraRig rig;
@@ -22,5 +21,5 @@ TEST_F(CameraTest, QualitySettingsReachTheManagedCamera) {
   hook.SetCameraSensitivity(1.5f);
   EXPECT_FLOAT_EQ(Game::Character::CameraSensitivitySlider::sensitivityValue, 1.5f);
   Game::Character::CameraSensitivitySlider::sensitivityValue = 1.0f;
-  Hook<ICameraSettings>::Connect(nullptr);
+  core::Seam<core::ICameraSettings>::Connect(nullptr);
 }

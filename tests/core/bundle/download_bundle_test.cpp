@@ -9,20 +9,23 @@
 using engine::GameObject;
 
 namespace {
-struct FakeRemote : CoreServices::IServiceReports {
+struct FakeRemote : core::IServiceReports {
   bool allowed = false;
   std::string checksum;
   std::vector<int> labels;
   bool IsAirportReadyToDownload() override { return allowed; }
   std::string AirportBundleChecksum() override { return checksum; }
   void SendAnalyticsEvent(int label, const std::string&) override { labels.push_back(label); }
+  void SendEvent(int, const std::string&, int) override {}
+  void SendParameterizedEvent(const std::string&, const std::string&, const std::string&) override {}
+  void ShowFullscreenAd() override {}
 };
 
 class BundleTest : public QualityTest {
  protected:
   void SetUp() override {
     QualityTest::SetUp();
-    CoreServices::Hook<CoreServices::IServiceReports>::Connect(&remote);
+    core::Seam<core::IServiceReports>::Connect(&remote);
     engine::Platform::SetTemporaryCachePath(dir_ / "cache");
     bundle = dir_ / "airport.bundle";
     std::ofstream(bundle, std::ios::binary) << "abc";
@@ -52,7 +55,7 @@ class BundleTest : public QualityTest {
   }
   void TearDown() override {
     DownloadBundleManager::SetFetch(nullptr);
-    CoreServices::Hook<CoreServices::IServiceReports>::Connect(nullptr);
+    core::Seam<core::IServiceReports>::Connect(nullptr);
     engine::Platform::SetTemporaryCachePath({});
     engine::Time::set_timeScale(1);
     QualityTest::TearDown();

@@ -9,7 +9,7 @@
 using engine::GameObject;
 
 namespace {
-struct FakeTarget : CoreServices::IPlayerTestTarget {
+struct FakeTarget : core::IPlayerTestTarget {
   engine::Component* entity = nullptr;
   bool ragdollForm = true;
   std::vector<std::string> calls;
@@ -60,7 +60,7 @@ TEST_F(QualityTest, ClearPrefsButtonDeletesEveryKey) {
 
 TEST_F(QualityTest, TestsHelperActsOnThePlayerEntityFoundWhenItWakes) {
   FakeTarget target;
-  CoreServices::Hook<CoreServices::IPlayerTestTarget>::Connect(&target);
+  core::Seam<core::IPlayerTestTarget>::Connect(&target);
   auto* none = GameObject::Create("Helper")->AddComponent<TestsHelper>();
   EXPECT_EQ(ThrownBy([&] { none->SetDamage(); }), "Don't have hit entity for set damage");
   EXPECT_EQ(ThrownBy([&] { none->ChangeOnRagdoll(); }), "Don't have hit entity for change on ragdoll");
@@ -74,5 +74,5 @@ TEST_F(QualityTest, TestsHelperActsOnThePlayerEntityFoundWhenItWakes) {
   EXPECT_EQ(ThrownBy([&] { helper->ChangeOnRagdoll(); }), "Can't change on ragdoll");
   helper->HelpfulAds();
   EXPECT_EQ(target.calls, (std::vector<std::string>{"damage 25", "ragdoll stay", "ragdoll stay", "help"}));
-  CoreServices::Hook<CoreServices::IPlayerTestTarget>::Connect(nullptr);
+  core::Seam<core::IPlayerTestTarget>::Connect(nullptr);
 }

@@ -15,7 +15,7 @@
 using engine::GameObject;
 
 namespace {
-struct FakeReports : CoreServices::IServiceReports {
+struct FakeReports : core::IServiceReports {
   std::vector<std::string> events;
   int fullscreenAds = 0;
   void SendEvent(int type, const std::string& name, int value) override {
@@ -25,6 +25,9 @@ struct FakeReports : CoreServices::IServiceReports {
     events.push_back(e + " " + p + "=" + v);
   }
   void ShowFullscreenAd() override { ++fullscreenAds; }
+  void SendAnalyticsEvent(int, const std::string&) override {}
+  bool IsAirportReadyToDownload() override { return false; }
+  std::string AirportBundleChecksum() override { return {}; }
 };
 
 // A test whose result the test hands in.
@@ -42,12 +45,12 @@ class PerformanceTestFixture : public QualityTest {
  protected:
   void SetUp() override {
     QualityTest::SetUp();
-    CoreServices::Hook<CoreServices::IServiceReports>::Connect(&reports);
+    core::Seam<core::IServiceReports>::Connect(&reports);
     engine::DeviceInfo::SetSystemMemorySize(4096);
   }
   void TearDown() override {
     engine::DeviceInfo::ResetOverrides();
-    CoreServices::Hook<CoreServices::IServiceReports>::Connect(nullptr);
+    core::Seam<core::IServiceReports>::Connect(nullptr);
     QualityTest::TearDown();
   }
   // A benchmark with groups of fixed tests (sizes given), a result panel and a menu loader.

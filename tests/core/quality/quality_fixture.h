@@ -9,7 +9,7 @@
 
 #include "core/profile/base_profile.h"
 #include "core/quality/quality_manager.h"
-#include "core/settings_seams.h"
+#include "core/seams.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
@@ -18,7 +18,7 @@
 #include "engine/scene/world.h"
 
 // Stands in for the camera manager: records what the settings ask of it.
-struct FakeCamera : CoreServices::ICameraSettings {
+struct FakeCamera : core::ICameraSettings {
   bool present = true;
   std::vector<float> farClips;
   std::vector<bool> multi;
@@ -34,7 +34,7 @@ struct FakeCamera : CoreServices::ICameraSettings {
 };
 
 // Stands in for the traffic manager; absent, it throws as the real one does.
-struct FakeTraffic : CoreServices::ITrafficSettings {
+struct FakeTraffic : core::ITrafficSettings {
   bool present = true;
   int vehicles = -1, pedestrians = -1, sliderRefreshes = 0;
   void UpdateTrafficSlider() override { ++sliderRefreshes; }
@@ -62,8 +62,8 @@ class QualityTest : public ::testing::Test {
     engine::World::Reset();
     engine::Screen::SetResolution(1920, 1080, true);
     QualityManager::ResetRunState();
-    CoreServices::Hook<CoreServices::ICameraSettings>::Connect(&camera);
-    CoreServices::Hook<CoreServices::ITrafficSettings>::Connect(&traffic);
+    core::Seam<core::ICameraSettings>::Connect(&camera);
+    core::Seam<core::ITrafficSettings>::Connect(&traffic);
     engine::Log::SetConsoleOutput(false);
     handler_ = engine::Log::MessageReceived().Add(
         [this](const std::string& text, const std::string&, engine::LogLevel level) { logs_.push_back({text, level}); });
@@ -71,8 +71,8 @@ class QualityTest : public ::testing::Test {
   void TearDown() override {
     engine::Log::MessageReceived().Remove(handler_);
     engine::Log::SetConsoleOutput(true);
-    CoreServices::Hook<CoreServices::ICameraSettings>::Connect(nullptr);
-    CoreServices::Hook<CoreServices::ITrafficSettings>::Connect(nullptr);
+    core::Seam<core::ICameraSettings>::Connect(nullptr);
+    core::Seam<core::ITrafficSettings>::Connect(nullptr);
     engine::World::Reset();
     QualityManager::ResetRunState();
     engine::Prefs::Close();
