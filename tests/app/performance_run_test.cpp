@@ -1,10 +1,8 @@
 // The real game from a fresh user folder: a first run that enters the benchmark scene goes
 // through the performance test to the menu and leaves a stored preset, which the next run keeps.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,20 +13,11 @@
 #include "engine/platform/prefs.h"
 #include "engine/serialization/json.h"
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-int RunGame(const std::string& args, std::string& output) {
-  std::string cmd = std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunGame;
 
 // The game's content with the benchmark scene listed first.
 void CopyContentStartingInTheBenchmark(const fs::path& to) {

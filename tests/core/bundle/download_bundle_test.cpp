@@ -162,7 +162,7 @@ TEST_F(BundleTest, ABundleThatDoesNotMatchItsChecksumIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
-    logs_.clear();
+    log.Clear();
     remote.checksum = c.checksum;
     view->OpenQuestionPanel([this] { manager->StartDownload(); });
     view->AcceptDownload();

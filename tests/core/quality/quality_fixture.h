@@ -16,6 +16,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
+#include "tests/support/log_capture.h"
 
 // Stands in for the camera manager: records what the settings ask of it.
 struct FakeCamera : core::ICameraSettings {
@@ -65,11 +66,8 @@ class QualityTest : public ::testing::Test {
     core::Seam<core::ICameraSettings>::Connect(&camera);
     core::Seam<core::ITrafficSettings>::Connect(&traffic);
     engine::Log::SetConsoleOutput(false);
-    handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) { logs_.push_back({text, level}); });
   }
   void TearDown() override {
-    engine::Log::MessageReceived().Remove(handler_);
     engine::Log::SetConsoleOutput(true);
     core::Seam<core::ICameraSettings>::Connect(nullptr);
     core::Seam<core::ITrafficSettings>::Connect(nullptr);
@@ -81,21 +79,9 @@ class QualityTest : public ::testing::Test {
   }
   engine::World& world() { return engine::World::Current(); }
   void Frames(int n, float dt = 0.02f) { world().Run(n, dt); }
-  int LogCount(engine::LogLevel level, const std::string& part) const {
-    int n = 0;
-    for (const auto& l : logs_)
-      if (l.level == level && l.text.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  struct Line {
-    std::string text;
-    engine::LogLevel level;
-  };
-  std::vector<Line> logs_;
+  int LogCount(engine::LogLevel level, const std::string& part) const { return log.Count(level, part); }
+  test_support::LogCapture log;
   FakeCamera camera;
   FakeTraffic traffic;
   std::filesystem::path dir_;
-
- private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
 };

@@ -49,7 +49,7 @@ TEST_F(QualityTest, ABrokenTableIsRefusedWholeNamingThePlace) {
       {Table(10, Level("")), "levels[9].name"},
   };
   for (const Case& c : cases) {
-    logs_.clear();
+    log.Clear();
     EXPECT_FALSE(QualityTable::LoadFromText(c.text, "bad.json")) << c.text;
     EXPECT_EQ(LogCount(engine::LogLevel::Error, "bad.json: quality table refused: "), 1) << c.text;
     EXPECT_EQ(LogCount(engine::LogLevel::Error, c.place), 1) << c.text;
