@@ -1,5 +1,7 @@
 #include "camera/install.h"
 
+#include "camera/camera_settings_hook.h"
+#include "camera/touch/mobile_controls.h"
 #include "camera/view_registration.h"
 
 #include "camera/input/custom_input.h"
@@ -146,6 +148,8 @@ void Install() {
       .Field("UnlockKey", &CursorLocking::UnlockKey);
   RegisterType<Game::Character::Utils::DebugDraw>("Game.Character.Utils.DebugDraw");
   RegisterPanels();
+  ConnectCameraSettings();
+  Game::Character::Input::MobileControls::Bind();
 }
 
 }  // namespace camera

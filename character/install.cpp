@@ -2,6 +2,7 @@
 
 #include "character/animation_controller.h"
 #include "character/player_info_manager.h"
+#include "character/player_test_target.h"
 #include "character/stats_list.h"
 #include "core/seams.h"
 
@@ -23,6 +24,7 @@ void Install() {
   AnimationController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
+  ConnectPlayerTestTarget();
 }
 
 }  // namespace character

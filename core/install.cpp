@@ -1,11 +1,27 @@
 #include "core/install.h"
 
 #include "core/async_scene_loader.h"
+#include "core/bundle/download_bundle_manager.h"
+#include "core/bundle/download_bundle_trigger.h"
+#include "core/bundle/download_bundle_view_controller.h"
+#include "core/dev/clear_prefs_button.h"
+#include "core/dev/fps_counter.h"
+#include "core/dev/level_reset.h"
+#include "core/dev/tests_helper.h"
 #include "core/game_event.h"
 #include "core/game_manager.h"
 #include "core/load_scene_controller.h"
 #include "core/main_thread_executer.h"
+#include "core/performance/cpu_test.h"
+#include "core/performance/fps_test.h"
+#include "core/performance/instantiate_test.h"
+#include "core/performance/performance_detecting.h"
+#include "core/performance/performance_detecting_manager.h"
 #include "core/pool_manager.h"
+#include "core/quality/quality_button.h"
+#include "core/quality/quality_manager.h"
+#include "core/quality/quality_slider.h"
+#include "core/quality/waiting_panel_controller.h"
 #include "core/sector_manager.h"
 #include "core/seams.h"
 #include "core/stash_manager.h"
@@ -34,7 +50,24 @@ void Install() {
       GameEventListener,
       GameManager,
       AsyncSceneLoader,
-      LoadSceneController>();
+      LoadSceneController,
+      QualityManager,
+      WaitingPanelController,
+      QualityButton,
+      QualitySlider,
+      PerformanceTest,
+      FpsTest,
+      InstantiateTest,
+      CPUTest,
+      PerformanceDetecting,
+      PerformanceDetectingManager,
+      DownloadBundleViewController,
+      DownloadBundleManager,
+      DownloadBundleTrigger,
+      FPSCounter,
+      ClearPrefsButton,
+      LevelReset,
+      TestsHelper>();
 }
 
 }  // namespace core

@@ -9,6 +9,10 @@
 #include "core/game_mode.h"
 #include "core/seam.h"
 
+namespace engine {
+class Component;
+}
+
 namespace core {
 
 // The hub of the advertising services (PublicModules in services/), alive for the whole run.
@@ -90,7 +94,115 @@ class ITimeStamps {
   virtual void DeleteAllPropertys() = 0;
 };
 
+// The settings, the performance test, the content download and the development tools.
+// The camera manager and its camera (CameraManager, MultiCamera), and the camera sensitivity
+// slider's static value.
+class ICameraSettings {
+ public:
+  class Unconnected;
+  virtual ~ICameraSettings() = default;
+  virtual bool HasCameraManager() = 0;
+  // The camera manager's camera far plane; false when there is no manager (nothing changed).
+  virtual bool SetManagedFarClipPlane(float) = 0;
+  virtual void SetMultiCamerasConfig(bool) = 0;
+  virtual void SetCameraSensitivity(float) = 0;
+};
+
+// The traffic manager's live limits and the traffic density slider.
+class ITrafficSettings {
+ public:
+  class Unconnected;
+  virtual ~ITrafficSettings() = default;
+  virtual void UpdateTrafficSlider() = 0;
+  // Throw when there is no traffic manager (as in the menu).
+  virtual void SetMaxCountVehicles(int) = 0;
+  virtual void SetMaxCountPedestrians(int) = 0;
+};
+
+// Analytics, interstitials and the remote-configuration flag.
+class IServiceReports {
+ public:
+  class Unconnected;
+  virtual ~IServiceReports() = default;
+  // BaseAnalyticsManager.SendEvent(actionType, valueName, value).
+  virtual void SendEvent(int, const std::string&, int) = 0;
+  // AnalyticsEventHelper.SendParameterizedEvent(eventName, AdaptableParameter(parameter, value)).
+  virtual void SendParameterizedEvent(const std::string&, const std::string&, const std::string&) = 0;
+  // AnalyticsEventHelper.SendAnalyticsEvent(label by its number, customValue).
+  virtual void SendAnalyticsEvent(int, const std::string&) = 0;
+  // AdsManager.ShowFullscreenAd().
+  virtual void ShowFullscreenAd() = 0;
+  // The remote flag IsAirportReadyToDownload ("airport_download_allowed", default false).
+  virtual bool IsAirportReadyToDownload() = 0;
+  // The expected SHA-256 (hex) of the content bundle from remote configuration; empty when none.
+  virtual std::string AirportBundleChecksum() = 0;
+};
+
+// The player's damageable entity for the development test buttons (character/).
+class IPlayerTestTarget {
+ public:
+  class Unconnected;
+  virtual ~IPlayerTestTarget() = default;
+  // The player's HitEntity, or null.
+  virtual engine::Component* FindPlayerHitEntity() = 0;
+  virtual void Damage(engine::Component&, float) = 0;
+  // False when the entity has no ragdoll form.
+  virtual bool ReplaceOnRagdoll(engine::Component&, bool) = 0;
+  // The help-offer manager (services/).
+  virtual void TouchHelpOffers() = 0;
+};
+
 // ---- the defaults ----
+
+class ICameraSettings::Unconnected final : public ICameraSettings {
+ public:
+  bool HasCameraManager() override { return Skip(), false; }
+  bool SetManagedFarClipPlane(float) override { return Skip(), false; }
+  void SetMultiCamerasConfig(bool) override { Skip(); }
+  void SetCameraSensitivity(float) override { Skip(); }
+
+ private:
+  void Skip() { seam_detail::NotConnected(logged_, "CameraManager", seam_detail::Level::Info); }
+  bool logged_ = false;
+};
+
+class ITrafficSettings::Unconnected final : public ITrafficSettings {
+ public:
+  void UpdateTrafficSlider() override { Skip(); }
+  void SetMaxCountVehicles(int) override { Skip(); }
+  void SetMaxCountPedestrians(int) override { Skip(); }
+
+ private:
+  void Skip() { seam_detail::NotConnected(logged_, "TrafficManager", seam_detail::Level::Info); }
+  bool logged_ = false;
+};
+
+class IServiceReports::Unconnected final : public IServiceReports {
+ public:
+  void SendEvent(int, const std::string&, int) override { Skip(); }
+  void SendParameterizedEvent(const std::string&, const std::string&, const std::string&) override { Skip(); }
+  void SendAnalyticsEvent(int, const std::string&) override { Skip(); }
+  void ShowFullscreenAd() override { Skip(); }
+  bool IsAirportReadyToDownload() override { return Skip(), false; }
+  std::string AirportBundleChecksum() override { return Skip(), std::string(); }
+
+ private:
+  void Skip() { seam_detail::NotConnected(logged_, "The analytics, ads and remote-configuration services", seam_detail::Level::Info); }
+  bool logged_ = false;
+};
+
+class IPlayerTestTarget::Unconnected final : public IPlayerTestTarget {
+ public:
+  engine::Component* FindPlayerHitEntity() override { return Skip(), nullptr; }
+  void Damage(engine::Component&, float) override { Skip(); }
+  bool ReplaceOnRagdoll(engine::Component&, bool) override { return Skip(), false; }
+  void TouchHelpOffers() override { Skip(); }
+
+ private:
+  void Skip() { seam_detail::NotConnected(logged_, "The player's test target", seam_detail::Level::Info); }
+  bool logged_ = false;
+};
+
 
 class IAdsHub::Unconnected final : public IAdsHub {
  public:

@@ -5,6 +5,7 @@
 #include "world/sound_manager.h"
 #include "world/sound_settings_views.h"
 #include "world/traffic_manager.h"
+#include "world/traffic_settings_hook.h"
 
 namespace world {
 
@@ -18,6 +19,7 @@ void Install() {
       BaseSoundController,
       BaseDinamicSoundController>();
   core::Seam<core::IGameSound>::Connect(&SoundManager::instance());
+  ConnectTrafficSettings();
 }
 
 }  // namespace world

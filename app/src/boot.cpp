@@ -7,6 +7,7 @@
 #include "combat/install.h"
 #include "core/install.h"
 #include "core/physics_settings.h"
+#include "core/quality/quality_table.h"
 #include "engine/base/log.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
@@ -40,6 +41,7 @@ bool Boot(const std::string& dataDir) {
   if (!dataDir.empty()) engine::Resources::SetDataRoot(dataDir);
   InstallLibraries();
   PhysicsSettings::Load();
+  QualityTable::Load();
   if (!engine::SceneManager::LoadFirstScene()) return false;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   engine::Log::Info("loaded scene '" + scene->name() + "' (" + std::to_string(scene->rootCount()) + " root objects)");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "camera/input/input_wrapper.h"
+#include "camera/touch/mobile_controls.h"
 #include "camera/utils/camera_instance.h"
 
 namespace Game::Character::Input {
@@ -79,6 +80,10 @@ void InputManager::Awake() {
 void InputManager::Start() {
   // This build has no development editor: touch input is what the game runs on.
   MobileInput = true;
+  if (MobileControls* layer = MobileControls::Instance()) {
+    layer->gameObject()->SetActive(true);
+    layer->set_enabled(true);
+  }
 }
 
 void InputManager::OnDestroy() {

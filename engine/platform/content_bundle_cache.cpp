@@ -79,6 +79,37 @@ bool ContentBundleCache::IsCached(const std::string& url, int version) {
   return fs::is_regular_file(FileFor(url, version), ec);
 }
 
+void ContentBundleCache::Remove(const std::string& url, int version) {
+  std::error_code ec;
+  fs::remove(FileFor(url, version), ec);
+}
+
+std::string ContentBundleCache::FileSha256(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  if (!ctx) return {};
+  bool ok = EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
+  std::vector<char> buf(64 * 1024);
+  while (ok && in) {
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    if (in.gcount() > 0) ok = EVP_DigestUpdate(ctx, buf.data(), static_cast<size_t>(in.gcount())) == 1;
+  }
+  if (in.bad()) ok = false;
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  ok = ok && EVP_DigestFinal_ex(ctx, md, &len) == 1;
+  EVP_MD_CTX_free(ctx);
+  if (!ok) return {};
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned i = 0; i < len; ++i) {
+    out += digits[md[i] >> 4];
+    out += digits[md[i] & 15];
+  }
+  return out;
+}
+
 void ContentBundleCache::Request(const std::string& url, int version, Callback done) {
   fs::path file = FileFor(url, version);
   if (IsCached(url, version)) {

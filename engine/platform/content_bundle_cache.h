@@ -26,6 +26,10 @@ class ContentBundleCache {
   // that is being downloaded share that download.
   static void Request(const std::string& url, int version, Callback done);
   static std::filesystem::path Folder();
+  // Drops the cached copy of url at version (a bundle found bad), so the next request fetches it.
+  static void Remove(const std::string& url, int version);
+  // The SHA-256 of a file as 64 lower-case hex digits; empty when the file cannot be read.
+  static std::string FileSha256(const std::filesystem::path& file);
 };
 
 }  // namespace engine

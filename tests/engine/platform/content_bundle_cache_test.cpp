@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <optional>
 
 #include "engine/platform/platform.h"
@@ -95,4 +96,26 @@ TEST(ContentBundleCache, FailedDownloadReportsTheErrorCachesNothingAndCanBeRetri
   }
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
     EXPECT_FALSE(e.is_regular_file()) << e.path();
+}
+
+TEST(ContentBundleCache, ChecksumsOfFilesAndDroppingACachedVersion) {
+  platform_test::TempFolder dir;
+  engine::Platform::SetTemporaryCachePath(dir.path());
+  {
+    std::ofstream out(dir.path() / "abc.bin", std::ios::binary);
+    out << "abc";
+  }
+  EXPECT_EQ(ContentBundleCache::FileSha256(dir.path() / "abc.bin"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(ContentBundleCache::FileSha256(dir.path() / "none.bin"), "");
+  BundleServer bs;
+  const std::string url = bs.server.Url("/airport.bundle");
+  auto first = RequestAndWait(url, 2);
+  ASSERT_TRUE(first && first->Succeeded());
+  ContentBundleCache::Remove(url, 2);
+  EXPECT_FALSE(ContentBundleCache::IsCached(url, 2));
+  auto again = RequestAndWait(url, 2);
+  ASSERT_TRUE(again && again->Succeeded());
+  EXPECT_FALSE(again->fromCache);
+  EXPECT_EQ(bs.downloads, 2);
 }

@@ -1,0 +1,5 @@
+#pragma once
+// Connects the core's development test buttons to the player's damageable entity.
+namespace character {
+void ConnectPlayerTestTarget();
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Connects the core's traffic density setting to the traffic manager.
+namespace world {
+void ConnectTrafficSettings();
+}
