@@ -14,6 +14,10 @@
 #include "camera/config/third_person_config.h"
 #include "camera/config/third_person_config_big.h"
 #include "camera/camera_manager.h"
+#include "camera/collision/camera_collision.h"
+#include "camera/collision/ignore_collision.h"
+#include "camera/collision/transparency_manager.h"
+#include "camera/collision/transparent_collision.h"
 #include "camera/modes/third_person_camera_mode_big.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "engine/serialization/type_registry.h"
@@ -76,6 +80,15 @@ void RegisterViewTypes() {
       .Field("AutoAimSensitivity", &ThirdPersonCameraMode::AutoAimSensitivity)
       .Field("AutoAimDuration", &ThirdPersonCameraMode::AutoAimDuration);
   engine::RegisterType<ThirdPersonCameraModeBIG>("ThirdPersonCameraModeBIG").Base<ThirdPersonCameraMode>();
+  engine::RegisterType<CameraCollision>("CameraCollision")
+      .Field("unityCamera", &CameraCollision::unityCamera)
+      .Field("config", &CameraCollision::config);
+  engine::RegisterType<IgnoreCollision>("IgnoreCollision").Field("NeededCameraMods", &IgnoreCollision::NeededCameraMods);
+  engine::RegisterType<TransparentCollision>("TransparentCollision");
+  engine::RegisterType<TransparencyManager>("TransparencyManager")
+      .Field("TransparencyMax", &TransparencyManager::TransparencyMax)
+      .Field("TransparencyFadeOut", &TransparencyManager::TransparencyFadeOut)
+      .Field("TransparencyFadeIn", &TransparencyManager::TransparencyFadeIn);
 }
 
 }  // namespace camera

@@ -64,6 +64,10 @@ engine::Camera* MultiCamera::Farthest() const {
 }
 
 float MultiCamera::fieldOfView() const { return mainCamera.get() ? mainCamera.get()->fieldOfView : 60.0f; }
+void MultiCamera::set_nearClipPlane(float d) {
+  if (mainCamera.get()) mainCamera.get()->nearClipPlane = d;
+}
+
 float MultiCamera::nearClipPlane() const { return mainCamera.get() ? mainCamera.get()->nearClipPlane : DefaultNearFarClipPlan; }
 float MultiCamera::farClipPlane() const {
   engine::Camera* f = Farthest();

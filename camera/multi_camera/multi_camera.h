@@ -34,6 +34,8 @@ class MultiCamera : public engine::Behaviour {
   float fieldOfView() const;
   void set_fieldOfView(float f) { SetFieldOfView(f); }
   float nearClipPlane() const;
+  // The main camera's near plane.
+  void set_nearClipPlane(float d);
   // The farthest active slice's far plane: the total view distance.
   float farClipPlane() const;
   void set_farClipPlane(float d) { SetCameraFarClipPlan(d); }

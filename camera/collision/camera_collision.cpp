@@ -1,0 +1,79 @@
+#include "camera/collision/camera_collision.h"
+
+#include "camera/camera_manager.h"
+#include "camera/config/collision_config.h"
+#include "engine/math/vector3.h"
+
+namespace Game::Character {
+
+void CameraCollision::Awake() {
+  instance_ = this;
+  ICameraCollision::Register(this);
+  Enabled = true;
+  if (!unityCamera) {
+    if (CameraManager* m = CameraManager::Instance()) unityCamera = m->ViewCamera.get();
+    if (!unityCamera) unityCamera = gameObject()->GetComponent<MultiCamera>();
+  }
+  if (!config) config = gameObject()->GetComponent<CollisionConfig>();
+  if (!config) {
+    auto* c = gameObject()->AddComponent<CollisionConfig>();
+    c->set_enabled(false);
+    config = c;
+  }
+  if (config->Params.empty()) config->LoadDefault();
+  targetCollision = std::make_unique<TargetCollision>(config.get());
+  simpleCollision = std::make_unique<SimpleCollision>(config.get());
+  volumetricCollision = std::make_unique<VolumetricCollision>(config.get());
+  sphericalCollision = std::make_unique<SphericalCollision>(config.get());
+}
+
+void CameraCollision::Start() {
+  standartNeapClipPlane = config->GetFloat("NearClipPlane");
+  if (unityCamera) unityCamera->set_nearClipPlane(standartNeapClipPlane);
+  cameraNearClipPlanes = standartNeapClipPlane;
+}
+
+void CameraCollision::OnDestroy() {
+  ICameraCollision::Unregister(this);
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view name) const {
+  if (name == "Simple") return simpleCollision.get();
+  if (name == "Spherical") return sphericalCollision.get();
+  if (name == "Volumetric") return volumetricCollision.get();
+  return nullptr;
+}
+
+ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const engine::Collider* collider) const {
+  return ViewCollision::GetCollisionClass(collider, config->GetString("IgnoreCollisionTag").value_or(""),
+                                          config->GetString("TransparentCollisionTag").value_or(""));
+}
+
+void CameraCollision::SetCollisionConfig(const std::string& modeName) { config->SetCameraMode(modeName); }
+
+void CameraCollision::ProcessCollision(engine::Vector3 cameraTarget, engine::Vector3 targetHead, engine::Vector3 dir,
+                                       float distance, float& collisionTarget, float& collisionDistance) {
+  if (Enabled) {
+    collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
+    std::optional<std::string> name = config->GetSelection("CollisionAlgorithm");
+    if (ViewCollision* algo = name ? GetCollisionAlgorithm(*name) : nullptr) {
+      engine::Vector3 p = engine::Vector3::Lerp(targetHead, cameraTarget, collisionTarget);
+      distance = algo->Process(p, dir, distance);
+    }
+  } else {
+    collisionTarget = 1;
+  }
+  collisionDistance = distance;
+  ControllCameraNearClipPlanes(distance);
+}
+
+void CameraCollision::ControllCameraNearClipPlanes(float collisionDistance) {
+  float wanted = collisionDistance < DistanceToSwitchNearClipPlanes ? LowDistanceNearClipPlanes : standartNeapClipPlane;
+  if (wanted != cameraNearClipPlanes) {
+    if (unityCamera) unityCamera->set_nearClipPlane(wanted);
+    cameraNearClipPlanes = wanted;
+  }
+}
+
+}  // namespace Game::Character

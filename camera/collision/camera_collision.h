@@ -1,0 +1,60 @@
+#pragma once
+// The camera's collision service: how far the camera may stand behind the look-at point and how far
+// the look-at point may lie from the head before something blocks it, by one of three algorithms.
+// Also pulls the near clip plane in when the camera comes close to geometry.
+#include <memory>
+#include <string_view>
+
+#include "camera/collision/simple_collision.h"
+#include "camera/collision/spherical_collision.h"
+#include "camera/collision/target_collision.h"
+#include "camera/collision/volumetric_collision.h"
+#include "camera/modes/camera_collision_hook.h"
+#include "camera/multi_camera/multi_camera.h"
+
+namespace Game::Character {
+
+class CameraCollision : public engine::Behaviour, public ICameraCollision {
+ public:
+  static constexpr float DistanceToSwitchNearClipPlanes = 2.0f;
+  static constexpr float LowDistanceNearClipPlanes = 0.07f;
+
+  static CameraCollision* Instance() { return instance_.get(); }
+
+  engine::Handle<MultiCamera> unityCamera;
+  engine::Handle<Config> config;
+  bool Enabled = false;
+
+  void ProcessCollision(engine::Vector3 cameraTarget, engine::Vector3 targetHead, engine::Vector3 dir, float distance,
+                        float& collisionTarget, float& collisionDistance) override;
+  float GetClipSpeed() const override { return config->GetFloat("ClipSpeed"); }
+  float GetReturnSpeed() const override { return config->GetFloat("ReturnSpeed"); }
+  float GetTargetClipSpeed() const override { return config->GetFloat("TargetClipSpeed"); }
+  float GetReturnTargetSpeed() const override { return config->GetFloat("ReturnTargetSpeed"); }
+  float GetRaycastTolerance() const { return config->GetFloat("RaycastTolerance"); }
+  float GetHeadOffset() const override { return config->GetFloat("HeadOffset"); }
+  void SetEnabled(bool enabled) override { Enable(enabled); }
+
+  // The algorithm of that name ("Simple", "Spherical", "Volumetric"), or none.
+  ViewCollision* GetCollisionAlgorithm(std::string_view name) const;
+  ViewCollision::CollisionClass GetCollisionClass(const engine::Collider* collider) const;
+  void SetCollisionConfig(const std::string& modeName);
+  void Enable(bool status) { Enabled = status; }
+  void ControllCameraNearClipPlanes(float collisionDistance);
+  float CurrentNearClipPlane() const { return cameraNearClipPlanes; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Handle<CameraCollision> instance_;
+  std::unique_ptr<TargetCollision> targetCollision;
+  std::unique_ptr<SimpleCollision> simpleCollision;
+  std::unique_ptr<VolumetricCollision> volumetricCollision;
+  std::unique_ptr<SphericalCollision> sphericalCollision;
+  float standartNeapClipPlane = 0;
+  float cameraNearClipPlanes = 0;
+};
+
+}  // namespace Game::Character
