@@ -18,7 +18,9 @@
 #include "camera/collision/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
 #include "camera/collision/transparent_collision.h"
+#include "camera/modes/fly_camera_mode.h"
 #include "camera/modes/third_person_camera_mode_big.h"
+#include "camera/modes/vehicle_camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "engine/serialization/type_registry.h"
 
@@ -80,6 +82,16 @@ void RegisterViewTypes() {
       .Field("AutoAimSensitivity", &ThirdPersonCameraMode::AutoAimSensitivity)
       .Field("AutoAimDuration", &ThirdPersonCameraMode::AutoAimDuration);
   engine::RegisterType<ThirdPersonCameraModeBIG>("ThirdPersonCameraModeBIG").Base<ThirdPersonCameraMode>();
+  engine::RegisterType<VehicleCameraMode>("VehicleCameraMode")
+      .Base<CameraMode>()
+      .Field("LerpFromLastPos", &VehicleCameraMode::LerpFromLastPos)
+      .Field("dbgRing", &VehicleCameraMode::dbgRing)
+      .Field("filterCount", &VehicleCameraMode::filterCount)
+      .Field("filterCoef", &VehicleCameraMode::filterCoef);
+  engine::RegisterType<FlyCameraMode>("FlyCameraMode")
+      .Base<CameraMode>()
+      .Field("LerpFromLastPos", &FlyCameraMode::LerpFromLastPos)
+      .Field("dbgRing", &FlyCameraMode::dbgRing);
   engine::RegisterType<CameraCollision>("CameraCollision")
       .Field("unityCamera", &CameraCollision::unityCamera)
       .Field("config", &CameraCollision::config);

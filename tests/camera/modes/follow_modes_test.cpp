@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "camera/camera_sensitivity_slider.h"
+#include "camera/config/car_config.h"
+#include "camera/config/fly_config.h"
+#include "camera/input/game_input.h"
+#include "camera/input/input_manager.h"
+#include "camera/modes/fly_camera_mode.h"
+#include "camera/modes/vehicle_camera_mode.h"
+#include "engine/input/virtual_input.h"
+#include "tests/camera/camera_rig.h"
+#include "tests/camera/camera_scene_fixture.h"
+
+using namespace Game::Character;
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+class FreeView : public ICameraCollision {
+ public:
+  void ProcessCollision(Vector3, Vector3, Vector3, float distance, float& target, float& d) override {
+    target = 1;
+    d = distance;
+  }
+  float GetHeadOffset() const override { return 1.6f; }
+  float GetClipSpeed() const override { return 1; }
+  float GetReturnSpeed() const override { return 1; }
+  float GetTargetClipSpeed() const override { return 0; }
+  float GetReturnTargetSpeed() const override { return 0; }
+  void SetEnabled(bool) override {}
+};
+
+Vector3 Dir(float yaw, float pitch) {
+  return Vector3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+}
+
+void ExpectVec(Vector3 a, Vector3 b, float tol = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+constexpr float kDt = 0.02f;
+
+}  // namespace
+
+// The target at the origin facing +z, the camera 2 m behind, a free view and the right stick axes.
+class FollowModeTest : public CameraSceneTest {
+ protected:
+  std::unique_ptr<camera_test::CameraRig> rig;
+  FreeView collision;
+  Config* store = nullptr;
+  std::shared_ptr<engine::VirtualAxis> h, v;
+
+  void SetUp() override {
+    CameraSceneTest::SetUp();
+    ICameraCollision::Register(&collision);
+    CameraSensitivitySlider::sensitivityValue = 1;
+    h = engine::VirtualInput::CreateAxis("Horizontal_R");
+    v = engine::VirtualInput::CreateAxis("Vertical_R");
+  }
+  void TearDown() override {
+    h->Remove();
+    v->Remove();
+    ICameraCollision::Unregister(&collision);
+    rig.reset();
+    CameraSceneTest::TearDown();
+  }
+  template <typename Mode, typename Store>
+  Mode* Build(const std::function<void(Mode*)>& tune = {}) {
+    rig = std::make_unique<camera_test::CameraRig>();
+    auto* inputObject = engine::GameObject::Create("CameraInput");
+    inputObject->transform()->SetParent(rig->root->transform(), false);
+    rig->root->transform()->GetChild(0)->SetSiblingIndex(1);
+    inputObject->AddComponent<Input::InputManager>()->InputPreset = Input::InputPreset::Custom;
+    rig->cameraObject->transform()->set_position(Vector3(0, 0, -2));
+    auto* m = rig->AddMode<Mode>("Follow");
+    auto* s = rig->AddToMode<Store>(m);
+    s->set_enabled(false);
+    store = s;
+    if (tune) tune(m);
+    rig->Wake(m);
+    return m;
+  }
+  engine::Transform* cam() const { return rig->cameraObject->transform(); }
+  engine::Transform* hero() const { return rig->target->transform(); }
+  // Moves the target by velocity every frame.
+  void Drive(Vector3 velocity, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      hero()->set_position(hero()->position() + velocity * kDt);
+      world().Run(1, kDt);
+    }
+  }
+  void SetStore(const char* key, float value) {
+    store->SetFloat("Default", key, value);
+    store->Advance(10);
+  }
+};
+
+TEST_F(FollowModeTest, VehicleSnapsBehindAndPullsBackWithSpeed) {
+  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  hero()->set_rotation(engine::Quaternion::Euler(0, 90, 0));  // facing +x
+  Drive(Vector3(), 5);
+  ExpectVec(cam()->forward(), Dir(Mathf::PI / 2, 0));
+  ExpectVec(cam()->position(), hero()->position() - Vector3(2, 0, 0));
+  EXPECT_FLOAT_EQ(mode->rollback(), 0);
+  // 10 m/s: 0.03 x 10 of the distance 2 more.
+  Drive(Vector3(10, 0, 0), 10);
+  ExpectVec(mode->velocity(), Vector3(10, 0, 0), 1e-2f);
+  EXPECT_NEAR(mode->rollback(), 0.6f, 1e-3);
+  Drive(Vector3(10, 0, 0), 2);
+  ExpectVec(cam()->position(), hero()->position() - Vector3(2.6f, 0, 0), 0.25f);
+  // Far beyond 1 / SpeedRollback the pull-back stops at one full distance.
+  Drive(Vector3(100, 0, 0), 4);
+  EXPECT_NEAR(mode->rollback(), 2.0f, 1e-3);
+}
+
+// With a dead zone the smoothed target lags, but the measured velocity stays the vehicle's speed.
+TEST_F(FollowModeTest, VehicleVelocityStaysTrueWithADeadZone) {
+  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  store->SetVector2("Default", "DeadZone", engine::Vector2(1, 1));
+  store->Advance(10);
+  Drive(Vector3(0, 0, 5), 30);
+  ExpectVec(mode->velocity(), Vector3(0, 0, 5), 1e-2f);
+  EXPECT_GT((hero()->position() - mode->orbitPoint()).magnitude(), 0.5f);
+}
+
+TEST_F(FollowModeTest, VehicleStickRotationAndAutomaticTurnIntoTravel) {
+  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  Drive(Vector3(), 60);  // past the snap
+  h->Update(0.01f);
+  Drive(Vector3(), 1);
+  EXPECT_NEAR(mode->yaw(), 0.08f, 1e-4);
+  h->Update(0);
+  // Driving along +x at 72 km/h while facing +z: after the idle second the camera turns after the
+  // travel; the rate, set to 5 degrees per second by the stick input, gains 1.1 degrees per second
+  // every second from the first turning step on.
+  std::vector<float> yaws;
+  for (int i = 0; i < 120; ++i) {
+    Drive(Vector3(20, 0, 0), 1);
+    yaws.push_back(mode->yaw() * Mathf::Rad2Deg);
+  }
+  size_t k = 1;
+  while (k < yaws.size() && std::fabs(yaws[k] - yaws[k - 1]) < 1e-6f) ++k;
+  ASSERT_LT(k + 3, yaws.size());
+  EXPECT_TRUE(mode->followsTravel());
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_NEAR(yaws[k + j] - yaws[k + j - 1], (5.0f + 1.1f * kDt * (j + 1)) * kDt, 1e-4) << j;
+  }
+}
+
+TEST_F(FollowModeTest, FlySnapLooksAlongADive) {
+  Build<FlyCameraMode, FlyConfig>();
+  // Diving at 45 degrees along +z: after the filter fills the camera looks down along the path.
+  Drive(Vector3(0, -10, 10), 20);
+  ExpectVec(cam()->forward(), Dir(0, -Mathf::PI / 4));
+}
+
+TEST_F(FollowModeTest, FlyTurnRateGrowsByTheAccelerationFactor) {
+  struct Case {
+    float acceleration;
+    float rates[3];  // degrees per second of the first three turning frames
+  } cases[] = {{1.1f, {5.5f, 6.05f, 6.655f}}, {1.0f, {5, 5, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.acceleration);
+    auto* mode = Build<FlyCameraMode, FlyConfig>();
+    SetStore("AutoTurnAcceleration", c.acceleration);
+    std::vector<float> yaws;
+    for (int i = 0; i < 150; ++i) {
+      Drive(Vector3(20, 0, 0), 1);
+      yaws.push_back(mode->yaw() * Mathf::Rad2Deg);
+    }
+    size_t k = 1;
+    while (k < yaws.size() && std::fabs(yaws[k] - yaws[k - 1]) < 1e-6f) ++k;
+    ASSERT_LT(k + 3, yaws.size());
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(yaws[k + j] - yaws[k + j - 1], c.rates[j] * kDt, 1e-3) << j;
+    rig.reset();
+    world().Reset();
+  }
+}
+
+TEST_F(FollowModeTest, FlyStoreIsReloadedOnEverySwitch) {
+  auto* mode = Build<FlyCameraMode, FlyConfig>();
+  store->SetFloat("Default", "Distance", 7);
+  mode->Init();
+  EXPECT_FLOAT_EQ(store->GetFloat("Distance"), 2);
+  Drive(Vector3(0, 0, 10), 20);
+  EXPECT_NEAR(mode->rollback(), 0.6f, 1e-3);
+  ExpectVec(cam()->position(), mode->lookAtPoint() - cam()->forward() * 2.6f, 1e-2f);
+}
