@@ -18,7 +18,13 @@
 #include "camera/collision/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
 #include "camera/collision/transparent_collision.h"
+#include "camera/modes/dead_camera_mode.h"
+#include "camera/modes/debug_camera_mode.h"
+#include "camera/modes/empty_camera_mode.h"
 #include "camera/modes/fly_camera_mode.h"
+#include "camera/modes/fps_camera_mode.h"
+#include "camera/modes/look_at_camera_mode.h"
+#include "camera/modes/shop_camera_mode.h"
 #include "camera/modes/third_person_camera_mode_big.h"
 #include "camera/modes/vehicle_camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"
@@ -92,6 +98,16 @@ void RegisterViewTypes() {
       .Base<CameraMode>()
       .Field("LerpFromLastPos", &FlyCameraMode::LerpFromLastPos)
       .Field("dbgRing", &FlyCameraMode::dbgRing);
+  engine::RegisterType<DeadCameraMode>("DeadCameraMode").Base<CameraMode>();
+  engine::RegisterType<FPSCameraMode>("FPSCameraMode").Base<CameraMode>();
+  engine::RegisterType<ShopCameraMode>("ShopCameraMode")
+      .Base<CameraMode>()
+      .Field("Indent", &ShopCameraMode::Indent)
+      .Field("CameraSpeed", &ShopCameraMode::CameraSpeed)
+      .Field("positionFinder", &ShopCameraMode::positionFinder);
+  engine::RegisterType<DebugCameraMode>("DebugCameraMode").Base<CameraMode>();
+  engine::RegisterType<LookAtCameraMode>("LookAtCameraMode").Base<CameraMode>();
+  engine::RegisterType<EmptyCameraMode>("EmptyCameraMode").Base<CameraMode>();
   engine::RegisterType<CameraCollision>("CameraCollision")
       .Field("unityCamera", &CameraCollision::unityCamera)
       .Field("config", &CameraCollision::config);

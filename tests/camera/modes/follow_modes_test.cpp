@@ -193,3 +193,86 @@ TEST_F(FollowModeTest, FlyStoreIsReloadedOnEverySwitch) {
   EXPECT_NEAR(mode->rollback(), 0.6f, 1e-3);
   ExpectVec(cam()->position(), mode->lookAtPoint() - cam()->forward() * 2.6f, 1e-2f);
 }
+
+#include "camera/config/dead_config.h"
+#include "camera/config/empty_config.h"
+#include "camera/config/fps_config.h"
+#include "camera/config/look_at_config.h"
+#include "camera/modes/dead_camera_mode.h"
+#include "camera/modes/fps_camera_mode.h"
+#include "camera/modes/look_at_camera_mode.h"
+#include "camera/modes/shop_camera_mode.h"
+#include "engine/render/renderer.h"
+
+// Whatever the user does, the dead camera turns at 0.5 rad/s round the body at 50 degrees down.
+TEST_F(FollowModeTest, DeadCameraCirclesAtTheFixedPitch) {
+  auto* mode = Build<DeadCameraMode, DeadConfig>();
+  Drive(Vector3(), 2);
+  h->Update(1);
+  for (int i = 0; i < 5; ++i) {
+    float before = mode->yaw();
+    Drive(Vector3(), 1);
+    EXPECT_NEAR(mode->yaw() - before, 0.5f * kDt, 1e-4);
+    Vector3 dir = Dir(mode->yaw(), -50 * Mathf::Deg2Rad);
+    ExpectVec(cam()->forward(), dir);
+    ExpectVec(cam()->position(), hero()->position() - dir * 2.0f);
+  }
+}
+
+// The shop camera covers 1 % of the remaining way to the finder per frame: 63 % after 100 frames.
+TEST_F(FollowModeTest, ShopCameraApproachesTheFinder) {
+  auto* mode = Build<ShopCameraMode, EmptyConfig>();
+  ASSERT_TRUE(mode->positionFinder);
+  Vector3 goal = mode->positionFinder->transform()->position();
+  ExpectVec(goal, Vector3(-2, 0, 0));
+  ExpectVec(mode->positionFinder->transform()->forward(), Vector3(1, 0, 0));
+  Vector3 start = cam()->position();
+  world().Run(100, kDt);
+  float left = (goal - cam()->position()).magnitude() / (goal - start).magnitude();
+  EXPECT_NEAR(left, std::pow(0.99f, 100.0f), 0.01f);
+}
+
+TEST_F(FollowModeTest, LookAtFinishesOnceAndTellsItsListeners) {
+  auto* mode = Build<LookAtCameraMode, LookAtConfig>();
+  int calls = 0;
+  int id = mode->RegisterFinishCallback([&] { ++calls; });
+  world().Run(1, kDt);
+  int before = calls;
+  mode->LookAt(Vector3(5, 0, 0), -1);
+  EXPECT_TRUE(mode->turning());
+  mode->PostUpdate();
+  EXPECT_FALSE(mode->turning());
+  EXPECT_EQ(calls, before + 1);
+  mode->PostUpdate();
+  EXPECT_EQ(calls, before + 1);
+  mode->UnregisterFinishCallback(id);
+  mode->LookAt(Vector3(5, 0, 0), -1);
+  mode->PostUpdate();
+  EXPECT_EQ(calls, before + 1);
+}
+
+// First person: the camera sits at the eye point looking along the target; the target is hidden
+// only once the activation second has passed, and shown again when the mode is left. (A switch by
+// the manager also calls Reset, which leaves 0.1 s; the activation alone gives the full second.)
+TEST_F(FollowModeTest, FirstPersonHidesTheTargetAfterItsActivationSecond) {
+  auto* body = engine::GameObject::Create("Body");
+  FPSCameraMode* mode = Build<FPSCameraMode, FPSConfig>([&](FPSCameraMode*) {
+    body->transform()->SetParent(hero(), false);
+    body->AddComponent<engine::MeshRenderer>();
+  });
+  auto* renderer = body->GetComponent<engine::MeshRenderer>();
+  world().Run(10, kDt);
+  EXPECT_TRUE(mode->targetHidden());
+  mode->OnDeactivate();
+  mode->OnActivate();
+  world().Run(40, kDt);
+  EXPECT_FALSE(mode->targetHidden());
+  EXPECT_TRUE(renderer->enabled());
+  ExpectVec(cam()->forward(), Vector3(0, 0, 1));
+  ExpectVec(cam()->position(), hero()->position());
+  world().Run(20, kDt);
+  EXPECT_TRUE(mode->targetHidden());
+  EXPECT_FALSE(renderer->enabled());
+  mode->OnDeactivate();
+  EXPECT_TRUE(renderer->enabled());
+}
