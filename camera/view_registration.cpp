@@ -24,6 +24,9 @@
 #include "camera/modes/fly_camera_mode.h"
 #include "camera/modes/fps_camera_mode.h"
 #include "camera/modes/look_at_camera_mode.h"
+#include "camera/modes/orbit_camera_mode.h"
+#include "camera/modes/rpg_camera_mode.h"
+#include "camera/modes/rts_camera_mode.h"
 #include "camera/modes/shop_camera_mode.h"
 #include "camera/modes/third_person_camera_mode_big.h"
 #include "camera/modes/vehicle_camera_mode.h"
@@ -108,6 +111,9 @@ void RegisterViewTypes() {
   engine::RegisterType<DebugCameraMode>("DebugCameraMode").Base<CameraMode>();
   engine::RegisterType<LookAtCameraMode>("LookAtCameraMode").Base<CameraMode>();
   engine::RegisterType<EmptyCameraMode>("EmptyCameraMode").Base<CameraMode>();
+  engine::RegisterType<OrbitCameraMode>("OrbitCameraMode").Base<CameraMode>();
+  engine::RegisterType<RPGCameraMode>("RPGCameraMode").Base<CameraMode>().Field("dbgRing", &RPGCameraMode::dbgRing);
+  engine::RegisterType<RTSCameraMode>("RTSCameraMode").Base<CameraMode>();
   engine::RegisterType<CameraCollision>("CameraCollision")
       .Field("unityCamera", &CameraCollision::unityCamera)
       .Field("config", &CameraCollision::config);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "camera/camera_sensitivity_slider.h"
@@ -17,6 +18,7 @@
 
 using namespace Game::Character;
 using engine::Mathf;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -33,6 +35,15 @@ class FreeView : public ICameraCollision {
   float GetTargetClipSpeed() const override { return 0; }
   float GetReturnTargetSpeed() const override { return 0; }
   void SetEnabled(bool) override {}
+};
+
+class Records : public Input::GameInput {
+ public:
+  std::map<InputType, Input::InputValue> values;
+  Input::InputPreset PresetType() const override { return Input::InputPreset::Custom; }
+  void UpdateInput(Input::InputArray& inputs) override {
+    for (const auto& [type, v] : values) SetInput(inputs, type, v);
+  }
 };
 
 Vector3 Dir(float yaw, float pitch) {
@@ -55,6 +66,7 @@ class FollowModeTest : public CameraSceneTest {
   std::unique_ptr<camera_test::CameraRig> rig;
   FreeView collision;
   Config* store = nullptr;
+  Records* records = nullptr;
   std::shared_ptr<engine::VirtualAxis> h, v;
 
   void SetUp() override {
@@ -78,6 +90,7 @@ class FollowModeTest : public CameraSceneTest {
     inputObject->transform()->SetParent(rig->root->transform(), false);
     rig->root->transform()->GetChild(0)->SetSiblingIndex(1);
     inputObject->AddComponent<Input::InputManager>()->InputPreset = Input::InputPreset::Custom;
+    records = inputObject->AddComponent<Records>();
     rig->cameraObject->transform()->set_position(Vector3(0, 0, -2));
     auto* m = rig->AddMode<Mode>("Follow");
     auto* s = rig->AddToMode<Store>(m);
@@ -275,4 +288,72 @@ TEST_F(FollowModeTest, FirstPersonHidesTheTargetAfterItsActivationSecond) {
   EXPECT_FALSE(renderer->enabled());
   mode->OnDeactivate();
   EXPECT_TRUE(renderer->enabled());
+}
+
+#include "camera/config/rpg_config.h"
+#include "camera/config/rts_config.h"
+#include "camera/config/orbit_config.h"
+#include "camera/modes/orbit_camera_mode.h"
+#include "camera/modes/rpg_camera_mode.h"
+#include "camera/modes/rts_camera_mode.h"
+
+// The top-down pitch runs from "AngleZoomMin" at the nearest distance to "AngleY" at the farthest.
+TEST_F(FollowModeTest, RpgPitchFollowsTheDistance) {
+  struct Case {
+    float distance, pitchDeg;
+  } cases[] = {{2, -30}, {50, -70}, {26, -50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    auto* mode = Build<RPGCameraMode, RPGConfig>();
+    SetStore("AngleZoomMin", 30);
+    SetStore("AngleY", 70);
+    SetStore("Distance", c.distance);
+    mode->Reset();
+    world().Run(60, kDt);
+    EXPECT_NEAR(mode->pitch() * Mathf::Rad2Deg, c.pitchDeg, 0.05f);
+    EXPECT_NEAR(mode->yaw(), -45 * Mathf::Deg2Rad, 1e-4);  // no rotation input: the default yaw
+    Vector3 dir = Dir(mode->yaw(), mode->pitch());
+    ExpectVec(cam()->position(), hero()->position() - dir * c.distance, 0.01f);
+    rig.reset();
+    world().Reset();
+  }
+}
+
+// The key move shifts the target by the stick per frame, scaled by the zoom factor; a valid rotate
+// record stops it for that frame.
+TEST_F(FollowModeTest, RtsKeyMoveAndRotateRecord) {
+  auto* mode = Build<RTSCameraMode, RTSConfig>();
+  store->SetBool("Default", "ScreenBorderMove", false);
+  world().Run(5, kDt);
+  Vector3 before = mode->lookAtPoint();
+  float zoom = mode->GetZoomFactor();
+  records->values[InputType::Move] = Vector2(1, 0);
+  world().Run(1, kDt);
+  Vector3 right = Follow::Flat(cam()->right());
+  ExpectVec(mode->lookAtPoint(), before + right * 0.1f * zoom, 1e-3f);
+  before = mode->lookAtPoint();
+  records->values[InputType::Rotate] = Vector2(0, 0);
+  world().Run(1, kDt);
+  ExpectVec(mode->lookAtPoint(), before, 1e-5f);
+  EXPECT_TRUE(mode->IsInMapBounds(Vector3(-50, 0, -50)));
+  EXPECT_FALSE(mode->IsInMapBounds(Vector3(50, 0, 0)));
+}
+
+// Orbiting keeps the distance to the point and turns the view by the rotation speeds.
+TEST_F(FollowModeTest, OrbitTurnsRoundThePoint) {
+  auto* mode = Build<OrbitCameraMode, OrbitConfig>();
+  world().Run(2, kDt);
+  float d = mode->distance();
+  Vector3 f0 = cam()->forward();
+  float yaw0 = std::atan2(f0.x, f0.z);
+  mode->RotateBy(Vector2(1, 0));
+  Vector3 f = cam()->forward();
+  EXPECT_NEAR(std::atan2(f.x, f.z) - yaw0, 8 * Mathf::Deg2Rad, 1e-4);
+  EXPECT_NEAR((cam()->position() - mode->lookAtPoint()).magnitude(), d, 1e-4);
+  // A pan ignores its first pointer sample.
+  Vector3 p = cam()->position();
+  mode->PanByPointer(Vector2(100, 100));
+  ExpectVec(cam()->position(), p, 1e-6f);
+  mode->PanByPointer(Vector2(110, 100));
+  EXPECT_GT((cam()->position() - p).magnitude(), 1e-3f);
 }
