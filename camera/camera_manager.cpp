@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "camera/effects/effect_manager.h"
 #include "camera/input/input_manager.h"
 #include "camera/modes/camera_mode.h"
 #include "engine/base/log.h"
@@ -180,6 +181,7 @@ void CameraManager::LateUpdate() {
     transition = oldModeTransform.Interpolate(*ViewCamera, TransitionSpeed(), TransitionTimeMax(), dt);
     if (!transition) finishedCallbak.Invoke();
   }
+  if (auto* effects = CameraEffects::EffectManager::Instance()) effects->PostUpdate();
 }
 
 }  // namespace Game::Character

@@ -14,6 +14,15 @@
 #include "camera/config/third_person_config.h"
 #include "camera/config/third_person_config_big.h"
 #include "camera/camera_manager.h"
+#include "camera/effects/earthquake.h"
+#include "camera/effects/effect_manager.h"
+#include "camera/effects/explosion_cfx.h"
+#include "camera/effects/fall.h"
+#include "camera/effects/fire_kick.h"
+#include "camera/effects/no.h"
+#include "camera/effects/sprint_shake.h"
+#include "camera/effects/stomp.h"
+#include "camera/effects/yes.h"
 #include "camera/collision/camera_collision.h"
 #include "camera/collision/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
@@ -114,6 +123,46 @@ void RegisterViewTypes() {
   engine::RegisterType<OrbitCameraMode>("OrbitCameraMode").Base<CameraMode>();
   engine::RegisterType<RPGCameraMode>("RPGCameraMode").Base<CameraMode>().Field("dbgRing", &RPGCameraMode::dbgRing);
   engine::RegisterType<RTSCameraMode>("RTSCameraMode").Base<CameraMode>();
+  {
+    using namespace CameraEffects;
+    engine::RegisterType<EffectManager>("EffectManager");
+    engine::RegisterType<CameraEffect>("CameraEffect")
+        .Field("Loop", &CameraEffect::Loop)
+        .Field("Length", &CameraEffect::Length)
+        .Field("FadeIn", &CameraEffect::FadeIn)
+        .Field("FadeOut", &CameraEffect::FadeOut);
+    engine::RegisterType<SprintShake>("SprintShake").Base<CameraEffect>().Field("Size", &SprintShake::Size).Field("Speed", &SprintShake::Speed);
+    engine::RegisterType<Earthquake>("Earthquake").Base<CameraEffect>().Field("Size", &Earthquake::Size).Field("Speed", &Earthquake::Speed);
+    engine::RegisterType<ExplosionCFX>("ExplosionCFX")
+        .Base<CameraEffect>()
+        .Field("Mass", &ExplosionCFX::Mass)
+        .Field("Distance", &ExplosionCFX::Distance)
+        .Field("Strength", &ExplosionCFX::Strength)
+        .Field("Damping", &ExplosionCFX::Damping)
+        .Field("Size", &ExplosionCFX::Size)
+        .Field("Speed", &ExplosionCFX::Speed);
+    engine::RegisterType<Stomp>("Stomp")
+        .Base<CameraEffect>()
+        .Field("Mass", &Stomp::Mass)
+        .Field("Distance", &Stomp::Distance)
+        .Field("Strength", &Stomp::Strength)
+        .Field("Damping", &Stomp::Damping);
+    engine::RegisterType<Fall>("Fall")
+        .Base<CameraEffect>()
+        .Field("Mass", &Fall::Mass)
+        .Field("Distance", &Fall::Distance)
+        .Field("Strength", &Fall::Strength)
+        .Field("Damping", &Fall::Damping)
+        .Field("Force", &Fall::Force)
+        .Field("ForceFrames", &Fall::ForceFrames)
+        .Field("ImpactVelocity", &Fall::ImpactVelocity);
+    engine::RegisterType<Yes>("Yes").Base<CameraEffect>().Field("Angle", &Yes::Angle).Field("Speed", &Yes::Speed);
+    engine::RegisterType<No>("No").Base<CameraEffect>().Field("Angle", &No::Angle).Field("Speed", &No::Speed);
+    engine::RegisterType<FireKick>("FireKick")
+        .Base<CameraEffect>()
+        .Field("KickTime", &FireKick::KickTime)
+        .Field("KickAngle", &FireKick::KickAngle);
+  }
   engine::RegisterType<CameraCollision>("CameraCollision")
       .Field("unityCamera", &CameraCollision::unityCamera)
       .Field("config", &CameraCollision::config);
