@@ -14,6 +14,8 @@
 #include "camera/config/third_person_config.h"
 #include "camera/config/third_person_config_big.h"
 #include "camera/camera_manager.h"
+#include "camera/events/camera_event.h"
+#include "camera/events/camera_trigger.h"
 #include "camera/effects/earthquake.h"
 #include "camera/effects/effect_manager.h"
 #include "camera/effects/explosion_cfx.h"
@@ -163,6 +165,31 @@ void RegisterViewTypes() {
         .Field("KickTime", &FireKick::KickTime)
         .Field("KickAngle", &FireKick::KickAngle);
   }
+  engine::RegisterType<CameraTrigger>("CameraTrigger");
+  engine::RegisterType<CameraEvent>("CameraEvent")
+      .Field("Type", &CameraEvent::Type)
+      .Field("CameraMode", &CameraEvent::CameraMode)
+      .Field("StringParam0", &CameraEvent::StringParam0)
+      .Field("StringParam1", &CameraEvent::StringParam1)
+      .Field("ConfigParamValueType", &CameraEvent::ConfigParamValueType)
+      .Field("ConfigParamBool", &CameraEvent::ConfigParamBool)
+      .Field("ConfigParamString", &CameraEvent::ConfigParamString)
+      .Field("ConfigParamFloat", &CameraEvent::ConfigParamFloat)
+      .Field("ConfigParamVector2", &CameraEvent::ConfigParamVector2)
+      .Field("ConfigParamVector3", &CameraEvent::ConfigParamVector3)
+      .Field("CameraEffect", &CameraEvent::CameraEffect)
+      .Field("CustomObject", &CameraEvent::CustomObject)
+      .Field("RestoreOnExit", &CameraEvent::RestoreOnExit)
+      .Field("RestoreOnTimeout", &CameraEvent::RestoreOnTimeout)
+      .Field("RestoreTimeout", &CameraEvent::RestoreTimeout)
+      .Field("SmoothFloatParams", &CameraEvent::SmoothFloatParams)
+      .Field("SmoothTimeout", &CameraEvent::SmoothTimeout)
+      .Field("LookAtFrom", &CameraEvent::LookAtFrom)
+      .Field("LookAtTo", &CameraEvent::LookAtTo)
+      .Field("LookAtFromObject", &CameraEvent::LookAtFromObject)
+      .Field("LookAtToObject", &CameraEvent::LookAtToObject)
+      .Field("RestoreConfiguration", &CameraEvent::RestoreConfiguration)
+      .Field("RestoreConfigurationName", &CameraEvent::RestoreConfigurationName);
   engine::RegisterType<CameraCollision>("CameraCollision")
       .Field("unityCamera", &CameraCollision::unityCamera)
       .Field("config", &CameraCollision::config);
