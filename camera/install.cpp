@@ -28,6 +28,8 @@
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
 #include "camera/widgets/touch_pad.h"
+#include "camera/widgets/wheel.h"
+#include "camera/widgets/axis_touch_button.h"
 #include "engine/serialization/type_registry.h"
 
 namespace camera {
@@ -46,10 +48,46 @@ void CharacterPanel(const char* name) {
 
 void RegisterPanels() {
   using engine::RegisterType;
-  RegisterType<Joystick>("Joystick");
-  RegisterType<JoyPad>("JoyPad");
-  RegisterType<TouchPad>("TouchPad");
-  RegisterType<ControlButtonManager>("ControlButtonManager");
+  RegisterType<Joystick>("Joystick")
+      .Field("DebugLog", &Joystick::DebugLog)
+      .Field("MovementRange", &Joystick::MovementRange)
+      .Field("Thumb", &Joystick::Thumb)
+      .Field("Base", &Joystick::Base)
+      .Field("StaticPosition", &Joystick::StaticPosition)
+      .Field("axesToUse", &Joystick::axesToUse)
+      .Field("horizontalAxisName", &Joystick::horizontalAxisName)
+      .Field("verticalAxisName", &Joystick::verticalAxisName);
+  RegisterType<JoyPad>("JoyPad")
+      .Field("MovementRange", &JoyPad::MovementRange)
+      .Field("Thumb", &JoyPad::Thumb)
+      .Field("Base", &JoyPad::Base)
+      .Field("AxesToUse", &JoyPad::AxesToUse)
+      .Field("HorizontalAxisName", &JoyPad::HorizontalAxisName)
+      .Field("VerticalAxisName", &JoyPad::VerticalAxisName)
+      .Field("PadControlStyle", &JoyPad::PadControlStyle)
+      .Field("UseJoy", &JoyPad::UseJoy)
+      .Field("JoySensitivity", &JoyPad::JoySensitivity)
+      .Field("JoySensitivityLimit", &JoyPad::JoySensitivityLimit)
+      .Field("Multipler", &JoyPad::Multipler)
+      .Field("UsePad", &JoyPad::UsePad);
+  RegisterType<TouchPad>("TouchPad")
+      .Field("AxesToUse", &TouchPad::AxesToUse)
+      .Field("Sensitivity", &TouchPad::Sensitivity)
+      .Field("ControlType", &TouchPad::ControlType)
+      .Field("HorizontalAxisName", &TouchPad::HorizontalAxisName)
+      .Field("VerticalAxisName", &TouchPad::VerticalAxisName);
+  RegisterType<ControlButtonManager>("ControlButtonManager").Field("AxisName", &ControlButtonManager::AxisName);
+  RegisterType<Wheel>("Wheel")
+      .Field("WheelImage", &Wheel::WheelImage)
+      .Field("MaxMinRotationAngle", &Wheel::MaxMinRotationAngle)
+      .Field("WheelMoveSmoothness", &Wheel::WheelMoveSmoothness)
+      .Field("horizontalAxisName", &Wheel::horizontalAxisName)
+      .Field("WheelRadius", &Wheel::WheelRadius);
+  RegisterType<AxisTouchButton>("AxisTouchButton")
+      .Field("axisName", &AxisTouchButton::axisName)
+      .Field("axisValue", &AxisTouchButton::axisValue)
+      .Field("responseSpeed", &AxisTouchButton::responseSpeed)
+      .Field("returnToCentreSpeed", &AxisTouchButton::returnToCentreSpeed);
   RegisterType<ControlPanel>("ControlPanel").Field("ControlsType", &ControlPanel::ControlsType);
   RegisterType<SubPanel>("SubPanel").Base<ControlPanel>();
   RegisterType<SubPanelsController>("SubPanelsController")
