@@ -190,9 +190,8 @@ void RegisterViewTypes() {
       .Field("LookAtToObject", &CameraEvent::LookAtToObject)
       .Field("RestoreConfiguration", &CameraEvent::RestoreConfiguration)
       .Field("RestoreConfigurationName", &CameraEvent::RestoreConfigurationName);
-  engine::RegisterType<CameraCollision>("CameraCollision")
-      .Field("unityCamera", &CameraCollision::unityCamera)
-      .Field("config", &CameraCollision::config);
+  // The camera and the store are taken when the service wakes.
+  engine::RegisterType<CameraCollision>("CameraCollision");
   engine::RegisterType<IgnoreCollision>("IgnoreCollision").Field("NeededCameraMods", &IgnoreCollision::NeededCameraMods);
   engine::RegisterType<TransparentCollision>("TransparentCollision");
   engine::RegisterType<TransparencyManager>("TransparencyManager")

@@ -2,6 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "camera/config/collision_config.h"
+#include "engine/base/log.h"
 #include "engine/math/vector3.h"
 
 namespace Game::Character {
@@ -16,9 +17,10 @@ void CameraCollision::Awake() {
   }
   if (!config) config = gameObject()->GetComponent<CollisionConfig>();
   if (!config) {
-    auto* c = gameObject()->AddComponent<CollisionConfig>();
-    c->set_enabled(false);
-    config = c;
+    // Without its store the service answers with a free view and the store's default values.
+    engine::Log::Error("CameraCollision: no CollisionConfig on '" + gameObject()->name() + "'");
+    Enabled = false;
+    return;
   }
   if (config->Params.empty()) config->LoadDefault();
   targetCollision = std::make_unique<TargetCollision>(config.get());
@@ -28,6 +30,7 @@ void CameraCollision::Awake() {
 }
 
 void CameraCollision::Start() {
+  if (!config) return;
   standartNeapClipPlane = config->GetFloat("NearClipPlane");
   if (unityCamera) unityCamera->set_nearClipPlane(standartNeapClipPlane);
   cameraNearClipPlanes = standartNeapClipPlane;
@@ -46,15 +49,18 @@ ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view name) con
 }
 
 ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const engine::Collider* collider) const {
+  if (!config) return ViewCollision::GetCollisionClass(collider, "Player", "CameraTransparent");
   return ViewCollision::GetCollisionClass(collider, config->GetString("IgnoreCollisionTag").value_or(""),
                                           config->GetString("TransparentCollisionTag").value_or(""));
 }
 
-void CameraCollision::SetCollisionConfig(const std::string& modeName) { config->SetCameraMode(modeName); }
+void CameraCollision::SetCollisionConfig(const std::string& modeName) {
+  if (config) config->SetCameraMode(modeName);
+}
 
 void CameraCollision::ProcessCollision(engine::Vector3 cameraTarget, engine::Vector3 targetHead, engine::Vector3 dir,
                                        float distance, float& collisionTarget, float& collisionDistance) {
-  if (Enabled) {
+  if (Enabled && config) {
     collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
     std::optional<std::string> name = config->GetSelection("CollisionAlgorithm");
     if (ViewCollision* algo = name ? GetCollisionAlgorithm(*name) : nullptr) {

@@ -21,18 +21,23 @@ class CameraCollision : public engine::Behaviour, public ICameraCollision {
 
   static CameraCollision* Instance() { return instance_.get(); }
 
+  CameraCollision() = default;
+  // A copy builds its own algorithms when it wakes.
+  CameraCollision(const CameraCollision& o)
+      : engine::Behaviour(o), ICameraCollision(o), unityCamera(o.unityCamera), config(o.config) {}
+
   engine::Handle<MultiCamera> unityCamera;
   engine::Handle<Config> config;
   bool Enabled = false;
 
   void ProcessCollision(engine::Vector3 cameraTarget, engine::Vector3 targetHead, engine::Vector3 dir, float distance,
                         float& collisionTarget, float& collisionDistance) override;
-  float GetClipSpeed() const override { return config->GetFloat("ClipSpeed"); }
-  float GetReturnSpeed() const override { return config->GetFloat("ReturnSpeed"); }
-  float GetTargetClipSpeed() const override { return config->GetFloat("TargetClipSpeed"); }
-  float GetReturnTargetSpeed() const override { return config->GetFloat("ReturnTargetSpeed"); }
-  float GetRaycastTolerance() const { return config->GetFloat("RaycastTolerance"); }
-  float GetHeadOffset() const override { return config->GetFloat("HeadOffset"); }
+  float GetClipSpeed() const override { return Value("ClipSpeed", kDefaultClipSpeed); }
+  float GetReturnSpeed() const override { return Value("ReturnSpeed", kDefaultReturnSpeed); }
+  float GetTargetClipSpeed() const override { return Value("TargetClipSpeed", kDefaultTargetClipSpeed); }
+  float GetReturnTargetSpeed() const override { return Value("ReturnTargetSpeed", kDefaultReturnTargetSpeed); }
+  float GetRaycastTolerance() const { return Value("RaycastTolerance", 0.5f); }
+  float GetHeadOffset() const override { return Value("HeadOffset", kDefaultHeadOffset); }
   void SetEnabled(bool enabled) override { Enable(enabled); }
 
   // The algorithm of that name ("Simple", "Spherical", "Volumetric"), or none.
@@ -48,6 +53,7 @@ class CameraCollision : public engine::Behaviour, public ICameraCollision {
   void OnDestroy() override;
 
  private:
+  float Value(std::string_view key, float fallback) const { return config ? config->GetFloat(key) : fallback; }
   static inline engine::Handle<CameraCollision> instance_;
   std::unique_ptr<TargetCollision> targetCollision;
   std::unique_ptr<SimpleCollision> simpleCollision;
