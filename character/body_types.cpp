@@ -2,10 +2,8 @@
 #include "character/character_stat_display.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "character/human.h"
-#include "character/player.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
-#include "character/player_manager.h"
 #include "character/registration.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
@@ -54,7 +52,6 @@ void character::RegisterBodyTypes() {
       .Field("IsTransformer", &Human::IsTransformer)
       .Field("Transformer", &Human::Transformer)
       .Field("OnCollisionKnockingTreshold", &Human::OnCollisionKnockingTreshold);
-  RegisterType<Player>("Player").Base<Human>();
   RegisterType<WaterSensor>("WaterSensor").Field("DebugLog", &WaterSensor::DebugLog);
   RegisterType<SurfaceSensor>("SurfaceSensor")
       .Base<WaterSensor>()
@@ -63,7 +60,6 @@ void character::RegisterBodyTypes() {
       .Field("CheckingRayLenght", &SurfaceSensor::CheckingRayLenght);
   RegisterType<Transformer>("Transformer");
   RegisterType<PlayerInteractionsManager>("PlayerInteractionsManager");
-  RegisterType<PlayerManager>("PlayerManager").Field("PlayerRagdoll", &PlayerManager::PlayerRagdoll);
   RegisterType<PlayerDieManager::RagdolChanger>("PlayerDieManager+RagdolChanger")
       .Field("LastHitDamageType", &PlayerDieManager::RagdolChanger::LastHitDamageType)
       .Field("ChangedRagdoll", &PlayerDieManager::RagdolChanger::ChangedRagdoll);

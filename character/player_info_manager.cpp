@@ -38,6 +38,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
 
 void character::RegisterTypes() {
   RegisterBodyTypes();
+  RegisterPlayerTypes();
   AnimationController::RegisterTypes();
   auto& o = ProgressOwners::Instance();
   o.statNames = [] {

@@ -4,4 +4,6 @@ namespace character {
 void RegisterTypes();
 // The damageable bodies and their records (part of RegisterTypes).
 void RegisterBodyTypes();
+// The player, its set-up and its statistics (part of RegisterTypes).
+void RegisterPlayerTypes();
 }  // namespace character
