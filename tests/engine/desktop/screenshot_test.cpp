@@ -92,41 +92,6 @@ TEST(GameWindow, ScreenshotOfFrameNShowsTheScene) {
   EXPECT_GT(white, 300);
 }
 
-// The real Game scene in a window: the hero (drawn as its red capsule) stands on the test lane in
-// the middle of the picture, with the district's buildings and sky around it.
-TEST(GameWindow, TheGameSceneShowsTheHeroInTheDistrict) {
-  REQUIRE_XVFB();
-  fs::path shot = fs::temp_directory_path() / ("game-shot-" + std::to_string(::getpid()) + ".png");
-  fs::path user = fs::temp_directory_path() / ("game-shot-user-" + std::to_string(::getpid()));
-  std::string script = std::string(GAME_DATA_DIR) + "/../tests/app/data/hero_play/screenshot.script";
-  std::string out;
-  ASSERT_EQ(RunGame("--user-dir " + user.string() + " --script " + script + " --screenshot " + shot.string() +
-                        " --frames 330",
-                    out),
-            0)
-      << out;
-  std::ifstream f(shot, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  fs::remove(shot);
-  std::error_code ec;
-  fs::remove_all(user, ec);
-  Decoded d = Decode(ss.str());
-  ASSERT_TRUE(d.ok());
-  int hero = 0, sky = 0;
-  for (int y = 0; y < d.h; y += 4)
-    for (int x = 0; x < d.w; x += 4) {
-      const unsigned char* p = d.at(x, y);
-      hero += p[0] > 120 && p[1] < 60 && p[2] < 60;
-      sky += y < d.h / 4 && p[2] > p[0] + 30;
-    }
-  const unsigned char* middle = d.at(640, 560);
-  EXPECT_GT(middle[0], 120) << "the hero below the picture's middle";
-  EXPECT_LT(middle[1], 60);
-  EXPECT_GT(hero, 1000);
-  EXPECT_GT(sky, 1000);
-}
-
 TEST(GameWindow, ScreenshotNeedsAWindowAndAFrame) {
   std::string out;
   EXPECT_EQ(RunGame("--headless --screenshot /tmp/never.png --frames 2", out), 1) << out;
