@@ -43,9 +43,12 @@ bool DesktopControls::LoadFromText(std::string_view text, const std::string& sou
   for (int l = 0; l < 2; ++l) {
     if (!doc->contains(names[l])) continue;
     const engine::Json& list = (*doc)[names[l]];
-    if (!list.is_array()) return fail("\"" + std::string(names[l]) + "\" must be a list");
+    std::string listName = "\"";
+    listName.append(names[l]).append("\"");
+    if (!list.is_array()) return fail(listName + " must be a list");
     for (size_t i = 0; i < list.size(); ++i) {
-      std::string where = "\"" + std::string(names[l]) + "\"[" + std::to_string(i) + "]";
+      std::string where = listName;
+      where.append("[").append(std::to_string(i)).append("]");
       if (l == 0 && list[i].is_object()) {
         // {"virtual": name, "platform": [names]}: the strongest of the platform axes.
         const engine::Json& e = list[i];
