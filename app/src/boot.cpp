@@ -1,5 +1,6 @@
 #include "app/src/boot.h"
 
+#include "app/src/desktop_controls.h"
 #include "app/src/scripted_input_step.h"
 
 #include "camera/install.h"
@@ -40,6 +41,7 @@ bool Boot(const std::string& dataDir) {
   if (!dataDir.empty()) engine::Resources::SetDataRoot(dataDir);
   InstallLibraries();
   PhysicsSettings::Load();
+  DesktopControls::Load();
   if (!engine::SceneManager::LoadFirstScene()) return false;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   engine::Log::Info("loaded scene '" + scene->name() + "' (" + std::to_string(scene->rootCount()) + " root objects)");
