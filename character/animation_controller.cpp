@@ -48,6 +48,8 @@ AnimationController::AnimationController(const AnimationController& o)
       SuperFlyStrafeSpeed(o.SuperFlyStrafeSpeed),
       SuperFlyBackwardsSpeed(o.SuperFlyBackwardsSpeed),
       SuperFlySprintSpeed(o.SuperFlySprintSpeed),
+      MaxHigh(o.MaxHigh),
+      OverHighDamagePerTic(o.OverHighDamagePerTic),
       advancedSettings(o.advancedSettings),
       ObstaclesLayerMask(o.ObstaclesLayerMask),
       SurfaceSensor(o.SurfaceSensor),
@@ -738,6 +740,8 @@ void AnimationController::Bind() {
       .Field("MinHeightForGlide", &AnimationController::MinHeightForGlide)
       .Field("superheroAirSpeed", &AnimationController::superheroAirSpeed)
       .Field("superheroFastAirSpeed", &AnimationController::superheroFastAirSpeed)
+      .Field("MaxHigh", &AnimationController::MaxHigh)
+      .Field("OverHighDamagePerTic", &AnimationController::OverHighDamagePerTic)
       .Field("maxGlideAngle", &AnimationController::maxGlideAngle)
       .Field("moveToSprintMultiplier", &AnimationController::moveToSprintMultiplier)
       .Field("moveSpeedMultiplier", &AnimationController::moveSpeedMultiplier)

@@ -140,6 +140,9 @@ class AnimationController : public engine::Behaviour {
   float SuperFlyStrafeSpeed = 5;
   float SuperFlyBackwardsSpeed = 5;
   float SuperFlySprintSpeed = 30;
+  // The flight ceiling and the damage per second above it (applied by the player's loop).
+  float MaxHigh = 100;
+  float OverHighDamagePerTic = 25;
 
   // References.
   AdvancedSettings advancedSettings;

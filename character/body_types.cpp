@@ -2,10 +2,8 @@
 #include "character/character_stat_display.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "character/human.h"
-#include "character/player.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
-#include "character/player_manager.h"
 #include "character/install.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
@@ -19,12 +17,10 @@ void character::RegisterBodyTypes() {
       CharacterStatDisplay,
       HitEntity,
       Human,
-      Player,
       WaterSensor,
       SurfaceSensor,
       Transformer,
       PlayerInteractionsManager,
-      PlayerManager,
       PlayerDieManager::RagdolChanger,
       PlayerDieManager>();
 }

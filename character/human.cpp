@@ -479,13 +479,6 @@ void Human::Footsteps() {
   source->PlayOneShot(clips[static_cast<size_t>(index)]);
 }
 
-// ---- player ----
-
-void Player::AddHealth(float amount) {
-  Health.Change(amount);
-  if (Health.Current > Health.Max) Health.Current = Health.Max;
-}
-
 void Human::Bind() {
   engine::RegisterType<Human>("Human")
       .Base<HitEntity>()

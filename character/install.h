@@ -5,4 +5,6 @@ namespace character {
 void Install();
 // The damageable bodies and their records (part of Install).
 void RegisterBodyTypes();
+// The player, its set-up and its statistics (part of Install).
+void RegisterPlayerTypes();
 }  // namespace character

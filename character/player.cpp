@@ -1,7 +1,598 @@
 #include "character/player.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "camera/camera_manager.h"
+#include "camera/controls.h"
+#include "camera/input/input_manager.h"
+#include "camera/modes/camera_mode.h"
+#include "camera/multi_camera/multi_camera.h"
+#include "camera/panels/controls_panel_manager.h"
+#include "character/animation_controller.h"
+#include "character/character_stat_display.h"
+#include "character/surface_sensor.h"
+#include "character/transformer.h"
+#include "combat/ranged_weapon.h"
+#include "combat/weapon_controller.h"
+#include "engine/base/log.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 
+using engine::Vector2;
+using engine::Vector3;
+using Game::Character::CameraManager;
+using Game::Character::Input::InputManager;
+
+namespace {
+
+void SelectCharacterSubPanel(int index) {
+  // The control panels are optional in a scene; without them there is nothing to switch.
+  if (ControlsPanelManager::Instance()) Controls::SetControlsSubPanel(ControlsType::Character, index);
+}
+
+engine::Transform* CameraTransform() {
+  CameraManager* cm = CameraManager::Instance();
+  if (!cm) return nullptr;
+  if (Game::Character::MultiCamera* view = cm->ViewCamera.get()) return view->transform();
+  return cm->transform();
+}
+
+}  // namespace
+
 void Player::Bind() {
-  engine::RegisterType<Player>("Player").Base<Human>();
+  engine::RegisterType<Player>("Player")
+      .Base<Human>()
+      .Field("fakeRunningVector", &Player::fakeRunningVector)
+      .Field("DebugLog", &Player::DebugLog)
+      .Field("stats", &Player::stats)
+      .Field("StaminaAduioSource", &Player::StaminaAduioSource)
+      .Field("WalkByDefault", &Player::WalkByDefault)
+      .Field("agent", &Player::agent)
+      .Field("StaminaPerSprint", &Player::StaminaPerSprint)
+      .Field("StaminaPerFlySprint", &Player::StaminaPerFlySprint)
+      .Field("StaminaPerSwim", &Player::StaminaPerSwim)
+      .Field("StaminaPerJump", &Player::StaminaPerJump)
+      .Field("TimeForStaminaSound", &Player::TimeForStaminaSound)
+      .Field("UseSuperLandingExplosion", &Player::UseSuperLandingExplosion)
+      .Field("LandingExplosionOffset", &Player::LandingExplosionOffset)
+      .Field("TriggerSpeed", &Player::TriggerSpeed)
+      .Field("TriggerSpeedMults", &Player::TriggerSpeedMults)
+      .Field("ExplosionOffset", &Player::ExplosionOffset)
+      .Field("FlySounds", &Player::FlySounds)
+      // Run-time values a scripted run checks.
+      .Field("state", &Player::state)
+      .Field("MoveToCar", &Player::MoveToCar);
+}
+
+Player::Player(const Player& o)
+    : Human(o),
+      fakeRunningVector(o.fakeRunningVector),
+      DebugLog(o.DebugLog),
+      stats(o.stats),
+      StaminaAduioSource(o.StaminaAduioSource),
+      WalkByDefault(o.WalkByDefault),
+      MoveToCar(o.MoveToCar),
+      agent(o.agent),
+      collider(o.collider),
+      rigidbody(o.rigidbody),
+      StaminaPerSprint(o.StaminaPerSprint),
+      StaminaPerFlySprint(o.StaminaPerFlySprint),
+      StaminaPerSwim(o.StaminaPerSwim),
+      StaminaPerJump(o.StaminaPerJump),
+      StaminaRefillDelay(o.StaminaRefillDelay),
+      TimeForStaminaSound(o.TimeForStaminaSound),
+      UseSuperLandingExplosion(o.UseSuperLandingExplosion),
+      LandingExplosionOffset(o.LandingExplosionOffset),
+      TriggerSpeed(o.TriggerSpeed),
+      TriggerSpeedMults(o.TriggerSpeedMults),
+      ExplosionOffset(o.ExplosionOffset),
+      FlySounds(o.FlySounds),
+      state(o.state) {}
+
+// ---- properties ----
+
+bool Player::ToHighToFly() const {
+  const AnimationController* ac = animController.get();
+  return IsFlying() && ac && transform()->position().y > ac->MaxHigh;
+}
+
+Vector3 Player::LookVector() const {
+  Vector3 forward = transform()->forward();
+  const engine::Transform* c = cam.get();
+  if (!c) return forward;
+  Vector3 look = c->forward();
+  float dot = Vector3::Dot(look, forward);
+  if (dot < 0) look = look - forward * (2 * dot);
+  return look;
+}
+
+::WeaponController* Player::WeaponController() {
+  if (!weaponControllerCache_) weaponControllerCache_ = GetComponent<::WeaponController>();
+  return weaponControllerCache_.get();
+}
+
+float Player::SceneTime() const { return engine::Time::timeSinceLevelLoad(); }
+
+// ---- set-up ----
+
+void Player::Start() {
+  Human::Start();
+  if (SmallDynamicLayerNumber == -1) SmallDynamicLayerNumber = engine::LayerMask::NameToLayer("SmallDynamic");
+}
+
+void Player::OnEnable() {
+  Human::OnEnable();
+  if (!PlayerEnableEvent.empty()) PlayerEnableEvent.Invoke();
+  if (AnimationController* ac = animController.get()) ac->SetCapsuleToVertical();
+}
+
+void Player::OnDisable() {
+  if (!PlayerDisableEvent.empty()) PlayerDisableEvent.Invoke();
+}
+
+void Player::Initialization(bool setUpHealth, bool reg) {
+  Human::Initialization(setUpHealth, false);
+  (void)reg;
+  stats.Init();
+  UpdateStats(true);
+  if (stats.upgradeValues) {
+    Health.Setup(stats.GetPlayerStat(StatsList::Health), stats.GetPlayerStat(StatsList::Health));
+    Health.RegenPerSecond = stats.GetPlayerStat(StatsList::HealthRegeneration);
+    Health.UpdateRegenModifier();
+  } else {
+    engine::Log::Warning("Player '" + gameObject()->name() +
+                             "': no upgrade list; health, stamina and defences keep their own values",
+                         gameObject());
+  }
+
+  velocityFilter = Game::Character::Input::InputFilter(10, 1.0f);
+  if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
+  if (!collider) collider = GetComponent<engine::Collider>();
+  if (!agent) agent = GetComponent<engine::NavMeshAgent>();
+  if (!agent)
+    engine::Log::Error("Can't find agent", gameObject());
+  else
+    agent->set_enabled(false);
+
+  cam = CameraTransform();
+  inputManager = InputManager::Instance();
+
+  if (::WeaponController* wc = WeaponController()) wc->Hold();
+  UpdateOnFallImpact();
+  state = MoveState::Default;
+  if (AnimationController* ac = animController.get()) {
+    if (jumpHandler_) ac->JumpEvent.Remove(jumpHandler_);
+    jumpHandler_ = ac->JumpEvent.Add([this] { ChangeStaminaForJump(); });
+  }
+  staminaStatBar = stats.stamina.StatDisplay;
+  initialized_ = true;
+}
+
+void Player::UpdateStats(bool resetCurrent) {
+  // Without the designer's upgrade list every statistic would read 0 (a dead player).
+  if (!stats.upgradeValues) return;
+  float health = stats.GetPlayerStat(StatsList::Health);
+  Health.Setup(resetCurrent ? health : Health.Current, health);
+  Health.RegenPerSecond = stats.GetPlayerStat(StatsList::HealthRegeneration);
+  Health.UpdateRegenModifier();
+  StaminaPerFlySprint = stats.GetPlayerStat(StatsList::SuperFlySprintStaminaCost);
+  Defence.SetValue(DamageType::Bullet, stats.GetPlayerStat(StatsList::BulletsDefence));
+  Defence.SetValue(DamageType::Energy, stats.GetPlayerStat(StatsList::EnergyDefence));
+  Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
+  stats.UpdateStats(resetCurrent);
+  if (AnimationController* ac = animController.get()) ac->UpdatePlayerStats();
+}
+
+void Player::UpdateOnFallImpact() {
+  AnimationController* ac = animController.get();
+  if (!ac) return;
+  if (fallHandler_) ac->OnFallImpactCallback.Remove(fallHandler_);
+  // The super-landing ability does not exist yet, so the plain landing rule always applies.
+  fallHandler_ = ac->OnFallImpactCallback.Add([this](Vector3 v) { OnFallImpact(v); });
+}
+
+// ---- operations ----
+
+void Player::AddHealth(float amount) {
+  Health.Change(amount);
+  if (Health.Current > Health.Max) Health.Current = Health.Max;
+}
+
+void Player::ResetRotation() {
+  Vector3 e = transform()->eulerAngles();
+  transform()->set_rotation(engine::Quaternion::Euler(0, e.y, 0));
+}
+
+void Player::ResetMoveState() {
+  defMoveState = MoveState::Default;
+  if (AnimationController* ac = animController.get()) ac->ResetDrag();
+}
+
+void Player::ChangeStaminaForJump() {
+  stats.stamina.SetAmount(-StaminaPerJump);
+  StaminaRefillDelay = StaminaRefillDelayTimeout;
+}
+
+void Player::OnFallImpact(Vector3 velocity) {
+  float v = std::fabs(velocity.y);
+  if (v > FallVelocityTreshhold && !IsInWater) {
+    float mass = rigidbody ? rigidbody->mass() : 1.0f;
+    float over = v - FallVelocityTreshhold;
+    OnHit(DamageType::Collision, nullptr, over * over * mass / 75.0f, transform()->position(), Vector3::up(), 0);
+    if (!RDCollInvul() && !Dead) ReplaceOnRagdoll(true, false);
+  }
+  // The fall camera effect belongs to the camera effects, which this build does not have yet.
+}
+
+void Player::OnFallImpactSuperhero(Vector3 velocity) {
+  Vector3 scaled(velocity.x * TriggerSpeedMults.x, velocity.y * TriggerSpeedMults.y, velocity.z * TriggerSpeedMults.z);
+  if (SceneTime() > SuperLandingDelay && scaled.magnitude() >= TriggerSpeed && !IsInWater) LandingExplosion();
+}
+
+void Player::LandingExplosion() {
+  // Needs the explosion template of the explosions, which this build does not have yet.
+}
+
+void Player::ApplyOffset(Vector3 offset) {
+  if (!gameObject()->activeInHierarchy()) return;
+  StartCoroutine([](Player* self, Vector3 by) -> engine::Routine {
+    co_await engine::WaitForEndOfFrame();
+    self->transform()->set_position(self->transform()->position() + by);
+  }(this, offset));
+}
+
+// ---- death ----
+
+void Player::OnDie() {
+  if (Dead) return;
+  OnDieAction(false);
+}
+
+void Player::OnDieAction(bool notDie) {
+  if (notDie) return;
+  Dead = true;
+  // The body's death steps; with Dead already set the registry, DiedEvent and kill-event steps
+  // of the base do not run for the player, and the player drops nothing.
+  Human::OnDie();
+  // The resurrection sequence that takes the death from here comes with the death issue; until
+  // then the player lies dead until the Reset input brings it back.
+}
+
+void Player::OnDieSpecific() {
+  // A knocked-down player dies as the ragdoll it already is; otherwise it becomes one for good.
+  if (!currentRagdoll) ReplaceOnRagdoll(false, IsSwiming);
+}
+
+void Player::ResetRagdoll() {
+  if (currentRagdoll && !Dead) ClearCurrentRagdoll();
+}
+
+void Player::Resurrect(bool reg) {
+  (void)reg;
+  // Only the dead are brought back: a reset while alive changes nothing.
+  if (!Dead) return;
+  Human::Resurrect(true);
+  ClearCurrentRagdoll();
+  StopAllCoroutines();
+  MoveToCar = false;
+  gameObject()->SetActive(true);
+  transform()->SetParent(nullptr, true);
+  if (collider) collider->set_enabled(true);
+  if (rigidbody) {
+    rigidbody->set_isKinematic(false);
+    rigidbody->set_velocity(Vector3::zero());
+  }
+  set_enabled(true);
+  Dead = false;
+  Health.Setup();
+  stats.stamina.Setup();
+  if (::WeaponController* wc = WeaponController()) wc->CheckReloadOnWakeUp();
+  if (AnimationController* ac = animController.get()) {
+    if (engine::Animator* a = ac->MainAnimator.get()) {
+      a->set_enabled(true);
+      a->Rebind();
+    }
+    ac->set_enabled(true);
+    ac->Reset();
+    ac->ClimbEnd();
+  }
+  if (CameraManager* cm = CameraManager::Instance()) {
+    cm->SetCameraTarget(transform());
+    cm->ResetCameraMode();
+    if (Game::Character::CameraMode* m = cm->GetCurrentCameraMode()) {
+      m->SetCameraConfigMode("Default");
+      m->Reset();
+    }
+  }
+  ResetMoveState();
+  SelectCharacterSubPanel(0);
+  if (AnimationController* ac = animController.get())
+    if (SurfaceSensor* s = ac->SurfaceSensor.get()) s->Reset();
+  state = MoveState::Default;
+}
+
+// ---- body overrides ----
+
+void Player::Footsteps() {
+  // Flying sounds come with super flight, which this build does not have yet.
+  if (!IsFlying() && FlyingSound) {
+    if (engine::AudioSource* s = AudioSource.get()) {
+      s->Stop();
+      s->set_pitch(1);
+    }
+    FlyingSound = false;
+  }
+  Human::Footsteps();
+}
+
+void Player::Swim() { IsSwiming = CheckSwiming(); }
+
+bool Player::CheckSwiming() {
+  if (IsFlying() || IsTransformer) return false;
+  AnimationController* ac = animController.get();
+  SurfaceSensor* sensor = ac ? ac->SurfaceSensor.get() : nullptr;
+  if (!sensor || !IsInWater) return false;
+  if (sensor->CurrWaterSurfaceHeight() - transform()->position().y <= std::fabs(SwimOffset)) return false;
+  Human::Swim();
+  return true;
+}
+
+bool Player::CheckDrowning() {
+  AnimationController* ac = animController.get();
+  SurfaceSensor* sensor = ac ? ac->SurfaceSensor.get() : nullptr;
+  if (!sensor || !sensor->InWater() || IsFlying()) return false;
+  if (IsTransformer || (IsSwiming && stats.stamina.Current <= 0)) {
+    float perSecond = DamagePerDrow > 0 ? Health.Max / DamagePerDrow : Health.Max;
+    OnHit(DamageType::Water, nullptr, perSecond * engine::Time::deltaTime(), Vector3::zero(), Vector3::zero(), 0);
+    return true;
+  }
+  return false;
+}
+
+void Player::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
+  AnimationController* ac = animController.get();
+  if (!ac || !ac->KeepFlyingAfterRagdoll) ResetMoveState();
+  Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
+}
+
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+  if (collision.gameObject && SmallDynamicLayerNumber >= 0 && collision.gameObject->layer() == SmallDynamicLayerNumber)
+    return;
+  if (IsSwiming) return;
+  Human::OnCollisionEnter(collision);
+}
+
+void Player::OnCollisionSpecific(const engine::Collision& collision) {
+  (void)collision;
+  AnimationController* ac = animController.get();
+  if (IsTransformer || !ac || !ac->NeedCollisionCheckInCurrentState()) return;
+  if (!Dead && !RDCollInvul()) ReplaceOnRagdoll(true, false);
+}
+
+void Player::VelocityCheck() {
+  AnimationController* ac = animController.get();
+  if (ac && ac->NeedSpeedCheckInCurrentState()) Human::VelocityCheck();
+}
+
+// ---- the control loop ----
+
+void Player::ReadInputs() {
+  InputManager* im = inputManager.get();
+  if (!im) {
+    inputs = Inputs{};
+    return;
+  }
+  inputs.crouch = im->GetInput<bool>(InputType::Crouch, false);
+  inputs.moveInput = im->GetInput<Vector2>(InputType::Move, Vector2::zero());
+  inputs.sprint = im->GetInput<bool>(InputType::Sprint, false);
+  inputs.reset = im->GetInput<bool>(InputType::Reset, false);
+  inputs.jump = im->GetInput<bool>(InputType::Jump, false);
+  inputs.shootRope = im->GetInput<bool>(InputType::ShootRope, false);
+  inputs.fly = im->GetInput<bool>(InputType::Fly, false);
+}
+
+void Player::ProceedStamina() {
+  CharacterStat& stamina = stats.stamina;
+  AnimationController* ac = animController.get();
+  float forward = ac ? ac->GetForwardAmount() : 0.0f;
+  float dt = engine::Time::deltaTime();
+  float cost = IsFlying() ? StaminaPerFlySprint : StaminaPerSprint;
+  StaminaRefillDelay -= dt;
+  if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < 0.5f && !IsSwiming) stamina.DoFixedUpdate();
+  if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
+  if (inputs.sprint && stamina.Current < cost) {
+    inputs.sprint = false;
+    if (CharacterStatDisplay* bar = staminaStatBar.get()) bar->OnChanged(cost);
+  }
+  if (inputs.sprint && forward > 0) {
+    stamina.SetAmount(-cost * dt);
+    StaminaRefillDelay = StaminaRefillDelayTimeout;
+  }
+  if (inputs.sprint) inputs.moveInput.y = 1;
+  // The rewarded stamina offer belongs to the ad services, which this build reaches later.
+  if (stamina.Current < stamina.Max * 0.15f) {
+    engine::AudioSource* sound = StaminaAduioSource.get();
+    if (IsSprinting() && sound && !sound->isPlaying()) {
+      timerForStaminaSound -= engine::Time::fixedDeltaTime();
+      if (timerForStaminaSound <= 0) sound->Play();
+    } else {
+      timerForStaminaSound = TimeForStaminaSound;
+    }
+  } else if (engine::AudioSource* sound = StaminaAduioSource.get()) {
+    sound->Stop();
+  }
+}
+
+void Player::MoveToCarFunction(Vector2 moveInput) {
+  engine::Transform* c = cam.get();
+  if (!MoveToCar) {
+    Vector3 forward = c ? c->forward() : transform()->forward();
+    Vector3 right = c ? c->right() : transform()->right();
+    if (!IsFlying()) {
+      forward = Vector3(forward.x, 0, forward.z).normalized();
+      right = Vector3(right.x, 0, right.z).normalized();
+    }
+    camForward = forward;
+    move = camForward * moveInput.y + right * moveInput.x;
+    MoveToCarTimer = 0;
+    if (agent && agent->enabled()) agent->set_enabled(false);
+    return;
+  }
+  // Walking to a car: the vehicles and the interaction with them come with the vehicle issue;
+  // until then the walk ends on any move input, beyond the range or at the timeout.
+  MoveToCarTimer += engine::Time::deltaTime();
+  engine::Transform* target = CarToMove.get();
+  bool cancel = moveInput.sqrMagnitude() > 0 || !target || MoveToCarTimer > MoveToCarTimeout ||
+                (target && (target->position() - transform()->position()).magnitude() > RangeToStop);
+  if (cancel) {
+    MoveToCar = false;
+    if (agent) agent->set_enabled(false);
+    move = Vector3::zero();
+    return;
+  }
+  if (!agent) {
+    move = Vector3::zero();
+    return;
+  }
+  if (!agent->enabled()) agent->set_enabled(true);
+  agent->SetDestination(target->position());
+  Vector3 to = agent->steeringTarget() - transform()->position();
+  velocityFilter.AddSample(Vector2(to.x, to.z));
+  Vector2 f = velocityFilter.GetValue();
+  move = Vector3(f.x, 0, f.y).normalized();
+  if (move.magnitude() < fakeRunningVector.x) move = fakeRunningVector;
+  if ((target->position() - transform()->position()).sqrMagnitude() < DistanceForDoor) {
+    agent->set_enabled(false);
+    MoveToCar = false;
+  }
+}
+
+const char* Player::CameraConfigFor(MoveState s, const ::AttackState& attack) {
+  switch (s) {
+    case MoveState::Default: return "Default";
+    case MoveState::Crouch: return "Crouch";
+    case MoveState::Sprint: return "Sprint";
+    case MoveState::Fly: return "SuperFly";
+    case MoveState::FlySprint: return "SuperFlySprint";
+    case MoveState::Aim:
+    case MoveState::FlyAim: return attack.RangedAttackState != ::RangedAttackState::None ? "Aim" : "MeleeAim";
+  }
+  return "Default";
+}
+
+void Player::SetCameraConfig(const char* name) {
+  if (Game::Character::CameraMode* m = mode.get()) m->SetCameraConfigMode(name);
+}
+
+void Player::UpdateMoveState(bool aim, const ::AttackState& attack) {
+  AnimationController* ac = animController.get();
+  bool onGround = ac ? ac->AnimOnGround : true;
+  if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
+    state = IsFlying() ? MoveState::FlySprint : (onGround ? MoveState::Sprint : MoveState::Default);
+  } else if ((attack.Aim || aim) && !needToSwitchDefMoveState) {
+    state = IsFlying() ? MoveState::FlyAim : MoveState::Aim;
+  } else if (inputs.crouch && !needToSwitchDefMoveState) {
+    state = MoveState::Crouch;
+  } else if (ac && ac->UseSuperFly && inputs.fly && ac->CanStartSuperFly()) {
+    float now = engine::Time::time();
+    if (now - moveStateSwitchTime > MoveStateSwitchInterval) {
+      if (IsFlying())
+        ResetMoveState();
+      else
+        defMoveState = MoveState::Fly;
+      needToSwitchDefMoveState = true;
+      moveStateSwitchTime = now;
+    }
+  } else {
+    state = defMoveState;
+    needToSwitchDefMoveState = false;
+  }
+}
+
+void Player::FixedUpdate() {
+  Human::FixedUpdate();
+  if (!initialized_) return;
+  AnimationController* ac = animController.get();
+  float dt = engine::Time::deltaTime();
+
+  if (ToHighToFly()) OnHit(DamageType::Instant, nullptr, ac->OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
+  IsSwiming = CheckSwiming();
+  IsDrowning = CheckDrowning();
+  if (Remote) return;
+
+  CameraManager* cm = CameraManager::Instance();
+  mode = cm ? cm->GetCurrentCameraMode() : nullptr;
+  if (!cam) cam = CameraTransform();
+  if (!inputManager) inputManager = InputManager::Instance();
+  ReadInputs();
+
+  ProceedStamina();
+  Health.DoFixedUpdate();
+
+  MoveToCarFunction(inputs.moveInput);
+  Footsteps();
+
+  if (move.magnitude() > 1) move = move.normalized();
+  InputManager* im = inputManager.get();
+  bool walk = im && im->GetInput<bool>(InputType::Walk, false);
+  move = move * ((walk != WalkByDefault) ? 0.5f : 1.0f);
+
+  if (Dead && cm)
+    if (cm->GetCameraModeByType(Game::Character::Modes::Type::Dead)) cm->SetMode(Game::Character::Modes::Type::Dead);
+  if (inputs.reset && Dead) {
+    if (cm) cm->ResetCameraMode();
+    Resurrect(true);
+  }
+
+  ::WeaponController* wc = WeaponController();
+  bool fireInput = im && im->GetInput<bool>(InputType::Fire, false);
+  bool aimInput = im && im->GetInput<bool>(InputType::Aim, false);
+  bool fire = fireInput && !Dead && ac && ac->CanShootInCurrentState();
+  bool rangedWeapon = wc && dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) != nullptr;
+  bool aim = aimInput && !Dead && !inputs.shootRope && ac && (ac->AnimOnGround || IsFlying()) && rangedWeapon;
+
+  ::AttackState attack = UpdateAttackState(fire);
+  if (attack.CanAttack && wc) wc->Attack();
+
+  MoveState prev = state;
+  UpdateMoveState(aim, attack);
+
+  if (state == MoveState::Fly && prev != MoveState::Fly) SelectCharacterSubPanel(1);
+  if (state == MoveState::Default && prev != MoveState::Default) SelectCharacterSubPanel(0);
+
+  bool flyNear = ac && ac->FlyNearWalls() && IsFlying();
+  if (flyNear && !nearWalls) {
+    SetCameraConfig("SuperFlyNearWalls");
+    nearWalls = true;
+  } else if (!flyNear && nearWalls) {
+    SetCameraConfig(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+    nearWalls = false;
+  }
+  if (state != prev) SetCameraConfig(CameraConfigFor(state, attack));
+
+  attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+  Aim(attack.Aim);
+  lookPos = transform()->position() + LookVector() * 100;
+  if (MoveToCar || IsSwiming) attack.Clear();
+
+  if (!ac) return;
+  AnimationController::Input in;
+  in.camMove = move;
+  in.inputMove = Vector3(inputs.moveInput.x, inputs.moveInput.y, 0);
+  in.lookPos = lookPos;
+  in.crouch = state == MoveState::Crouch;
+  in.jump = inputs.jump && !MoveToCar;
+  in.die = Dead;
+  in.reset = inputs.reset;
+  in.smoothAimRotation = false;
+  in.aimTurn = false;
+  in.sprint = inputs.sprint && !MoveToCar;
+  in.shootRope = inputs.shootRope;
+  in.fly = IsFlying();
+  in.AttackState = attack;
+  ac->Move(in);
 }

@@ -1,12 +1,185 @@
 #pragma once
-// The player's body.
+// The player's character: a human body whose physics step reads the input records, picks the
+// move state, spends and refills stamina, starts attacks, picks the camera configuration for the
+// state, walks to a car it was sent to and hands one movement input to the movement controller.
+// It also takes the damage of hard landings and of the flight ceiling, drowns, and carries its
+// own death and resurrection.
+#include <memory>
+#include <vector>
+
+#include "camera/input/input_filter.h"
 #include "character/human.h"
+#include "character/stats_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/enum_names.h"
+#include "engine/base/event.h"
+#include "engine/math/vector2.h"
+#include "engine/navigation/nav_mesh_agent.h"
+
+class CharacterStatDisplay;
+
+namespace Game::Character {
+class CameraMode;
+namespace Input {
+class InputManager;
+}
+}  // namespace Game::Character
 
 class Player : public Human {
  public:
   static void Bind();
-  // Heals and caps at the maximum.
+
+  enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
+
+  // The raw inputs of one step.
+  class Inputs {
+   public:
+    bool crouch = false;
+    engine::Vector2 moveInput;
+    bool sprint = false;
+    bool reset = false;
+    bool jump = false;
+    bool shootRope = false;
+    bool fly = false;
+  };
+
+  using PlayerEnableDisableDelegate = engine::Delegate<void()>;
+  using PlayerGetInOutVehicle = engine::Delegate<void(bool isIn)>;
+
+  static constexpr float FallVelocityTreshhold = 10;
+  static constexpr float MoveToCarTimeout = 10;
+  static constexpr float BlocketMoveToCarSpeed = 7;
+  static constexpr float StaminaRefillDelayTimeout = 1.5f;
+  static constexpr float RangeToStop = 15;
+  static constexpr float DistanceForDoor = 0.5f;
+  // The fly toggle's debounce.
+  static constexpr float MoveStateSwitchInterval = 0.3f;
+  // A fall camera effect only this long after the scene loaded (seconds).
+  static constexpr float FallEffectDelay = 5;
+  static constexpr float SuperLandingDelay = 2;
+
+  // The "SmallDynamic" layer, looked up once.
+  static inline int SmallDynamicLayerNumber = -1;
+
+  engine::Vector3 fakeRunningVector{0.4f, 0, 0};
+  bool DebugLog = false;
+  StatsManager stats;
+  engine::Handle<engine::AudioSource> StaminaAduioSource;
+  bool WalkByDefault = false;
+  bool MoveToCar = false;
+  engine::Handle<engine::Transform> CarToMove;
+  engine::Handle<engine::NavMeshAgent> agent;
+  engine::Handle<engine::Collider> collider;
+  engine::Handle<engine::Rigidbody> rigidbody;
+  float StaminaPerSprint = 0.4f;
+  float StaminaPerFlySprint = 0.4f;
+  float StaminaPerSwim = 0.4f;
+  float StaminaPerJump = 5;
+  float StaminaRefillDelay = 1.5f;
+  float TimeForStaminaSound = 2;
+  bool UseSuperLandingExplosion = false;
+  engine::Vector3 LandingExplosionOffset{0, 0.03f, 0};
+  float TriggerSpeed = 5;
+  engine::Vector3 TriggerSpeedMults{0, 1, 0};
+  engine::Vector3 ExplosionOffset{0, -0.1f, 0};
+  std::vector<std::shared_ptr<engine::AudioClip>> FlySounds;
+
+  engine::Event<> PlayerDisableEvent;
+  engine::Event<> PlayerEnableEvent;
+  engine::Event<bool> PlayerGetInOutVehicleEvent;
+
+  engine::Vector3 lookPos;
+  engine::Handle<engine::Transform> cam;
+  engine::Vector3 camForward;
+  engine::Vector3 move;
+  engine::Handle<Game::Character::Input::InputManager> inputManager;
+  Game::Character::Input::InputFilter velocityFilter{10, 1.0f};
+  MoveState state = MoveState::Default;
+  float MoveToCarTimer = 0;
+  Inputs inputs;
+  engine::Handle<Game::Character::CameraMode> mode;
+  engine::Handle<CharacterStatDisplay> staminaStatBar;
+  float timerForStaminaSound = 0;
+  float prevSwitchWeapon = 0;
+  float moveStateSwitchTime = -1000;
+  MoveState defMoveState = MoveState::Default;
+  bool needToSwitchDefMoveState = false;
+  bool nearWalls = false;
+  bool FlyingSound = false;
+
+  Player() = default;
+  // A copy takes the designer data and the registered run-time values (state, MoveToCar); the
+  // rest of the run-time state starts afresh.
+  Player(const Player& o);
+
+  // Properties.
+  bool IsFlying() const { return defMoveState == MoveState::Fly; }
+  bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
+  bool ToHighToFly() const;
+  engine::Vector3 LookVector() const;
+  ::WeaponController* WeaponController();
+  bool Initialized() const { return initialized_; }
+
+  // Set-up and statistics.
+  void Initialization(bool setUpHealth = true, bool reg = true) override;
+  void UpdateStats(bool resetCurrent);
+  void UpdateOnFallImpact();
+
+  // Operations for other parts of the game.
   void AddHealth(float amount);
-  // The player drops nothing.
+  void ResetRotation();
+  void ResetMoveState();
+  void ChangeStaminaForJump();
+  void OnFallImpact(engine::Vector3 velocity);
+  void OnFallImpactSuperhero(engine::Vector3 velocity);
+  void LandingExplosion();
+  // The weapons are left as they are.
+  void LostCurrentWeapon() {}
+  void ApplyOffset(engine::Vector3 offset);
+
+  // Death and resurrection.
+  void OnDie() override;
+  void OnDieAction(bool notDie);
+  void OnDieSpecific() override;
+  void ResetRagdoll();
+  void Resurrect(bool reg = true) override;
+
+  // Overrides of the body.
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  void Footsteps() override;
+  void Swim() override;
+  using Human::ReplaceOnRagdoll;
+  void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) override;
   void DropPickup() override {}
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionSpecific(const engine::Collision& collision) override;
+  void VelocityCheck() override;
+
+  // The steps of the control loop (public for tests of each rule).
+  void ProceedStamina();
+  bool CheckSwiming();
+  bool CheckDrowning();
+  void MoveToCarFunction(engine::Vector2 moveInput);
+  void ReadInputs();
+  // The move-state choice of one step from the inputs, the attack state and the flight switch.
+  void UpdateMoveState(bool aim, const ::AttackState& attack);
+  // The camera configuration name the state selects.
+  static const char* CameraConfigFor(MoveState state, const ::AttackState& attack);
+
+ private:
+  void SetCameraConfig(const char* name);
+  float SceneTime() const;
+  bool initialized_ = false;
+  engine::Handle<::WeaponController> weaponControllerCache_;
+  engine::Event<>::Handler jumpHandler_;
+  engine::Event<engine::Vector3>::Handler fallHandler_;
 };
+
+ENUM_NAMES(Player::MoveState, "Player+MoveState", {Player::MoveState::Default, "Default"},
+           {Player::MoveState::Aim, "Aim"}, {Player::MoveState::Crouch, "Crouch"},
+           {Player::MoveState::Sprint, "Sprint"}, {Player::MoveState::Fly, "Fly"},
+           {Player::MoveState::FlySprint, "FlySprint"}, {Player::MoveState::FlyAim, "FlyAim"})

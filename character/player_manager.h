@@ -1,21 +1,81 @@
 #pragma once
-// The scene's player set-up: the player object and its ragdoll double.
+// The scene's registry of who the player is: the player component, its movement and weapon
+// controllers and its ragdoll double. At wake it takes the scene's player as the default player,
+// creates the double and runs the player's set-up; SwitchPlayer swaps in another model and
+// ResetPlayer brings the default one back.
+#include "camera/modes/camera_mode.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+
+class AnimationController;
+class HitEntity;
+class Player;
+class PlayerSetuperHelper;
+class WeaponController;
 
 class PlayerManager : public engine::Behaviour {
  public:
   static void Bind();
-  static PlayerManager* Instance() { return instance_.get(); }
+  // The stored instance, looked up in the scene when unset or destroyed.
+  static PlayerManager* Instance();
 
-  // The inactive ragdoll double of the player, reused by every knock-down.
+  // Designer values of the line-of-sight tests.
+  int PlayerSignlineMask = -1;
+  float PlayerSignlineRadius = 100;
+
+  // The current player's parts.
+  engine::Handle<::Player> Player;
+  engine::Handle<::WeaponController> WeaponController;
+  engine::Handle<::AnimationController> AnimationController;
+  // The current ragdoll double (inactive until a knock-down uses it).
   engine::Handle<engine::GameObject> PlayerRagdoll;
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  PlayerManager() = default;
+  PlayerManager(const PlayerManager& o);
+
+  // The default player's parts, set once.
+  ::Player* DefaulPlayer() const { return defaultPlayer_.get(); }
+  ::WeaponController* DefaultWeaponController() const { return defaultWeaponController_.get(); }
+  ::AnimationController* DefaulAnimationController() const { return defaultAnimationController_.get(); }
+  engine::GameObject* CurrentPlayerInstance() const { return currPlayerInstance_.get(); }
+  engine::GameObject* DefaultRagdollInstance() const { return defaultRagdollInstance_.get(); }
+
+  // What enemies should attack: the player's current ragdoll while knocked down, else the player.
+  HitEntity* PlayerAsTarget() const;
+  bool IsGettingInOrOut() const;
+  bool PlayerIsDefault() const { return Player && Player.get() == defaultPlayer_.get(); }
+  bool IsOriginalPlayer() const { return currPlayerInstance_ && currPlayerInstance_.get() == defaultPlayerInstance_.get(); }
+  bool WeaponIsRecharging() const;
+
+  // Line of sight: true when the straight line from the player meets nothing on the mask.
+  bool OnPlayerSignline(const engine::Transform& target) const;
+  bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
+  // Between the shoot points, over at most maxDistance: a target further away counts as in sight
+  // when the first maxDistance units are clear.
+  bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
+
+  PlayerSetuperHelper* GetDefaultHelper();
+  // Swaps the current model for a copy of the template (an item's activation); ResetPlayer brings
+  // the default model back (nothing when it is current).
+  void SwitchPlayer(engine::GameObject* playerTemplate);
+  void ResetPlayer();
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  void SetDefualtPlayer();
+  void TakePartsFrom(PlayerSetuperHelper* helper);
+  engine::GameObject* MakeRagdollDouble(const ::Player* player);
+
   static inline engine::Handle<PlayerManager> instance_;
+  engine::Handle<::Player> defaultPlayer_;
+  engine::Handle<::WeaponController> defaultWeaponController_;
+  engine::Handle<::AnimationController> defaultAnimationController_;
+  engine::Handle<engine::GameObject> defaultPlayerInstance_;
+  engine::Handle<PlayerSetuperHelper> defaultHelper_;
+  engine::Handle<engine::GameObject> defaultRagdollInstance_;
+  engine::Handle<Game::Character::CameraMode> defaulCameraMode_;
+  engine::Handle<engine::GameObject> currPlayerInstance_;
 };

@@ -1,5 +1,6 @@
 #include "app/src/boot.h"
 
+#include "app/src/desktop_controls.h"
 #include "app/src/scripted_input_step.h"
 
 #include "camera/install.h"
@@ -42,6 +43,7 @@ bool Boot(const std::string& dataDir) {
   InstallLibraries();
   PhysicsSettings::Load();
   QualityTable::Load();
+  DesktopControls::Load();
   if (!engine::SceneManager::LoadFirstScene()) return false;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   engine::Log::Info("loaded scene '" + scene->name() + "' (" + std::to_string(scene->rootCount()) + " root objects)");

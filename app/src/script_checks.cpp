@@ -265,26 +265,28 @@ bool ScriptChecks::Expect(const std::vector<std::string>& v, std::string& failur
     std::vector<std::string> parts;
     std::stringstream ss(v[1]);
     for (std::string p; std::getline(ss, p, '.');) parts.push_back(p);
-    // A full component name holds dots too: the member is the last part, or the one before a
-    // trailing x, y or z.
-    size_t memberAt = parts.size() - 1;
-    std::string axis;
-    if (parts.size() >= 3 && (parts.back() == "x" || parts.back() == "y" || parts.back() == "z")) {
-      axis = parts.back();
-      memberAt = parts.size() - 2;
+    // A full component name holds dots too, and a member may be followed by the names inside its
+    // value (Move.y, Health.Current): the first split into component, member and inner names that
+    // names a registered member wins.
+    bool read = false;
+    size_t memberAt = 1;
+    for (; memberAt < parts.size() && !read; ++memberAt) {
+      std::string component;
+      for (size_t i = 0; i < memberAt; ++i) component += (i ? "." : "") + parts[i];
+      std::string tried;
+      read = ReadMember(*go, component, parts[memberAt], found, tried);
+      if (!read && (why.empty() || tried.find("has no registered member") != std::string::npos)) why = tried;
     }
-    std::string component;
-    for (size_t i = 0; i < memberAt; ++i) component += (i ? "." : "") + parts[i];
-    if (!ReadMember(*go, component, parts[memberAt], found, why)) {
+    if (!read) {
       failure = "expected " + what + ", but " + why;
       return false;
     }
-    if (!axis.empty()) {
-      if (!found.is_object() || !found.contains(axis)) {
-        failure = "expected " + what + ", but the member holds " + Text(found) + " (no ." + axis + ")";
+    for (size_t i = memberAt; i < parts.size(); ++i) {
+      if (!found.is_object() || !found.contains(parts[i])) {
+        failure = "expected " + what + ", but the member holds " + Text(found) + " (no ." + parts[i] + ")";
         return false;
       }
-      engine::Json part = found[axis];
+      engine::Json part = found[parts[i]];
       found = part;
     }
   }

@@ -56,7 +56,8 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
   // 3. Quest status and quest arrow of every game mode (the first mode's keys have no suffix).
   for (const auto& e : engine::EnumEntries<GameMode>()) {
     const int mode = static_cast<int>(e.value);
-    const std::string suffix = mode == 0 ? "" : "_" + std::to_string(mode);
+    std::string suffix;
+    if (mode != 0) suffix.append("_").append(std::to_string(mode));
     ClearValue("QwestStatus" + suffix);
     ClearValue("QwestArrow" + suffix);
   }

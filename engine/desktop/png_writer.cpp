@@ -1,5 +1,6 @@
 #include "engine/desktop/png_writer.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <fstream>
@@ -31,6 +32,18 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     Log::Error("PNG: cannot write " + path);
     return false;
   }
+  return true;
+}
+
+bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                            &w, &h, &channels, 4);
+  if (!px) return false;
+  rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  width = w;
+  height = h;
   return true;
 }
 

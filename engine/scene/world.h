@@ -50,6 +50,7 @@ class Scene {
 enum class ModuleOrder : int {
   ScriptedPlay,  // scripted play's virtual button presses (app/), read by this frame's sampling
   Input,         // samples devices and injected input
+  DesktopControls,  // keyboard and mouse into the virtual axes and buttons (app/), after sampling
   Navigation,    // moves agents before animation reads their velocity
   Physics,       // the simulation of the fixed step
   Animation,     // animators and root motion

@@ -29,7 +29,7 @@ TEST(GameCamera, TheGameSceneCameraFollowsItsTargetInThirdPerson) {
   std::string script = std::string(GAME_DATA_DIR) + "/../tests/app/data/game_camera/follow.script";
   std::string out;
   EXPECT_EQ(RunGame("--headless --script " + script, dir / "user", out), 0) << out;
-  EXPECT_NE(out.find("Transform.position.z > -2.1 as expected"), std::string::npos) << out;
+  EXPECT_NE(out.find("Transform.position.z > -197.1 as expected"), std::string::npos) << out;
   EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -45,6 +45,15 @@ TEST(Png, EncodedPixelsDecodeUnchanged) {
   EXPECT_EQ(d.w, w);
   EXPECT_EQ(d.h, h);
   EXPECT_EQ(d.px, px);
+  // The engine's own reader gives the same pixels and refuses bytes that are no image.
+  int rw = 0, rh = 0;
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(engine::desktop::DecodePng(engine::desktop::EncodePng(w, h, px), rw, rh, back));
+  EXPECT_EQ(rw, w);
+  EXPECT_EQ(rh, h);
+  EXPECT_EQ(back, px);
+  EXPECT_FALSE(engine::desktop::DecodePng("not an image", rw, rh, back));
+  EXPECT_EQ(back, px);
   // Sizes that do not match the pixels give nothing rather than a broken file.
   EXPECT_TRUE(engine::desktop::EncodePng(w, h + 1, px).empty());
   EXPECT_TRUE(engine::desktop::EncodePng(0, 0, {}).empty());

@@ -1,0 +1,21 @@
+#pragma once
+// A placeholder character for the camera demo scenes: walks by the Move input relative to the
+// camera, or to the clicked point in the role-playing and strategy views.
+#include "engine/math/vector3.h"
+#include "engine/scene/component.h"
+
+namespace Game::Character::Input {
+class InputManager;
+}
+
+class DummyPlayer : public engine::Behaviour {
+ public:
+  static void Bind();
+
+  engine::Handle<engine::Transform> cam;
+  engine::Handle<Game::Character::Input::InputManager> inputManager;
+  engine::Vector3 targetPos;
+
+  void Start() override;
+  void FixedUpdate() override;
+};

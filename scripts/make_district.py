@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Writes the test district into data/Scenes/Game.scene.json.
+
+The district is the root object "District": 400 m x 400 m of ground, streets and blocks,
+buildings of several heights, a ramp up to a car-park roof, a swimming pool and loose props,
+with the navigation surface that bakes it. The street furniture under "City" (stashed by the
+sector grid) and the game modes' start points ("StartPoints") are written too. Other objects of
+the scene are left as they are. Run it again after changing the layout:
+
+    python3 scripts/make_district.py
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENE = os.path.join(ROOT, "data", "Scenes", "Game.scene.json")
+
+# Layer numbers of data/Physics/PhysicsSettings.json.
+WATER, TERRAIN, SIMPLE_STATIC, COMPLEX_STATIC, SMALL_DYNAMIC = 4, 8, 9, 10, 13
+
+HALF = 200.0        # the district spans -200..200 on x and z
+ROAD_W = 12.0
+ROADS_X = [-150.0, -50.0, 50.0, 150.0]   # north-south streets (constant x)
+ROADS_Z = [-160.0, -60.0, 40.0, 140.0]   # east-west streets (constant z)
+# The test lane: a street along x = 0 from the south edge to the ramp.
+LANE_Z = (-HALF, -130.0)
+RAMP = {"x": (-5.0, 5.0), "z": (-130.0, -100.0), "top": 15.0}
+CAR_PARK = {"x": (-15.0, 15.0), "z": (-100.0, -76.0), "top": 15.0}
+POOL = {"x": (-10.0, 10.0), "z": (-16.0, -4.0), "floor": -3.5, "water": -0.4}
+GROUND_BOTTOM = -4.0
+HEIGHTS = [6, 12, 20, 30, 45, 60, 9, 25]
+
+
+def v3(x, y, z):
+    return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
+
+
+def box(name, lo, hi, layer, material, trigger=False):
+    """A static box from its lower and upper corners (x, y, z)."""
+    centre = [(a + b) / 2 for a, b in zip(lo, hi)]
+    size = [b - a for a, b in zip(lo, hi)]
+    collider = {"$type": "BoxCollider", "size": v3(*size)}
+    if trigger:
+        collider["isTrigger"] = True
+    return {
+        "name": name,
+        "layer": layer,
+        "components": [
+            {"$type": "Transform", "localPosition": v3(*centre)},
+            collider,
+            {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/" + material}]},
+        ],
+    }
+
+
+def ground():
+    px, pz = POOL["x"], POOL["z"]
+    top, bottom = 0.0, GROUND_BOTTOM
+    parts = [
+        box("GroundWest", (-HALF, bottom, -HALF), (px[0], top, HALF), TERRAIN, "Ground"),
+        box("GroundEast", (px[1], bottom, -HALF), (HALF, top, HALF), TERRAIN, "Ground"),
+        box("GroundSouth", (px[0], bottom, -HALF), (px[1], top, pz[0]), TERRAIN, "Ground"),
+        box("GroundNorth", (px[0], bottom, pz[1]), (px[1], top, HALF), TERRAIN, "Ground"),
+    ]
+    return parts
+
+
+def streets():
+    out = []
+    # Road surfaces sit 1 cm above the ground so that they show; the bump is below any step.
+    for i, x in enumerate(ROADS_X):
+        out.append(box("StreetNS%d" % i, (x - ROAD_W / 2, -0.5, -HALF), (x + ROAD_W / 2, 0.01, HALF), TERRAIN, "Road"))
+    for i, z in enumerate(ROADS_Z):
+        out.append(box("StreetEW%d" % i, (-HALF, -0.5, z - ROAD_W / 2), (HALF, 0.01, z + ROAD_W / 2), TERRAIN, "Road"))
+    out.append(box("TestLane", (-ROAD_W / 2, -0.5, LANE_Z[0]), (ROAD_W / 2, 0.01, LANE_Z[1]), TERRAIN, "Road"))
+    return out
+
+
+def spans(roads):
+    """The free spans between the streets (and the district's edges)."""
+    edges = [-HALF] + [e for r in roads for e in (r - ROAD_W / 2, r + ROAD_W / 2)] + [HALF]
+    return [(edges[i], edges[i + 1]) for i in range(0, len(edges), 2)]
+
+
+def overlaps(a, b):
+    return a[0][0] < b[0][1] and b[0][0] < a[0][1] and a[1][0] < b[1][1] and b[1][0] < a[1][1]
+
+
+def buildings():
+    reserved = [
+        ((-44.0, 44.0), (-154.0, -66.0)),  # the ramp and the car park
+        ((-44.0, 44.0), (-54.0, 34.0)),    # the plaza with the pool
+        ((-ROAD_W / 2, ROAD_W / 2), (-HALF, -130.0)),
+    ]
+    out = []
+    n = 0
+    for bx in spans(ROADS_X):
+        for bz in spans(ROADS_Z):
+            w, d = bx[1] - bx[0], bz[1] - bz[0]
+            cols = 2 if w > 60 else 1
+            rows = 2 if d > 60 else 1
+            cw, rd = w / cols, d / rows
+            for c in range(cols):
+                for r in range(rows):
+                    x0, x1 = bx[0] + c * cw + 5, bx[0] + (c + 1) * cw - 5
+                    z0, z1 = bz[0] + r * rd + 5, bz[0] + (r + 1) * rd - 5
+                    if any(overlaps(((x0, x1), (z0, z1)), res) for res in reserved):
+                        continue
+                    h = HEIGHTS[n % len(HEIGHTS)]
+                    material = "Glass" if h >= 30 else "Building"
+                    out.append(box("Building%d" % n, (x0, 0.0, z0), (x1, h, z1), COMPLEX_STATIC, material))
+                    n += 1
+    return out
+
+
+def ramp_and_car_park():
+    out = []
+    rx, rz, top = RAMP["x"], RAMP["z"], RAMP["top"]
+    length = rz[1] - rz[0]
+    theta = math.atan2(top, length)
+    thickness = 0.6
+    # A slab turned about x by -theta rises toward +z; its upper face runs from (z0, 0) to
+    # (z1, top), so its centre lies half a thickness below along the face's normal.
+    cy = top / 2 - thickness / 2 * math.cos(theta)
+    cz = (rz[0] + rz[1]) / 2 + thickness / 2 * math.sin(theta)
+    out.append({
+        "name": "Ramp",
+        "layer": COMPLEX_STATIC,
+        "components": [
+            {"$type": "Transform", "localPosition": v3((rx[0] + rx[1]) / 2, cy, cz),
+             "localRotation": {"x": round(math.sin(-theta / 2), 6), "y": 0, "z": 0, "w": round(math.cos(theta / 2), 6)}},
+            {"$type": "BoxCollider", "size": v3(rx[1] - rx[0], thickness, math.hypot(length, top))},
+            {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Road"}]},
+        ],
+    })
+    cx, czr, ctop = CAR_PARK["x"], CAR_PARK["z"], CAR_PARK["top"]
+    out.append(box("CarPark", (cx[0], 0.0, czr[0]), (cx[1], ctop, czr[1]), COMPLEX_STATIC, "Building"))
+    return out
+
+
+def pool():
+    px, pz, floor, water = POOL["x"], POOL["z"], POOL["floor"], POOL["water"]
+    out = [box("PoolFloor", (px[0], GROUND_BOTTOM, pz[0]), (px[1], floor, pz[1]), TERRAIN, "Ground")]
+    # Steps out of the water at the west end, 0.4 m apart.
+    for i, y in enumerate([-2.7, -1.9, -1.1, -0.4]):
+        out.append(box("PoolStep%d" % i, (px[0], floor, pz[0]), (px[0] + 0.8 * (4 - i), y, pz[0] + 3), SIMPLE_STATIC, "Prop"))
+    # The water volume's origin is its surface: water sensors read the height there.
+    depth = water - floor
+    out.append({
+        "name": "PoolWater",
+        "layer": WATER,
+        "components": [
+            {"$type": "Transform", "localPosition": v3((px[0] + px[1]) / 2, water, (pz[0] + pz[1]) / 2)},
+            {"$type": "BoxCollider", "isTrigger": True, "size": v3(px[1] - px[0], depth, pz[1] - pz[0]),
+             "center": v3(0, -depth / 2, 0)},
+            {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Water"}]},
+        ],
+    })
+    return out
+
+
+def loose_props():
+    out = []
+    spots = [(14, -30), (16, -30), (15, -28.5), (-20, -40), (-21, -38), (25, 10), (26, 12), (-30, 20),
+             (8, -170), (-8, -165), (30, -120), (-30, -110)]
+    for i, (x, z) in enumerate(spots):
+        out.append({
+            "name": "Crate%d" % i,
+            "layer": SMALL_DYNAMIC,
+            "components": [
+                {"$type": "Transform", "localPosition": v3(x, 0.5, z)},
+                {"$type": "Rigidbody", "mass": 15},
+                {"$type": "BoxCollider", "size": v3(1, 1, 1)},
+                {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]},
+            ],
+        })
+    return out
+
+
+def district():
+    children = ground() + streets() + buildings() + ramp_and_car_park() + pool() + loose_props()
+    return {
+        "name": "District",
+        "components": [
+            {"$type": "Transform"},
+            {"$type": "NavMeshSurface", "collectObjects": "Children",
+             "layerMask": (1 << TERRAIN) | (1 << SIMPLE_STATIC) | (1 << COMPLEX_STATIC),
+             "agentRadius": 0.4, "agentHeight": 1.8, "agentSlope": 45, "agentClimb": 0.4,
+             "voxelSize": 0.3, "tileSize": 64},
+        ],
+        "children": children,
+    }
+
+
+def city():
+    props = [("Kiosk", (20, 0, -20)), ("Bench", (-12, 0, -30)), ("Hydrant", (8, 0, -140)), ("BusStop", (-8, 0, -185))]
+    children = []
+    for name, (x, y, z) in props:
+        children.append({
+            "name": name,
+            "layer": SIMPLE_STATIC,
+            "components": [
+                {"$type": "Transform", "localPosition": v3(x, y, z)},
+                {"$type": "CityObject"},
+                {"$type": "BoxCollider", "size": v3(2, 2, 2), "center": v3(0, 1, 0)},
+                {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]},
+            ],
+        })
+    return {"name": "City", "components": [{"$type": "Transform"}], "children": children}
+
+
+def start_points():
+    # Crime starts at the south end of the test lane, racing at the plaza; both face north.
+    points = [("Crime", (0, 0.05, -195)), ("Racing", (30, 0.05, -30))]
+    return {
+        "name": "StartPoints",
+        "components": [{"$type": "Transform"}],
+        "children": [{"name": n, "components": [{"$type": "Transform", "localPosition": v3(*p)}]} for n, p in points],
+    }
+
+
+def game_event_manager():
+    return {
+        "name": "GameEventManager",
+        "components": [
+            {"$type": "Transform"},
+            {"$type": "GameEventManager", "gameModeSettings": [
+                {"mode": "CRIME", "playerPosition": {"object": "StartPoints/Crime"}},
+                {"mode": "RACING", "playerPosition": {"object": "StartPoints/Racing"}},
+            ]},
+        ],
+    }
+
+
+def player():
+    """The hero: the hero template with the player's own components, named "Player"."""
+    with open(os.path.join(ROOT, "data", "Prefabs", "Hero.template.json")) as f:
+        text = f.read()
+    # References inside the template name its root; the scene's root is "Player".
+    text = text.replace('"object": "Hero"', '"object": "Player"').replace('"object": "Hero/', '"object": "Player/')
+    hero = json.loads(text)
+    hero["name"] = "Player"
+    for c in hero["components"]:
+        # A jump on flat ground lands below the fall-damage speed (10 m/s): apex about 3 m.
+        if c["$type"] == "AnimationController":
+            c["jumpPower"] = 8
+    hero["tag"] = "Player"
+    hero["components"] += [
+        {"$type": "Player",
+         "Ragdoll": {"resource": "Prefabs/HeroRagdoll"},
+         "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"}},
+         "StaminaPerSprint": 10, "StaminaPerSwim": 2, "StaminaPerJump": 5},
+        {"$type": "NavMeshAgent", "radius": 0.4, "height": 1.8, "speed": 3.5},
+        {"$type": "PlayerInitializer"},
+        {"$type": "PlayerSetuperHelper", "CameraModeType": "ThirdPerson"},
+        # Drawn as its capsule until the hero has a model.
+        {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Hero"}]},
+    ]
+    return hero
+
+
+def player_manager():
+    return {
+        "name": "PlayerManager",
+        "components": [
+            {"$type": "Transform"},
+            {"$type": "PlayerManager", "PlayerSignlineMask": (1 << TERRAIN) | (1 << SIMPLE_STATIC) | (1 << COMPLEX_STATIC),
+             "PlayerSignlineRadius": 100},
+        ],
+    }
+
+
+def replace_root(objects, new, after=None):
+    for i, o in enumerate(objects):
+        if o["name"] == new["name"]:
+            objects[i] = new
+            return
+    at = next((i + 1 for i, o in enumerate(objects) if o["name"] == after), len(objects))
+    objects.insert(at, new)
+
+
+def main():
+    with open(SCENE) as f:
+        scene = json.load(f)
+    objects = scene["objects"]
+    objects[:] = [o for o in objects if o["name"] != "Streets"]
+    replace_root(objects, district(), after="Sun")
+    replace_root(objects, city(), after="District")
+    replace_root(objects, start_points(), after="City")
+    replace_root(objects, game_event_manager(), after="StartPoints")
+    replace_root(objects, player(), after="GameEventManager")
+    replace_root(objects, player_manager(), after="Player")
+    for o in objects:
+        for child in o.get("children", []):
+            for c in child["components"]:
+                if c["$type"] == "CameraManager":
+                    c["CameraTarget"] = {"object": "Player"}
+    for o in objects:
+        if o["name"] == "SectorManager":
+            for c in o["components"]:
+                if c["$type"] == "SectorManager":
+                    c["SectorSize"] = 50
+                    c["SectorLineCount"] = 8
+    with open(SCENE, "w") as f:
+        f.write(json.dumps(scene, indent=2) + "\n")
+    water = os.path.join(ROOT, "data", "Materials", "Water.asset.json")
+    with open(water, "w") as f:
+        f.write('{"$type": "Material", "shader": "Standard", "color": {"r": 0.15, "g": 0.4, "b": 0.75, "a": 0.8}}\n')
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

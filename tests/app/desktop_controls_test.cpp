@@ -1,0 +1,99 @@
+// Keyboard and mouse feed the virtual controls the on-screen widgets feed.
+#include "app/src/desktop_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/content/resources.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_input.h"
+#include "game_paths.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using engine::KeyCode;
+using engine::VirtualInput;
+
+class DesktopControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::World::Reset();
+    engine::Resources::SetDataRoot(GAME_DATA_DIR);
+    engine::InputSimulator::ReleaseAll();
+    ASSERT_TRUE(app::DesktopControls::Load());
+  }
+  void TearDown() override {
+    engine::InputSimulator::ReleaseAll();
+    Step();
+    for (const char* a : {"Horizontal", "Vertical", "Horizontal_R", "Vertical_R", "Mouse X", "Mouse Y"})
+      VirtualInput::UnRegisterVirtualAxis(a);
+    engine::World::Reset();
+  }
+  static void Step() { engine::World::Current().Step(1.0f / 60.0f); }
+};
+
+TEST_F(DesktopControlsTest, KeysDriveTheVirtualMoveAxesAndTheCharacterButtons) {
+  struct Case {
+    KeyCode key;
+    const char* button;
+  } cases[] = {{KeyCode::Space, "Jump"}, {KeyCode::LeftShift, "Sprint"}, {KeyCode::C, "Crouch"},
+               {KeyCode::R, "ShootRope"}, {KeyCode::F, "Fly"}, {KeyCode::LeftControl, "Fire"}};
+  for (const Case& c : cases) {
+    engine::InputSimulator::PressKey(c.key);
+    Step();
+    EXPECT_TRUE(VirtualInput::GetButtonDown(c.button)) << c.button;
+    Step();
+    EXPECT_TRUE(VirtualInput::GetButton(c.button)) << c.button;
+    EXPECT_FALSE(VirtualInput::GetButtonDown(c.button)) << c.button;
+    engine::InputSimulator::ReleaseKey(c.key);
+    Step();
+    EXPECT_TRUE(VirtualInput::GetButtonUp(c.button)) << c.button;
+    EXPECT_FALSE(VirtualInput::GetButton(c.button)) << c.button;
+  }
+  engine::InputSimulator::PressKey(KeyCode::W);
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_NEAR(VirtualInput::GetAxis("Vertical"), 1.0f, 1e-4);
+  engine::InputSimulator::ReleaseKey(KeyCode::W);
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(DesktopControlsTest, MouseMotionAndTheLookKeysShareTheLookAxes) {
+  engine::InputSimulator::MoveMouse({40, 0});
+  Step();
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal_R"), 0.0f);
+  Step();
+  EXPECT_EQ(VirtualInput::GetAxis("Horizontal_R"), 0.0f) << "no motion, no look";
+  engine::InputSimulator::PressKey(KeyCode::J);
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_NEAR(VirtualInput::GetAxis("Horizontal_R"), -1.0f, 1e-4);
+}
+
+TEST_F(DesktopControlsTest, AnIdleKeyboardLeavesAWidgetsAxisAlone) {
+  auto stick = VirtualInput::CreateAxis("Horizontal");
+  stick->Update(-0.6f);
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), -0.6f);
+  engine::InputSimulator::PressKey(KeyCode::D);
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), 1.0f, 1e-4);
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal"), stick);  // written through, not replaced
+}
+
+TEST_F(DesktopControlsTest, ABrokenDocumentIsRefusedWholeAndNamesThePlace) {
+  test_support::LogCapture log;
+  EXPECT_FALSE(app::DesktopControls::LoadFromText(R"({"axes": ["Vertical"], "buttons": ["Jump", "Teleport"]})",
+                                                  "controls.json"));
+  EXPECT_TRUE(log.Contains("controls.json: desktop controls refused: \"buttons\"[1] \"Teleport\" is not"));
+  EXPECT_FALSE(app::DesktopControls::LoadFromText(R"({"axes": "Vertical"})", "controls.json"));
+  EXPECT_TRUE(log.Contains("\"axes\" must be a list"));
+  EXPECT_FALSE(app::DesktopControls::LoadFromText(R"({"axes": [{"virtual": "Look", "platform": ["Mouse Z"]}]})",
+                                                  "controls.json"));
+  EXPECT_TRUE(log.Contains("\"axes\"[0].platform[0] \"Mouse Z\" is not"));
+  // The earlier mapping stays in force.
+  engine::InputSimulator::PressKey(KeyCode::Space);
+  Step();
+  EXPECT_TRUE(VirtualInput::GetButtonDown("Jump"));
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The player's control loop on the hero's template and real physics: move states, stamina, falls,
+// the flight ceiling, drowning and resurrection; and the player manager's model switching.
+#include <cmath>
+
+#include "camera/input/input_manager.h"
+#include "character/character_stat_display.h"
+#include "character/player_initializer.h"
+#include "character/player_manager.h"
+#include "character/player_setuper.h"
+#include "character/player_setuper_helper.h"
+#include "character/upgrade_list.h"
+#include "combat/ranged_weapon.h"
+#include "combat/weapon_controller.h"
+#include "tests/character/movement_fixture.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using Game::Character::Input::InputManager;
+
+// Counts the blinks of a gauge display.
+class BlinkCounter : public CharacterStatDisplay {
+ public:
+  int blinks = 0;
+  void UpdateDisplayValue() override {}
+  void OnChanged(float) override { ++blinks; }
+};
+
+class PlayerTest : public movement_test::MovementTest {
+ protected:
+  void SetUp() override {
+    MovementTest::SetUp();
+    Ground();
+    hero = Spawn({0, 0, 0});
+    hero.driver->controller = nullptr;  // the player's loop drives the controller
+    player = hero.go->AddComponent<Player>();
+    player->stats.upgradeValues = engine::Resources::Load<UpgradeList>("Upgrades/PlayerUpgrades");
+    player->StaminaPerSprint = 10;
+    player->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
+    engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();  // makes the ragdoll double
+    inputs = InputManager::Instance();
+    player->Initialization(true, true);
+    // A camera behind the hero looking north.
+    camera = engine::GameObject::Create("Camera")->transform();
+    camera->set_position({0, 2, -5});
+    player->cam = camera;
+    Steps(5);
+  }
+  template <typename T>
+  void Set(InputType type, T value) {
+    auto& record = inputs->GetInput(type);
+    record.Valid = true;
+    record.Value = value;
+  }
+  void Clear(InputType type) { inputs->GetInput(type).Valid = false; }
+
+  Hero hero;
+  Player* player = nullptr;
+  InputManager* inputs = nullptr;
+  engine::Transform* camera = nullptr;
+};
+
+TEST_F(PlayerTest, SetUpTakesHealthAndStaminaFromTheStatistics) {
+  EXPECT_FLOAT_EQ(player->Health.Max, 100);
+  EXPECT_FLOAT_EQ(player->Health.Current, 100);
+  EXPECT_FLOAT_EQ(player->Health.RegenPerSecond, 0.2f);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Max, 100);
+  EXPECT_FLOAT_EQ(player->stats.stamina.RegenPerSecond, 100.0f / 60.0f);
+  EXPECT_TRUE(player->Initialized());
+  EXPECT_TRUE(log.Contains("Can't find agent"));  // the bare template carries no agent
+}
+
+TEST_F(PlayerTest, TheMoveStateFollowsTheInputsAndPicksTheCameraConfiguration) {
+  AttackState none;
+  none.Clear();
+  AttackState ranged = none;
+  ranged.RangedAttackState = RangedAttackState::Idle;
+  struct Case {
+    const char* what;
+    bool sprint, crouch, aim, onGround;
+    AttackState attack;
+    Player::MoveState state;
+    const char* config;
+  } cases[] = {
+      {"nothing", false, false, false, true, none, Player::MoveState::Default, "Default"},
+      {"sprint on the ground", true, false, false, true, none, Player::MoveState::Sprint, "Sprint"},
+      {"sprint in the air", true, false, false, false, none, Player::MoveState::Default, "Default"},
+      {"sprint wins over crouch", true, true, false, true, none, Player::MoveState::Sprint, "Sprint"},
+      {"crouch", false, true, false, true, none, Player::MoveState::Crouch, "Crouch"},
+      {"aim without a gun's attack state", false, false, true, true, none, Player::MoveState::Aim, "MeleeAim"},
+      {"aim with a gun", false, true, true, true, ranged, Player::MoveState::Aim, "Aim"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player->inputs = Player::Inputs{};
+    player->inputs.sprint = c.sprint;
+    player->inputs.crouch = c.crouch;
+    hero.controller->AnimOnGround = c.onGround;
+    player->UpdateMoveState(c.aim, c.attack);
+    EXPECT_EQ(player->state, c.state);
+    EXPECT_STREQ(Player::CameraConfigFor(player->state, c.attack), c.config);
+  }
+  EXPECT_STREQ(Player::CameraConfigFor(Player::MoveState::Fly, none), "SuperFly");
+  EXPECT_STREQ(Player::CameraConfigFor(Player::MoveState::FlySprint, none), "SuperFlySprint");
+}
+
+TEST_F(PlayerTest, HoldingFlyTogglesSuperFlightOnceAndAgainOnlyAfterTheDebounce) {
+  hero.controller->UseSuperFly = true;
+  Set(InputType::Fly, true);
+  std::vector<float> toggles;
+  bool flying = player->IsFlying();
+  for (int i = 0; i < 50; ++i) {  // a second
+    Player::MoveState before = player->state;
+    Steps(1);
+    if (player->IsFlying() != flying) {
+      flying = player->IsFlying();
+      toggles.push_back(engine::Time::time());
+      EXPECT_EQ(player->state, before) << "the toggle step keeps the state";
+    }
+  }
+  ASSERT_GE(toggles.size(), 2u);
+  for (size_t i = 1; i < toggles.size(); ++i) {
+    EXPECT_GT(toggles[i] - toggles[i - 1], Player::MoveStateSwitchInterval);
+    EXPECT_LT(toggles[i] - toggles[i - 1], Player::MoveStateSwitchInterval + 2 * kStep);
+  }
+  // Letting go takes the state the switch left.
+  Clear(InputType::Fly);
+  Steps(1);
+  EXPECT_EQ(player->state, player->IsFlying() ? Player::MoveState::Fly : Player::MoveState::Default);
+  EXPECT_FALSE(player->needToSwitchDefMoveState);
+}
+
+TEST_F(PlayerTest, SprintingSpendsStaminaAndForcesForwardWhileTooLittleStaminaDropsTheSprint) {
+  Set(InputType::Sprint, true);
+  Set(InputType::Move, Vector2(0.3f, -1.0f));  // backwards: a sprint runs forward anyway
+  Vector3 start = hero.position();
+  Steps(100);  // 2 s
+  EXPECT_NEAR(player->stats.stamina.Current, 100 - 2 * 10, 1.0f);
+  EXPECT_FLOAT_EQ(player->inputs.moveInput.y, 1);
+  EXPECT_GT(hero.position().z - start.z, 4);
+  EXPECT_EQ(player->state, Player::MoveState::Sprint);
+
+  auto* bar = hero.go->AddComponent<BlinkCounter>();
+  player->staminaStatBar = bar;
+  player->stats.stamina.Current = 5;  // below the sprint cost of 10
+  Steps(1);
+  EXPECT_FALSE(player->inputs.sprint);
+  EXPECT_GE(bar->blinks, 1);
+  EXPECT_NE(player->state, Player::MoveState::Sprint);
+}
+
+TEST_F(PlayerTest, StaminaRefillsOnlyAfterTheDelayAndNeverWhileRunningForward) {
+  player->stats.stamina.Current = 50;
+  player->StaminaRefillDelay = Player::StaminaRefillDelayTimeout;
+  Steps(70);  // 1.4 s: still within the delay
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, 50);
+  Steps(60);  // past the delay: 1.2 s of refill at 100/60 per second at most
+  float refilled = player->stats.stamina.Current;
+  EXPECT_GT(refilled, 50.5f);
+  EXPECT_LT(refilled, 52.1f);
+
+  // Running forward at full stick (forward amount 0.5 or more) refills nothing.
+  Set(InputType::Move, Vector2(0, 1));
+  Steps(50);
+  ASSERT_GE(hero.controller->GetForwardAmount(), 0.5f);
+  float running = player->stats.stamina.Current;
+  Steps(50);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, running);
+
+  // A jump costs its stamina and restarts the delay.
+  Clear(InputType::Move);
+  Steps(50);
+  float beforeJump = player->stats.stamina.Current;
+  player->ChangeStaminaForJump();
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, beforeJump - player->StaminaPerJump);
+  EXPECT_FLOAT_EQ(player->StaminaRefillDelay, 1.5f);
+}
+
+TEST_F(PlayerTest, HardLandingsCostTheSquareOfTheSpeedOverTenTimesTheMass) {
+  struct Case {
+    const char* what;
+    float speed, mass;
+    bool inWater;
+    float damage;
+  } cases[] = {
+      {"12 with 75 kg", 12, 75, false, 4},
+      {"exactly 10", 10, 75, false, 0},
+      {"20 with 70 kg", 20, 70, false, 100 * 70 / 75.0f},
+      {"in water", 30, 75, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player->Health.Setup(1000, 1000);
+    player->rigidbody->set_mass(c.mass);
+    player->IsInWater = c.inWater;
+    player->RDCollInvul(true);  // no knock-down, so the body stays for the next case
+    player->OnFallImpact(Vector3(3, -c.speed, 1));
+    player->RDCollInvul(false);
+    EXPECT_NEAR(1000 - player->Health.Current, c.damage, 1e-3);
+    if (c.damage > 0) {
+      EXPECT_EQ(player->LastDamageType, DamageType::Collision);
+    }
+  }
+}
+
+TEST_F(PlayerTest, AFallOnRealPhysicsHurtsByTheFormulaFromTheLandingSpeed) {
+  Vector3 landing;
+  hero.controller->OnFallImpactCallback.Add([&](Vector3 v) { landing = v; });
+  hero.go->transform()->set_position({0, 20, 0});
+  Steps(150);
+  ASSERT_LT(landing.y, -10);
+  float over = std::fabs(landing.y) - 10;
+  EXPECT_NEAR(100 - player->Health.Current, over * over * player->rigidbody->mass() / 75, 0.5f);
+  EXPECT_NE(player->CurrentRagdoll(), nullptr) << "a knock-down follows unless immune";
+}
+
+TEST_F(PlayerTest, AboveTheFlightCeilingDamageAccruesEachStep) {
+  hero.controller->UseSuperFly = true;
+  player->defMoveState = Player::MoveState::Fly;
+  player->rigidbody->set_useGravity(false);
+  player->rigidbody->set_isKinematic(true);
+  hero.go->transform()->set_position({0, hero.controller->MaxHigh + 10, 0});
+  player->Immortal = false;
+  float before = player->Health.Current;
+  Steps(10);
+  EXPECT_NEAR(before - player->Health.Current, hero.controller->OverHighDamagePerTic * 10 * kStep, 0.3f);
+  EXPECT_TRUE(player->ToHighToFly());
+  player->defMoveState = Player::MoveState::Default;
+  EXPECT_FALSE(player->ToHighToFly());
+}
+
+TEST_F(PlayerTest, TheResetInputResurrectsTheDeadOnlyAndRefillsThem) {
+  // Alive: a reset changes nothing.
+  player->Health.Current = 40;
+  player->stats.stamina.Current = 30;
+  Set(InputType::Reset, true);
+  Steps(1);
+  EXPECT_FLOAT_EQ(player->Health.Current, 40 + player->Health.RegenPerSecond * kStep);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, 30);
+  Clear(InputType::Reset);
+
+  player->Die();
+  ASSERT_TRUE(player->Dead);
+  EXPECT_FALSE(hero.go->activeSelf()) << "the dead player lies as its ragdoll";
+  // The player object is inactive, so the reset comes through the call the loop makes.
+  player->Resurrect(true);
+  EXPECT_FALSE(player->Dead);
+  EXPECT_TRUE(hero.go->activeSelf());
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, player->stats.stamina.Max);
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+  EXPECT_EQ(player->state, Player::MoveState::Default);
+}
+
+TEST_F(PlayerTest, DrowningInRobotFormCostsTheFullHealthOverDamagePerDrowSeconds) {
+  auto* water = engine::GameObject::Create("Water");
+  water->set_layer(engine::LayerMask::NameToLayer("Water"));
+  water->transform()->set_position({0, 3, 0});
+  auto* box = water->AddComponent<engine::BoxCollider>();
+  box->set_isTrigger(true);
+  box->set_size({20, 6, 20});
+  box->set_center({0, -3, 0});
+  player->IsTransformer = true;
+  player->stats.stamina.Current = 100;  // stamina does not matter in robot form
+  Steps(5);
+  float before = player->Health.Current;
+  Steps(50);
+  EXPECT_TRUE(player->IsDrowning);
+  EXPECT_NEAR(before - player->Health.Current, player->Health.Max / player->DamagePerDrow * 50 * kStep, 0.5f);
+}
+
+// ---- the player manager ----
+
+class PlayerManagerTest : public movement_test::MovementTest {
+ protected:
+  void SetUp() override {
+    MovementTest::SetUp();
+    Ground();
+    hero = Spawn({0, 0, 0});
+    hero.driver->controller = nullptr;
+    hero.go->SetActive(false);
+    auto* p = hero.go->AddComponent<Player>();
+    p->stats.upgradeValues = engine::Resources::Load<UpgradeList>("Upgrades/PlayerUpgrades");
+    p->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
+    hero.go->AddComponent<PlayerInitializer>();
+    hero.go->AddComponent<PlayerSetuperHelper>();
+    hero.go->SetActive(true);
+    manager = engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    Steps(2);
+  }
+  Hero hero;
+  PlayerManager* manager = nullptr;
+};
+
+TEST_F(PlayerManagerTest, WakingTakesTheScenesPlayerMakesItsDoubleAndSetsItUp) {
+  ASSERT_EQ(PlayerManager::Instance(), manager);
+  EXPECT_EQ(manager->Player->gameObject(), hero.go);
+  EXPECT_TRUE(manager->PlayerIsDefault());
+  EXPECT_TRUE(manager->IsOriginalPlayer());
+  ASSERT_NE(manager->PlayerRagdoll.get(), nullptr);
+  EXPECT_FALSE(manager->PlayerRagdoll->activeSelf());
+  EXPECT_TRUE(manager->Player->Initialized());
+  EXPECT_EQ(manager->PlayerAsTarget(), manager->Player.get());
+}
+
+TEST_F(PlayerManagerTest, SwitchingTwiceDestroysTheFirstSwitchedModelAndResetBringsTheDefaultBack) {
+  manager->ResetPlayer();  // the default is current: nothing happens
+  EXPECT_TRUE(manager->IsOriginalPlayer());
+  engine::GameObject* defaultRagdoll = manager->PlayerRagdoll.get();
+
+  auto* other = engine::Resources::Load<engine::GameObject>("Prefabs/Hero");
+  manager->SwitchPlayer(other);
+  engine::GameObject* first = manager->CurrentPlayerInstance();
+  engine::Handle<engine::GameObject> firstHandle = first;
+  EXPECT_NE(first, hero.go);
+  EXPECT_FALSE(hero.go->activeSelf());
+  manager->SwitchPlayer(other);
+  Steps(1);
+  EXPECT_FALSE(firstHandle) << "the first switched model is destroyed";
+  EXPECT_TRUE(engine::Handle<engine::GameObject>(hero.go)) << "the default model never is";
+  EXPECT_TRUE(engine::Handle<engine::GameObject>(defaultRagdoll));
+
+  manager->ResetPlayer();
+  Steps(1);
+  EXPECT_TRUE(manager->IsOriginalPlayer());
+  EXPECT_TRUE(hero.go->activeSelf());
+  EXPECT_EQ(manager->PlayerRagdoll.get(), defaultRagdoll);
+}
+
+TEST_F(PlayerManagerTest, LineOfSightIsClearBeyondTheTestedDistance) {
+  manager->PlayerSignlineMask = 1 << engine::LayerMask::NameToLayer("Terrain");
+  auto* target = engine::GameObject::Create("Target")->AddComponent<HitEntity>();
+  target->transform()->set_position({0, 0, 30});
+  Block("Wall", {0, 1, 20}, {10, 4, 1});
+  Steps(1);
+  EXPECT_TRUE(manager->OnPlayerSignline(*target, 15)) << "the wall stands beyond 15 m";
+  EXPECT_FALSE(manager->OnPlayerSignline(*target, 25));
+  EXPECT_FALSE(manager->OnPlayerSignline(*target->transform()));
+}
+
+TEST_F(PlayerManagerTest, AModelWithoutTransformationsShowsTheGetInButtonAndHidesTheTransformation) {
+  auto* canvas = engine::GameObject::Create("Canvas");
+  auto make = [](const char* name, engine::GameObject* parent) {
+    auto* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+  };
+  auto* onGround = make("OnGroundControls", make("Character", make("Controls", make("Game", canvas))));
+  auto* transformation = make("Transformation", onGround);
+  auto* getIn = make("GetInButton", onGround);
+  getIn->SetActive(false);
+  PlayerSetuperHelper* helper = hero.go->GetComponent<PlayerSetuperHelper>();
+  PlayerSetuper::SetUpUI(helper, helper, nullptr);
+  EXPECT_FALSE(transformation->activeSelf());
+  EXPECT_TRUE(getIn->activeSelf());
+  helper->TransformationControlsPanels = {ControlsType::Car};
+  PlayerSetuper::SetUpUI(helper, helper, nullptr);
+  EXPECT_TRUE(transformation->activeSelf());
+  EXPECT_FALSE(getIn->activeSelf());
+}
+
+}  // namespace
