@@ -930,7 +930,11 @@ void PhysicsScene::PollTransforms() {
         dirty_ = true;
       }
     } else if (r->inWorld) {
-      const Matrix4x4& m = c->transform()->localToWorldMatrix();
+      // A transform whose pose version is unchanged has not moved (the common static case).
+      const Transform* ct = c->transform();
+      if (ct->poseVersion() == r->lastPose) continue;
+      r->lastPose = ct->poseVersion();
+      const Matrix4x4& m = ct->localToWorldMatrix();
       if (std::memcmp(&m, &r->lastWorld, sizeof(Matrix4x4)) == 0) continue;
       r->lastWorld = m;
       if (ResolveBody(c)) {

@@ -69,8 +69,30 @@ void RenderModule::AddCamera(Camera* c) { AddOnce(cameras_, c); }
 void RenderModule::RemoveCamera(Camera* c) { Remove(cameras_, c); }
 void RenderModule::AddLight(Light* l) { AddOnce(lights_, l); }
 void RenderModule::RemoveLight(Light* l) { Remove(lights_, l); }
-void RenderModule::AddRenderer(Renderer* r) { AddOnce(renderers_, r); }
-void RenderModule::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
+void RenderModule::AddRenderer(Renderer* r) {
+  if (r->registrySlot_ >= 0) return;
+  if (holes_ > renderers_.size() / 2) CompactRenderers();
+  r->registrySlot_ = static_cast<int64_t>(renderers_.size());
+  renderers_.push_back(r);
+}
+
+void RenderModule::RemoveRenderer(Renderer* r) {
+  if (r->registrySlot_ < 0) return;
+  renderers_[static_cast<size_t>(r->registrySlot_)] = nullptr;
+  r->registrySlot_ = -1;
+  ++holes_;
+}
+
+void RenderModule::CompactRenderers() const {
+  size_t out = 0;
+  for (Renderer* r : renderers_)
+    if (r) {
+      r->registrySlot_ = static_cast<int64_t>(out);
+      renderers_[out++] = r;
+    }
+  renderers_.resize(out);
+  holes_ = 0;
+}
 
 void RenderModule::OnLateFrame() {
   double now = Time::time();
@@ -81,8 +103,9 @@ void RenderModule::OnLateFrame() {
       cams.push_back(c);
       planes.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
     }
-  for (Renderer* r : renderers_) {
-    if (auto* t = dynamic_cast<TrailRenderer*>(r)) t->Record(now);
+  for (Renderer* r : renderers()) {
+    if (!r) continue;  // removed meanwhile
+    if (r->isTrail_) static_cast<TrailRenderer*>(r)->Record(now);
     bool seen = false;
     if (r->isActiveAndEnabled()) {
       Bounds b = r->bounds();

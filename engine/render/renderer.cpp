@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/render/render_module.h"
@@ -20,7 +21,8 @@ Renderer::Renderer(const Renderer& o)
       sortingOrder(o.sortingOrder),
       materials_(o.materials_),
       own_(o.materials_.size(), false),
-      block_(o.block_) {}
+      block_(o.block_),
+      isTrail_(o.isTrail_) {}
 
 Renderer::~Renderer() = default;
 
@@ -110,8 +112,16 @@ Mesh* MeshFilter::mesh() {
 Bounds MeshRenderer::bounds() const {
   const MeshFilter* f = GetComponent<MeshFilter>();
   const Mesh* m = f ? f->sharedMesh() : nullptr;
-  if (!m) return Bounds(transform()->position(), Vector3::zero());
-  return LocalToWorld(m->bounds(), transform());
+  const Transform* t = transform();
+  if (!m) return Bounds(t->position(), Vector3::zero());
+  const Bounds& local = m->bounds();
+  if (m != cachedMesh_ || t->poseVersion() != cachedPose_ || std::memcmp(&local, &cachedLocal_, sizeof(Bounds)) != 0) {
+    cached_ = LocalToWorld(local, t);
+    cachedLocal_ = local;
+    cachedMesh_ = m;
+    cachedPose_ = t->poseVersion();
+  }
+  return cached_;
 }
 
 Bounds SkinnedMeshRenderer::localBounds() const {

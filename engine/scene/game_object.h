@@ -92,6 +92,7 @@ class GameObject final : public Object {
   }
   Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
+  void UpdateChildrenActive();
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -194,7 +195,7 @@ T* GameObject::GetComponent() const {
     if (e.type == key) return static_cast<T*>(e.found);
   T* found = nullptr;
   for (auto& c : components_)
-    if ((found = dynamic_cast<T*>(c.get()))) break;
+    if ((found = ComponentCast<T>(c.get()))) break;
   lookupCache_[lookupNext_] = {key, found};
   lookupNext_ = (lookupNext_ + 1) % kLookupCacheSize;
   return found;
@@ -204,7 +205,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
