@@ -77,6 +77,8 @@ class RenderModule final : public WorldModule {
   void CompactRenderers() const;
   mutable std::vector<Renderer*> renderers_;  // null where one was removed, until compacted
   mutable size_t holes_ = 0;
+  std::vector<float> lastView_, viewScratch_;
+  uint64_t viewEpoch_ = 1;  // changes whenever what the cameras see with changes
 };
 
 }  // namespace engine

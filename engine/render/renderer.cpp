@@ -106,10 +106,16 @@ Mesh* MeshFilter::mesh() {
   if (m) copy->set_name(m->name() + " Instance");
   mesh_ = copy;
   own_ = true;
+  detail::StructureChanged();
   return copy;
 }
 
 Bounds MeshRenderer::bounds() const {
+  // Nothing that the box depends on changed: no object died, no component list, mesh binding or
+  // mesh box changed, and the transform kept its pose.
+  if (cachedStructure_ == detail::structureVersion && cachedMesh_ &&
+      gameObject()->transform()->poseVersion() == cachedPose_)
+    return cached_;
   const MeshFilter* f = GetComponent<MeshFilter>();
   const Mesh* m = f ? f->sharedMesh() : nullptr;
   const Transform* t = transform();
@@ -121,6 +127,7 @@ Bounds MeshRenderer::bounds() const {
     cachedMesh_ = m;
     cachedPose_ = t->poseVersion();
   }
+  cachedStructure_ = detail::structureVersion;
   return cached_;
 }
 

@@ -68,6 +68,11 @@ class Renderer : public Behaviour {
   MaterialPropertyBlock block_;
   bool visible_ = false;
   int64_t registrySlot_ = -1;  // place in the render module's list
+  // The last culling answer and what it was worked out from (epoch 0: none).
+  uint64_t cullEpoch_ = 0;
+  Bounds cullBounds_;
+  int cullLayer_ = 0;
+  bool cullSeen_ = false;
 
  protected:
   bool isTrail_ = false;
@@ -83,12 +88,14 @@ class MeshFilter : public Component {
   void set_sharedMesh(Mesh* m) {
     mesh_ = m;
     own_ = false;
+    detail::StructureChanged();
   }
   // This filter's own copy of the mesh, made on first use; setting one makes it the own copy.
   Mesh* mesh();
   void set_mesh(Mesh* m) {
     mesh_ = m;
     own_ = true;
+    detail::StructureChanged();
   }
 
  private:
@@ -109,6 +116,7 @@ class MeshRenderer : public Renderer {
   mutable Bounds cachedLocal_;
   mutable const Mesh* cachedMesh_ = nullptr;
   mutable uint64_t cachedPose_ = 0;
+  mutable uint64_t cachedStructure_ = 0;
 };
 
 class SkinnedMeshRenderer : public Renderer {

@@ -112,6 +112,7 @@ class GameObject final : public Object {
   mutable LookupEntry lookupCache_[kLookupCacheSize];
   mutable int lookupNext_ = 0;
   void ClearLookupCache() const {
+    detail::StructureChanged();
     for (auto& e : lookupCache_) e = {};
   }
 };

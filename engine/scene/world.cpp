@@ -619,9 +619,15 @@ void World::RunHook(int list, uint8_t flag, void (Behaviour::*hook)()) {
   // Started behaviours that have this hook; one found not to override it leaves the list.
   std::vector<BehaviourEntry>& v = hookLists_[list];
   const size_t n = v.size();  // behaviours added meanwhile wait for the next pass
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 24;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(v[i + kAhead].b);
+    if (i + kAhead < n) {
+      // The hook's object spans a few cache lines (flags after the object header, then its own fields).
+      const char* ahead = reinterpret_cast<const char*>(v[i + kAhead].b);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     Behaviour* b = v[i].b;
     // enabledCalled_: enabled on an active object (kept by the enable and disable transitions).
     if (!b || !b->enabledCalled_ || !b->enabled_ || !(b->hooks_ & flag)) continue;
