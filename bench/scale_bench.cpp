@@ -121,4 +121,4 @@ static void BM_BuildAndReset(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   Done();
 }
-BENCHMARK(BM_BuildAndReset)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_BuildAndReset)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroying_ = false;
+  size_t worldSlot_ = SIZE_MAX;  // place in the world's owner list
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

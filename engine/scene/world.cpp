@@ -56,9 +56,11 @@ World::~World() {
     if (r->root) r->root.destroy();
   routines_.clear();
   std::vector<GameObject*> all;
-  for (auto& [k, v] : objects_) all.push_back(k);
+  for (auto& o : objects_) all.push_back(o.get());
   for (GameObject* g : all) g->MarkDead();
+  auto owned = std::move(objects_);
   objects_.clear();
+  owned.clear();
   modules_.clear();
   if (CurrentRaw() == this) CurrentRaw() = nullptr;
 }
@@ -69,10 +71,10 @@ void World::Teardown() {
   for (GameObject* r : roots)
     if (r->alive()) DestroyNow(r);
   std::vector<GameObject*> rest;
-  for (auto& [k, v] : objects_)
-    if (!k->transform()->parent()) rest.push_back(k);
+  for (auto& o : objects_)
+    if (!o->transform()->parent()) rest.push_back(o.get());
   for (GameObject* r : rest)
-    if (objects_.count(r)) DestroyNow(r);
+    if (Owns(r)) DestroyNow(r);
 }
 
 // ---- scenes ----
@@ -109,7 +111,7 @@ void World::CloseScene(Scene* s) {
   if (!s || s == dontDestroy_) return;
   auto roots = s->roots_;
   for (GameObject* r : roots)
-    if (objects_.count(r)) DestroyNow(r);
+    if (Owns(r)) DestroyNow(r);
   s->loaded_ = false;
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
   std::unique_ptr<Scene> keep;
@@ -180,15 +182,30 @@ void World::ForModules(F&& f) {
 
 // ---- objects and behaviours ----
 
-void World::Register(GameObject* go) { objects_[go] = std::unique_ptr<GameObject>(go); }
-
-void World::Unregister(GameObject* go) {
-  auto it = objects_.find(go);
-  if (it != objects_.end()) {
-    it->second.release();
-    objects_.erase(it);
-  }
+void World::Register(GameObject* go) {
+  go->worldSlot_ = objects_.size();
+  objects_.emplace_back(go);
 }
+
+bool World::Owns(const GameObject* go) const {
+  return go->worldSlot_ < objects_.size() && objects_[go->worldSlot_].get() == go;
+}
+
+// Takes the object out of the owner list (swap with the last); the caller owns it then.
+std::unique_ptr<GameObject> World::TakeObject(GameObject* go) {
+  if (!Owns(go)) return nullptr;
+  size_t slot = go->worldSlot_;
+  std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+  }
+  objects_.pop_back();
+  go->worldSlot_ = SIZE_MAX;
+  return out;
+}
+
+void World::Unregister(GameObject* go) { TakeObject(go).release(); }
 
 void World::AddBehaviour(Behaviour* b) {
   if (b->registered_) return;
@@ -396,11 +413,7 @@ void World::DestroyObjectTree(GameObject* root) {
     g->MarkDead();
   }
   for (GameObject* g : all) {
-    auto it = objects_.find(g);
-    if (it != objects_.end()) {
-      retiredObjects_.push_back(std::move(it->second));
-      objects_.erase(it);
-    }
+    if (auto owned = TakeObject(g)) retiredObjects_.push_back(std::move(owned));
   }
 }
 

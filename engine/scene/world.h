@@ -226,7 +226,9 @@ class World {
   Scene* dontDestroy_ = nullptr;
   int nextSceneHandle_ = 1;
   // Objects are owned here; roots are found through their transforms.
-  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // each knows its slot
+  bool Owns(const GameObject* go) const;
+  std::unique_ptr<GameObject> TakeObject(GameObject* go);
 
  public:
   struct BehaviourEntry {
