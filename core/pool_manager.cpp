@@ -189,21 +189,24 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
 }
 
 void PoolManager::CallInitables(GameObject* obj, const PoolConfig& config, bool init) {
+  if (config.InitableComponents.empty()) return;
   for (const std::type_index& type : config.InitableComponents) {
-    // Collected first: a hook may add or remove components.
-    std::vector<Handle<Component>> matching;
+    // Collected first (on a stack shared with nested calls): a hook may add or remove components.
+    const size_t begin = initableStack_.size();
     for (const auto& c : obj->components())
-      if (std::type_index(typeid(*c)) == type) matching.emplace_back(c.get());
-    for (const auto& h : matching) {
-      Component* c = h.get();
+      if (engine::ComponentCast<IInitable>(c.get()) && std::type_index(typeid(*c)) == type)
+        initableStack_.emplace_back(c.get());
+    for (size_t i = begin; i < initableStack_.size(); ++i) {
+      Component* c = initableStack_[i].get();
       if (!c) continue;
-      auto* initable = dynamic_cast<IInitable*>(c);
+      auto* initable = engine::ComponentCast<IInitable>(c);
       if (!initable) continue;
       if (init)
         initable->Init();
       else
         initable->DeInit();
     }
+    initableStack_.resize(begin);
   }
 }
 
@@ -293,10 +296,16 @@ void PoolManager::ForgetInUse(InUseMap::iterator it) {
   auto cfg = poolConfigsByName.find(it->second.pool);
   if (cfg != poolConfigsByName.end()) --cfg->second.itemsInUse;
   itemsInUse.erase(it);
-  activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(),
-                                   [obj](const Handle<GameObject>& h) { return !h || h.get() == obj; }),
-                    activeItems.end());
-  debugItemsInUse.erase(obj);
+  // The newest takings are at the back; a destroyed object's entry is found with the other dead ones.
+  auto live = std::find_if(activeItems.rbegin(), activeItems.rend(),
+                           [obj](const Handle<GameObject>& h) { return h.get() == obj; });
+  if (obj && live != activeItems.rend())
+    activeItems.erase(std::next(live).base());
+  else
+    activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(),
+                                     [obj](const Handle<GameObject>& h) { return !h || h.get() == obj; }),
+                      activeItems.end());
+  if (!debugItemsInUse.empty()) debugItemsInUse.erase(obj);
   --ItemInUseCount;
 }
 

@@ -186,6 +186,7 @@ class PoolManager : public engine::Behaviour {
   std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
   uint64_t nextLease_ = 1;
   std::vector<const engine::GameObject*> returning_;  // objects whose return callbacks run now
+  std::vector<engine::Handle<engine::Component>> initableStack_;
 
   static engine::Handle<PoolManager> instance_;
 };

@@ -61,6 +61,8 @@ namespace engine::desktop::gl {
   X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                    \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                            \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                                        \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                      \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                          \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                          \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                    \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                          \

@@ -24,30 +24,39 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
+// Per-draw values (placement, normal matrix, tint, texture placement) are instance attributes,
+// so that every item of one mesh, texture and light setting is drawn by one instanced call.
 const char* kLitVertex = R"(#version 330 core
 in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUV;
 in vec4 aColor;
-uniform mat4 uModel;
+in mat4 aModel;
+in mat3 aNormalMat;
+in vec4 aTint;
+in vec4 aTexST;
 uniform mat4 uViewProj;
-uniform mat4 uNormalMat;
-uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vLocalUV;
 out vec4 vColor;
+flat out vec4 vTint;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(uNormalMat) * aNormal;
-  vUV = aUV * uTexST.xy + uTexST.zw;
+  vNormal = aNormalMat * aNormal;
+  vUV = aUV * aTexST.xy + aTexST.zw;
   vLocalUV = aUV;
   vColor = aColor;
+  vTint = aTint;
   gl_Position = uViewProj * w;
 }
 )";
+
+// Attribute places: the vertex's, then the instance's (a matrix takes one place per column).
+constexpr unsigned kModelAttr = 4, kNormalAttr = 8, kTintAttr = 11, kTexSTAttr = 12;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4;
 
 const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
@@ -55,7 +64,7 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec2 vLocalUV;
 in vec4 vColor;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform sampler2D uTex;
 uniform int uLit;
 uniform int uRound;
@@ -71,7 +80,7 @@ uniform vec4 uFogColor;
 uniform vec3 uFogParams;      // density, start, end
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUV) * uColor * vColor;
+  vec4 c = texture(uTex, vUV) * vTint * vColor;
   if (uRound != 0) {
     float d = length(vLocalUV * 2.0 - 1.0);
     c.a *= 1.0 - smoothstep(0.6, 1.0, d);
@@ -191,10 +200,12 @@ SceneRenderer::~SceneRenderer() { Release(); }
 
 bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
-  if (!lit_.Build(kLitVertex, kLitFragment, {"aPos", "aNormal", "aUV", "aColor"}, error)) return false;
+  if (!lit_.Build(kLitVertex, kLitFragment,
+                  {"aPos", "aNormal", "aUV", "aColor", "aModel", "", "", "", "aNormalMat", "", "", "aTint", "aTexST"},
+                  error))
+    return false;
   if (!ui_program_.Build(kUIVertex, kUIFragment, {"aPos", "aUV", "aColor"}, error)) return false;
-  u_ = {lit_.Uniform("uModel"),      lit_.Uniform("uViewProj"),    lit_.Uniform("uNormalMat"),
-        lit_.Uniform("uTexST"),      lit_.Uniform("uColor"),       lit_.Uniform("uTex"),
+  u_ = {lit_.Uniform("uViewProj"),    lit_.Uniform("uTex"),
         lit_.Uniform("uLit"),        lit_.Uniform("uRound"),       lit_.Uniform("uAmbient"),
         lit_.Uniform("uLightCount"), lit_.Uniform("uLightMask"),   lit_.Uniform("uLightPos"),
         lit_.Uniform("uLightColor"), lit_.Uniform("uLightSpot"),   lit_.Uniform("uCamPos"),
@@ -213,6 +224,8 @@ bool SceneRenderer::Init(std::string* error) {
   gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+
+  gl::GenBuffers(1, &instVbo_);
 
   gl::GenVertexArrays(1, &uiVao_);
   gl::GenBuffers(1, &uiVbo_);
@@ -238,6 +251,8 @@ void SceneRenderer::Release() {
   gl::DeleteVertexArrays(1, &dynVao_);
   gl::DeleteBuffers(1, &dynVbo_);
   gl::DeleteBuffers(1, &dynEbo_);
+  gl::DeleteBuffers(1, &instVbo_);
+  instVbo_ = 0;
   gl::DeleteVertexArrays(1, &uiVao_);
   gl::DeleteBuffers(1, &uiVbo_);
   dynVao_ = dynVbo_ = dynEbo_ = uiVao_ = uiVbo_ = 0;
@@ -324,11 +339,11 @@ void SceneRenderer::DrawCamera(Camera& camera, unsigned screenFbo, int screenW, 
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
-  for (const Item* it : opaque) DrawItem(*it);
+  DrawItems(opaque);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
-  for (const Item* it : blended) DrawItem(*it);
+  DrawItems(blended);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_SCISSOR_TEST);
@@ -614,24 +629,83 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& pts, float w0, float w
   }
 }
 
-void SceneRenderer::DrawItem(const Item& it) {
+namespace {
+// An item's instance values: model matrix and the normal matrix's upper 3 x 3 by columns, tint,
+// texture scale and offset.
+void PutInstance(float* out, const Matrix4x4& model, Color tint, Vector4 st) {
+  Matrix4x4 normal = model.inverse().transpose();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) *out++ = model.m[r][c];
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) *out++ = normal.m[r][c];
+  *out++ = tint.r, *out++ = tint.g, *out++ = tint.b, *out++ = tint.a;
+  *out++ = st.x, *out++ = st.y, *out++ = st.z, *out++ = st.w;
+}
+}  // namespace
+
+// Runs of items with the same mesh, texture and settings become one instanced draw; the order of
+// the items (and so of their pixels) is kept.
+void SceneRenderer::DrawItems(const std::vector<const Item*>& items) {
+  for (size_t i = 0; i < items.size();) {
+    const Item& first = *items[i];
+    if (!first.mesh) {
+      DrawItem(first);
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < items.size()) {
+      const Item& o = *items[end];
+      if (o.mesh != first.mesh || o.texture != first.texture || o.lit != first.lit || o.round != first.round ||
+          o.lightMask != first.lightMask)
+        break;
+      ++end;
+    }
+    instances_.resize((end - i) * kInstanceFloats);
+    for (size_t k = i; k < end; ++k)
+      PutInstance(instances_.data() + (k - i) * kInstanceFloats, items[k]->model, items[k]->color, items[k]->st);
+    SetItemState(first);
+    gl::BindVertexArray(first.mesh->vao);
+    gl::VertexAttrib4f(3, 1, 1, 1, 1);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+                   GL_STREAM_DRAW);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    auto attr = [&](unsigned loc, int size, int offsetFloats) {
+      gl::EnableVertexAttribArray(loc);
+      gl::VertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(offsetFloats) * sizeof(float)));
+      gl::VertexAttribDivisor(loc, 1);
+    };
+    for (unsigned c = 0; c < 4; ++c) attr(kModelAttr + c, 4, static_cast<int>(c) * 4);
+    for (unsigned c = 0; c < 3; ++c) attr(kNormalAttr + c, 3, 16 + static_cast<int>(c) * 3);
+    attr(kTintAttr, 4, 25);
+    attr(kTexSTAttr, 4, 29);
+    ++stats_.drawCalls;
+    gl::DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(end - i));
+    i = end;
+  }
+}
+
+void SceneRenderer::SetItemState(const Item& it) {
   gl::BindTexture(GL_TEXTURE_2D, it.texture ? it.texture : cache_.White());
-  gl::Uniform4fv(u_.color, 1, &it.color.r);
-  gl::Uniform4f(u_.texST, it.st.x, it.st.y, it.st.z, it.st.w);
   gl::Uniform1i(u_.lit, it.lit ? 1 : 0);
   gl::Uniform1i(u_.round, it.round ? 1 : 0);
   gl::Uniform1i(u_.lightMask, it.lightMask);
+}
+
+// An item made of world-space vertices: the instance values are constants.
+void SceneRenderer::DrawItem(const Item& it) {
+  SetItemState(it);
   ++stats_.drawCalls;
-  if (it.mesh) {
-    UploadMatrix(u_.model, it.model);
-    UploadMatrix(u_.normalMat, it.model.inverse().transpose());
-    gl::BindVertexArray(it.mesh->vao);
-    gl::VertexAttrib4f(3, 1, 1, 1, 1);
-    gl::DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    return;
-  }
-  UploadMatrix(u_.model, Matrix4x4::identity());
-  UploadMatrix(u_.normalMat, Matrix4x4::identity());
+  gl::BindVertexArray(dynVao_);
+  for (unsigned c = 0; c < 4; ++c)
+    gl::VertexAttrib4f(kModelAttr + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+  for (unsigned c = 0; c < 3; ++c)
+    gl::VertexAttrib3f(kNormalAttr + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
+  gl::VertexAttrib4f(kTintAttr, it.color.r, it.color.g, it.color.b, it.color.a);
+  gl::VertexAttrib4f(kTexSTAttr, it.st.x, it.st.y, it.st.z, it.st.w);
   DrawDynamic(it.verts, it.idx);
 }
 

@@ -67,7 +67,9 @@ class SceneRenderer {
   void DrawCamera(Camera& camera, unsigned screenFbo, int screenW, int screenH, std::vector<Item>& items);
   void Collect(Camera& camera, std::vector<Item>& items);
   void SetFrame(Camera& camera);
+  void DrawItems(const std::vector<const Item*>& items);
   void DrawItem(const Item& item);
+  void SetItemState(const Item& item);
   void DrawDynamic(const std::vector<Vertex>& verts, const std::vector<uint32_t>& indices);
   void AddRibbon(const std::vector<Vector3>& points, float startWidth, float endWidth, Color startColor,
                  Color endColor, bool loop, std::vector<Vertex>& verts, std::vector<uint32_t>& idx) const;
@@ -80,7 +82,7 @@ class SceneRenderer {
 
   ShaderProgram lit_, ui_program_;
   struct {
-    int model, viewProj, normalMat, texST, color, tex, lit, round, ambient, lightCount, lightMask, lightPos,
+    int viewProj, tex, lit, round, ambient, lightCount, lightMask, lightPos,
         lightColor, lightSpot, camPos, fogMode, fogColor, fogParams;
   } u_{};
   struct {
@@ -88,6 +90,8 @@ class SceneRenderer {
   } uu_{};
   unsigned dynVao_ = 0, dynVbo_ = 0, dynEbo_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
+  unsigned instVbo_ = 0;          // per-instance values of the current instanced draw
+  std::vector<float> instances_;
   GpuCache cache_;
   FontLibrary fonts_;
   RenderStats stats_;

@@ -44,7 +44,9 @@ bool ShaderProgram::Build(const char* vertex, const char* fragment, const std::v
   GLuint p = gl::CreateProgram();
   gl::AttachShader(p, vs);
   gl::AttachShader(p, fs);
-  for (size_t i = 0; i < attributes.size(); ++i) gl::BindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
+  // Entry i names the attribute at location i; an empty name leaves the place to a matrix before it.
+  for (size_t i = 0; i < attributes.size(); ++i)
+    if (*attributes[i]) gl::BindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
   gl::LinkProgram(p);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);

@@ -58,6 +58,7 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> object;  // own object: static collider or trigger
   btTransform bodyLocal = btTransform::getIdentity();  // pose in the body frame (body colliders)
   Matrix4x4 lastWorld;    // transform matrix at the last sync (own-object colliders)
+  uint64_t lastPose = 0;  // the transform's pose version at the last sync (own-object colliders)
   Vector3 lastRelPos;     // pose relative to the body's transform at the last build
   Quaternion lastRelRot;
   Vector3 builtScale;     // lossy scale the shape was built with

@@ -904,7 +904,21 @@ void PhysicsScene::PollTransforms() {
       dirty_ = true;
     }
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  const size_t count = colliders_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 16 < count) __builtin_prefetch(colliders_[i + 16].get());
+    if (i + 8 < count) {
+      const Collider* ahead = colliders_[i + 8]->collider;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+    }
+    if (i + 4 < count) {
+      const GameObject* go = colliders_[i + 4]->collider->gameObject();
+      __builtin_prefetch(go);
+      __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(go) + 128);
+      __builtin_prefetch(reinterpret_cast<const char*>(go->transform()) + 192);
+    }
     ColliderRec* r = colliders_[i].get();
     Collider* c = r->collider;
     GameObject* go = c->gameObject();
@@ -930,7 +944,11 @@ void PhysicsScene::PollTransforms() {
         dirty_ = true;
       }
     } else if (r->inWorld) {
-      const Matrix4x4& m = c->transform()->localToWorldMatrix();
+      // A transform whose pose version is unchanged has not moved (the common static case).
+      const Transform* ct = c->transform();
+      if (ct->poseVersion() == r->lastPose) continue;
+      r->lastPose = ct->poseVersion();
+      const Matrix4x4& m = ct->localToWorldMatrix();
       if (std::memcmp(&m, &r->lastWorld, sizeof(Matrix4x4)) == 0) continue;
       r->lastWorld = m;
       if (ResolveBody(c)) {
@@ -1000,7 +1018,10 @@ void PhysicsScene::Step(float dt) {
     if (b->body) b->preVelocity = b->body->getLinearVelocity();
   StepSpringJoints(dt);
   StepWheels(dt);
-  world_->stepSimulation(dt, 0, dt);
+  // Pairs need a body on one side: with none in the world the step has nothing to do, and
+  // Bullet's per-step passes over every static collider are skipped.
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->inWorld; }))
+    world_->stepSimulation(dt, 0, dt);
   WriteBack();
   CheckJointBreaks(dt);
   GatherAndDeliverContacts();

@@ -50,6 +50,7 @@ void Mesh::set_uv(std::vector<Vector2> uv) {
 }
 
 void Mesh::RecalculateBounds() {
+  detail::StructureChanged();
   if (vertices_.empty()) {
     bounds_ = Bounds();
     return;
@@ -76,6 +77,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+  detail::StructureChanged();
   vertices_.clear();
   triangles_.clear();
   normals_.clear();

@@ -30,7 +30,10 @@ class Mesh : public Object {
   void set_uv(std::vector<Vector2> uv);
 
   const Bounds& bounds() const { return bounds_; }
-  void set_bounds(const Bounds& b) { bounds_ = b; }
+  void set_bounds(const Bounds& b) {
+    bounds_ = b;
+    detail::StructureChanged();
+  }
   void RecalculateBounds();
   // Smooth normals: the area-weighted face normals around each vertex.
   void RecalculateNormals();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -69,8 +70,30 @@ void RenderModule::AddCamera(Camera* c) { AddOnce(cameras_, c); }
 void RenderModule::RemoveCamera(Camera* c) { Remove(cameras_, c); }
 void RenderModule::AddLight(Light* l) { AddOnce(lights_, l); }
 void RenderModule::RemoveLight(Light* l) { Remove(lights_, l); }
-void RenderModule::AddRenderer(Renderer* r) { AddOnce(renderers_, r); }
-void RenderModule::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
+void RenderModule::AddRenderer(Renderer* r) {
+  if (r->registrySlot_ >= 0) return;
+  if (holes_ > renderers_.size() / 2) CompactRenderers();
+  r->registrySlot_ = static_cast<int64_t>(renderers_.size());
+  renderers_.push_back(r);
+}
+
+void RenderModule::RemoveRenderer(Renderer* r) {
+  if (r->registrySlot_ < 0) return;
+  renderers_[static_cast<size_t>(r->registrySlot_)] = nullptr;
+  r->registrySlot_ = -1;
+  ++holes_;
+}
+
+void RenderModule::CompactRenderers() const {
+  size_t out = 0;
+  for (Renderer* r : renderers_)
+    if (r) {
+      r->registrySlot_ = static_cast<int64_t>(out);
+      renderers_[out++] = r;
+    }
+  renderers_.resize(out);
+  holes_ = 0;
+}
 
 void RenderModule::OnLateFrame() {
   double now = Time::time();
@@ -81,19 +104,67 @@ void RenderModule::OnLateFrame() {
       cams.push_back(c);
       planes.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
     }
-  for (Renderer* r : renderers_) {
-    if (auto* t = dynamic_cast<TrailRenderer*>(r)) t->Record(now);
+  // What the cameras see with: while it stays the same, a renderer whose box, layer and state
+  // are unchanged keeps its last answer.
+  std::vector<float>& view = viewScratch_;
+  view.clear();
+  for (size_t i = 0; i < cams.size(); ++i) {
+    for (const Plane& p : planes[i]) view.insert(view.end(), {p.normal().x, p.normal().y, p.normal().z, p.distance()});
+    Vector3 at = cams[i]->transform()->position();
+    view.insert(view.end(), {at.x, at.y, at.z, static_cast<float>(cams[i]->cullingMask)});
+    view.insert(view.end(), cams[i]->layerCullDistances.begin(), cams[i]->layerCullDistances.end());
+  }
+  if (view.size() != lastView_.size() ||
+      (!view.empty() && std::memcmp(view.data(), lastView_.data(), view.size() * sizeof(float)) != 0)) {
+    lastView_.swap(view);
+    ++viewEpoch_;
+  }
+  const std::vector<Renderer*>& list = renderers();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Staged look-ahead: the renderers a little ahead, then their objects and transforms.
+    if (i + 16 < n) {
+      const char* ahead = reinterpret_cast<const char*>(list[i + 16]);
+      if (ahead)
+        for (size_t off = 0; off < sizeof(MeshRenderer); off += 64) __builtin_prefetch(ahead + off);
+    }
+    if (i + 8 < n)
+      if (Renderer* ahead = list[i + 8]) {
+        const GameObject* go = ahead->gameObject();
+        __builtin_prefetch(go);
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + 128);
+      }
+    if (i + 4 < n)
+      if (Renderer* ahead = list[i + 4]) {
+        const char* t = reinterpret_cast<const char*>(ahead->gameObject()->transform());
+        for (size_t off = 0; off < sizeof(Transform); off += 64) __builtin_prefetch(t + off);
+      }
+    Renderer* r = list[i];
+    if (!r) continue;  // removed meanwhile
+    if (r->isTrail_) static_cast<TrailRenderer*>(r)->Record(now);
     bool seen = false;
     if (r->isActiveAndEnabled()) {
       Bounds b = r->bounds();
-      int layerBit = 1 << (r->gameObject()->layer() & 31);
-      for (size_t i = 0; i < cams.size() && !seen; ++i) {
-        if (!(cams[i]->cullingMask & layerBit)) continue;
-        if (!GeometryUtility::TestPlanesAABB(planes[i], b)) continue;
-        float cull = cams[i]->layerCullDistances[r->gameObject()->layer() & 31];
-        if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[i]->transform()->position())) > cull) continue;
-        seen = true;
+      int layer = r->gameObject()->layer() & 31;
+      if (r->cullEpoch_ == viewEpoch_ && r->cullLayer_ == layer && std::memcmp(&b, &r->cullBounds_, sizeof(Bounds)) == 0) {
+        seen = r->cullSeen_;
+      } else {
+        int layerBit = 1 << layer;
+        for (size_t k = 0; k < cams.size() && !seen; ++k) {
+          if (!(cams[k]->cullingMask & layerBit)) continue;
+          if (!GeometryUtility::TestPlanesAABB(planes[k], b)) continue;
+          float cull = cams[k]->layerCullDistances[layer];
+          if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[k]->transform()->position())) > cull) continue;
+          seen = true;
+        }
+        r->cullEpoch_ = viewEpoch_;
+        r->cullLayer_ = layer;
+        r->cullBounds_ = b;
+        r->cullSeen_ = seen;
       }
+    } else {
+      r->cullEpoch_ = 0;
     }
     r->visible_ = seen;
   }

@@ -44,9 +44,14 @@ class RenderModule final : public WorldModule {
   void AddLight(Light* l);
   void RemoveLight(Light* l);
   const std::vector<Light*>& lights() const { return lights_; }
+  // Renderers keep their place in the list, so adding and removing one costs the same at any
+  // count; the list keeps the order in which they were added.
   void AddRenderer(Renderer* r);
   void RemoveRenderer(Renderer* r);
-  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<Renderer*>& renderers() const {
+    if (holes_) CompactRenderers();
+    return renderers_;
+  }
 
   struct Fog {
     bool on = false;
@@ -69,7 +74,11 @@ class RenderModule final : public WorldModule {
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
-  std::vector<Renderer*> renderers_;
+  void CompactRenderers() const;
+  mutable std::vector<Renderer*> renderers_;  // null where one was removed, until compacted
+  mutable size_t holes_ = 0;
+  std::vector<float> lastView_, viewScratch_;
+  uint64_t viewEpoch_ = 1;  // changes whenever what the cameras see with changes
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/render/render_module.h"
@@ -20,7 +21,8 @@ Renderer::Renderer(const Renderer& o)
       sortingOrder(o.sortingOrder),
       materials_(o.materials_),
       own_(o.materials_.size(), false),
-      block_(o.block_) {}
+      block_(o.block_),
+      isTrail_(o.isTrail_) {}
 
 Renderer::~Renderer() = default;
 
@@ -104,14 +106,29 @@ Mesh* MeshFilter::mesh() {
   if (m) copy->set_name(m->name() + " Instance");
   mesh_ = copy;
   own_ = true;
+  detail::StructureChanged();
   return copy;
 }
 
 Bounds MeshRenderer::bounds() const {
+  // Nothing that the box depends on changed: no object died, no component list, mesh binding or
+  // mesh box changed, and the transform kept its pose.
+  if (cachedStructure_ == detail::structureVersion && cachedMesh_ &&
+      gameObject()->transform()->poseVersion() == cachedPose_)
+    return cached_;
   const MeshFilter* f = GetComponent<MeshFilter>();
   const Mesh* m = f ? f->sharedMesh() : nullptr;
-  if (!m) return Bounds(transform()->position(), Vector3::zero());
-  return LocalToWorld(m->bounds(), transform());
+  const Transform* t = transform();
+  if (!m) return Bounds(t->position(), Vector3::zero());
+  const Bounds& local = m->bounds();
+  if (m != cachedMesh_ || t->poseVersion() != cachedPose_ || std::memcmp(&local, &cachedLocal_, sizeof(Bounds)) != 0) {
+    cached_ = LocalToWorld(local, t);
+    cachedLocal_ = local;
+    cachedMesh_ = m;
+    cachedPose_ = t->poseVersion();
+  }
+  cachedStructure_ = detail::structureVersion;
+  return cached_;
 }
 
 Bounds SkinnedMeshRenderer::localBounds() const {

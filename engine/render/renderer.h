@@ -2,6 +2,7 @@
 // Renderers: what draws an object (mesh, skinned mesh, sprite, line, trail) with which materials.
 // Headless they keep their state and their world bounds, and learn each frame whether a camera
 // sees them; the desktop front end draws them.
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/enum_names.h"
@@ -66,6 +67,15 @@ class Renderer : public Behaviour {
   std::vector<bool> own_;  // materials_[i] is this renderer's own instance
   MaterialPropertyBlock block_;
   bool visible_ = false;
+  int64_t registrySlot_ = -1;  // place in the render module's list
+  // The last culling answer and what it was worked out from (epoch 0: none).
+  uint64_t cullEpoch_ = 0;
+  Bounds cullBounds_;
+  int cullLayer_ = 0;
+  bool cullSeen_ = false;
+
+ protected:
+  bool isTrail_ = false;
 };
 
 // Holds the mesh a mesh renderer draws.
@@ -78,12 +88,14 @@ class MeshFilter : public Component {
   void set_sharedMesh(Mesh* m) {
     mesh_ = m;
     own_ = false;
+    detail::StructureChanged();
   }
   // This filter's own copy of the mesh, made on first use; setting one makes it the own copy.
   Mesh* mesh();
   void set_mesh(Mesh* m) {
     mesh_ = m;
     own_ = true;
+    detail::StructureChanged();
   }
 
  private:
@@ -94,7 +106,17 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   static void Bind();
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& o) : Renderer(o) {}
+  // Kept until the object moves or the mesh or its box changes.
   Bounds bounds() const override;
+
+ private:
+  mutable Bounds cached_;
+  mutable Bounds cachedLocal_;
+  mutable const Mesh* cachedMesh_ = nullptr;
+  mutable uint64_t cachedPose_ = 0;
+  mutable uint64_t cachedStructure_ = 0;
 };
 
 class SkinnedMeshRenderer : public Renderer {
@@ -159,6 +181,7 @@ class LineRenderer : public Renderer {
 class TrailRenderer : public Renderer {
  public:
   static void Bind();
+  TrailRenderer() { isTrail_ = true; }
   float time = 5.0f;
   float minVertexDistance = 0.1f;
   bool emitting = true;

@@ -36,7 +36,42 @@ void Component::SendMessage(std::string_view method, const std::any& arg) const 
   if (gameObject_) gameObject_->SendMessage(method, arg);
 }
 
-Behaviour::Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+Behaviour::Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) { isBehaviour_ = true; }
+
+namespace detail {
+namespace {
+struct CastTables {
+  std::mutex mu;
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types;
+  int slots = 0;
+};
+CastTables& Casts() {
+  static CastTables t;
+  return t;
+}
+}  // namespace
+
+int NewCastSlot() {
+  auto& t = Casts();
+  std::lock_guard<std::mutex> lock(t.mu);
+  return t.slots++;
+}
+
+ComponentType* FindComponentType(const std::type_info& type) {
+  auto& t = Casts();
+  std::lock_guard<std::mutex> lock(t.mu);
+  auto& p = t.types[std::type_index(type)];
+  if (!p) p = std::make_unique<ComponentType>();
+  return p.get();
+}
+
+void RememberCast(ComponentType& type, int slot, std::ptrdiff_t offset, bool is) {
+  auto& t = Casts();
+  std::lock_guard<std::mutex> lock(t.mu);
+  if (type.casts.size() <= static_cast<size_t>(slot)) type.casts.resize(static_cast<size_t>(t.slots));
+  type.casts[static_cast<size_t>(slot)] = {offset, true, is};
+}
+}  // namespace detail
 
 Behaviour::~Behaviour() = default;
 

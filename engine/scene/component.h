@@ -1,5 +1,8 @@
 #pragma once
 #include <any>
+#include <cstddef>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <cstdint>
 #include <functional>
@@ -22,7 +25,26 @@ class Routine;
 class Instantiator;
 namespace detail {
 void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));
+
+// What a component of one exact type converts to: each queried type gets a slot, answered once
+// per component type (by dynamic_cast) and then read from the table.
+struct ComponentType {
+  struct Cast {
+    std::ptrdiff_t offset = 0;  // of the target within the object, from its Component part
+    bool known = false;
+    bool is = false;
+  };
+  std::vector<Cast> casts;
+};
+int NewCastSlot();
+ComponentType* FindComponentType(const std::type_info& t);
+void RememberCast(ComponentType& t, int slot, std::ptrdiff_t offset, bool is);
+template <typename T>
+int CastSlot() {
+  static const int slot = NewCastSlot();
+  return slot;
 }
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -55,16 +77,43 @@ class Component : public Object {
   friend class World;
   friend class Instantiator;
   friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
+  template <typename T>
+  friend T* ComponentCast(Component* c);
+  friend class Behaviour;
   GameObject* gameObject_ = nullptr;
   Component* (*cloner_)(const Component&) = nullptr;
+  mutable detail::ComponentType* type_ = nullptr;  // found on first query
   bool awoken_ = false;
+  bool isBehaviour_ = false;
 };
+
+// dynamic_cast<T*>(c) for components, without walking the type hierarchy after the first answer.
+template <typename T>
+T* ComponentCast(Component* c) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, Component>) {
+    return c;
+  } else if constexpr (std::is_same_v<U, Behaviour>) {
+    return c && c->isBehaviour_ ? reinterpret_cast<T*>(c) : nullptr;
+  } else {
+    if (!c) return nullptr;
+    if (!c->type_) c->type_ = detail::FindComponentType(typeid(*c));
+    detail::ComponentType& t = *c->type_;
+    const size_t slot = static_cast<size_t>(detail::CastSlot<U>());
+    if (slot < t.casts.size() && t.casts[slot].known)
+      return t.casts[slot].is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + t.casts[slot].offset) : nullptr;
+    T* r = dynamic_cast<T*>(c);
+    detail::RememberCast(t, static_cast<int>(slot),
+                         r ? reinterpret_cast<const char*>(r) - reinterpret_cast<const char*>(c) : 0, r != nullptr);
+    return r;
+  }
+}
 
 // A component with hooks and an enabled flag. Hooks that a subclass does not override cost
 // nothing after their first call.
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   Behaviour(const Behaviour& o);
   ~Behaviour() override;
 
@@ -125,6 +174,10 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool registered_ = false;     // in the world's behaviour list
+  bool merged_ = false;         // moved from the world's pending list into its sorted list
+  uint8_t startQueue_ = 0;      // waiting for Start: 1 in the world's queue, 2 in the running batch
+  uint32_t startSlot_ = 0;      // index in that queue
+  uint32_t pendingSlot_ = 0;    // index in the world's pending list while not merged
   int order_ = 0;
   uint64_t seq_ = 0;
 };

@@ -81,13 +81,13 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
   components_.push_back(std::move(c));
   ClearLookupCache();
   World& w = World::Current();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* b = ComponentCast<Behaviour>(raw)) {
     b->order_ = ExecutionOrder::Get(typeid(*b));
     if (!template_) w.AddBehaviour(b);
   }
   if (!template_ && activeInHierarchy_) {
     raw->awoken_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = ComponentCast<Behaviour>(raw)) {
       World::Guard(b, [&] { b->Awake(); });
       if (b->alive() && b->enabled_ && activeInHierarchy_) w.EnableBehaviour(b);
     }
@@ -101,6 +101,37 @@ void GameObject::SetActive(bool active) {
   UpdateActiveInHierarchy();
 }
 
+namespace {
+// Snapshots of component and child lists, kept on one stack so that nested activations (hooks
+// that activate other objects) reuse the same memory instead of allocating.
+template <typename T>
+struct Snapshot {
+  explicit Snapshot(std::vector<T*>& stack) : stack_(stack), begin_(stack.size()) {}
+  ~Snapshot() { stack_.resize(begin_); }
+  size_t size() const { return stack_.size() - begin_; }
+  T* operator[](size_t i) const { return stack_[begin_ + i]; }
+  std::vector<T*>& stack_;
+  size_t begin_;
+};
+std::vector<Component*>& ComponentStack() {
+  static std::vector<Component*> s;
+  return s;
+}
+std::vector<Transform*>& ChildStack() {
+  static std::vector<Transform*> s;
+  return s;
+}
+}  // namespace
+
+void GameObject::UpdateChildrenActive() {
+  Transform* t = transform_;
+  if (t->children().empty()) return;
+  Snapshot<Transform> kids(ChildStack());
+  kids.stack_.insert(kids.stack_.end(), t->children().begin(), t->children().end());
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i]->alive()) kids[i]->gameObject()->UpdateActiveInHierarchy();
+}
+
 // Recomputes activity for this subtree, running wake/enable (parents first) or disable hooks.
 void GameObject::UpdateActiveInHierarchy() {
   Transform* p = transform_->parent();
@@ -109,39 +140,44 @@ void GameObject::UpdateActiveInHierarchy() {
   if (now == activeInHierarchy_) {
     if (!now) return;
     // Still active: children may need an update after a re-parent.
-    for (Transform* c : std::vector<Transform*>(transform_->children()))
-      if (c->alive()) c->gameObject()->UpdateActiveInHierarchy();
+    UpdateChildrenActive();
     return;
   }
   activeInHierarchy_ = now;
   World& w = World::Current();
+  // Only behaviours have hooks; the others are woken without a call.
+  Snapshot<Component> comps(ComponentStack());
+  for (auto& c : components_) {
+    if (!c->isBehaviour_) {
+      if (now) c->awoken_ = true;
+      continue;
+    }
+    comps.stack_.push_back(c.get());
+  }
   if (now) {
-    // Wake every not-yet-woken component, then enable.
-    std::vector<Component*> comps;
-    for (auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Wake every not-yet-woken behaviour, then enable.
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i];
       if (!activeInHierarchy_) break;
       if (!c->alive()) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) World::Guard(b, [&] { b->Awake(); });
+        auto* b = static_cast<Behaviour*>(c);
+        World::Guard(b, [&] { b->Awake(); });
       }
     }
-    for (Component* c : comps) {
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i];
       if (!activeInHierarchy_) break;
       if (!c->alive()) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c))
-        if (b->enabled_) w.EnableBehaviour(b);
+      auto* b = static_cast<Behaviour*>(c);
+      if (b->enabled_) w.EnableBehaviour(b);
     }
   } else {
-    std::vector<Component*> comps;
-    for (auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps)
-      if (c->alive())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) w.DisableBehaviour(b);
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (comps[i]->alive()) w.DisableBehaviour(static_cast<Behaviour*>(comps[i]));
   }
-  for (Transform* c : std::vector<Transform*>(transform_->children()))
-    if (c->alive()) c->gameObject()->UpdateActiveInHierarchy();
+  UpdateChildrenActive();
 }
 
 void GameObject::SendMessage(std::string_view method, const std::any& arg) const {
@@ -149,7 +185,7 @@ void GameObject::SendMessage(std::string_view method, const std::any& arg) const
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!c->alive()) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    if (auto* b = ComponentCast<Behaviour>(c); b && !b->enabled()) continue;
     c->InvokeMethod(method, arg);
   }
 }
@@ -265,7 +301,7 @@ GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, b
     g->template_ = asTemplate;
     g->scene_ = asTemplate ? nullptr : scene;
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = ComponentCast<Behaviour>(c.get())) {
         b->order_ = ExecutionOrder::Get(typeid(*b));
         if (!asTemplate) w.AddBehaviour(b);
       }
@@ -308,7 +344,7 @@ void Instantiator::Adopt(const std::vector<GameObject*>& roots, Scene& scene) {
       g->template_ = false;
       g->scene_ = &scene;
       for (auto& c : g->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = ComponentCast<Behaviour>(c.get())) {
           b->order_ = ExecutionOrder::Get(typeid(*b));
           w.AddBehaviour(b);
         }

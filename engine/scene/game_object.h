@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,7 @@ class GameObject final : public Object {
   }
   Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
+  void UpdateChildrenActive();
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -99,6 +101,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroying_ = false;
+  size_t worldSlot_ = SIZE_MAX;  // place in the world's owner list
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
@@ -111,6 +114,7 @@ class GameObject final : public Object {
   mutable LookupEntry lookupCache_[kLookupCacheSize];
   mutable int lookupNext_ = 0;
   void ClearLookupCache() const {
+    detail::StructureChanged();
     for (auto& e : lookupCache_) e = {};
   }
 };
@@ -194,7 +198,7 @@ T* GameObject::GetComponent() const {
     if (e.type == key) return static_cast<T*>(e.found);
   T* found = nullptr;
   for (auto& c : components_)
-    if ((found = dynamic_cast<T*>(c.get()))) break;
+    if ((found = ComponentCast<T>(c.get()))) break;
   lookupCache_[lookupNext_] = {key, found};
   lookupNext_ = (lookupNext_ + 1) % kLookupCacheSize;
   return found;
@@ -204,7 +208,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 

@@ -10,7 +10,7 @@ template <typename T, typename F>
 bool VisitDepthFirst(const GameObject* go, bool includeInactive, F&& f) {
   if (!includeInactive && !go->activeInHierarchy()) return true;
   for (auto& c : go->components())
-    if (T* t = dynamic_cast<T*>(c.get()))
+    if (T* t = ComponentCast<T>(c.get()))
       if (!f(t)) return false;
   for (Transform* ch : go->transform()->children())
     if (!VisitDepthFirst<T>(ch->gameObject(), includeInactive, f)) return false;

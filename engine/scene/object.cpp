@@ -42,6 +42,7 @@ Object::Object(const Object& other)
 Object::~Object() { MarkDead(); }
 
 void Object::MarkDead() {
+  detail::StructureChanged();
   life_->alive = false;
   life_->object = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in the world (scene objects, components, data assets), and the
 // weak handles through which game code refers to them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,10 @@ class HandleBase;
 void RegisterCopiedHandle(HandleBase* h);
 void UnregisterCopiedHandle(HandleBase* h);
 bool CloneSessionActive();
+// Bumped whenever an object dies, a component list changes or a mesh binding or box changes:
+// caches of derived values (renderer bounds) stay valid while it and their inputs are unchanged.
+inline uint64_t structureVersion = 1;
+inline void StructureChanged() { ++structureVersion; }
 }  // namespace detail
 
 class Object {

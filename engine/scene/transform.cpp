@@ -15,6 +15,7 @@ Transform::~Transform() = default;
 void Transform::Invalidate() {
   hasChanged = true;
   dirty_ = true;
+  poseVersion_ = NextPoseVersion();
   for (Transform* c : children_) c->Invalidate();
   OnPoseChanged();
 }
@@ -170,7 +171,9 @@ void Transform::AttachChild(Transform* c, int index) {
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& v = parent_->children_;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  // Searched from the back: the last child is the one most often taken away (pools, stacks).
+  auto it = std::find(v.rbegin(), v.rend(), this);
+  if (it != v.rend()) v.erase(std::next(it).base());
   parent_ = nullptr;
 }
 
@@ -186,7 +189,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Scene* oldScene = go->scene();
   if (wasRoot && oldScene) {
     auto& r = oldScene->roots_;
-    r.erase(std::remove(r.begin(), r.end(), go), r.end());
+    auto it = std::find(r.rbegin(), r.rend(), go);
+    if (it != r.rend()) r.erase(std::next(it).base());
   }
   if (p) {
     p->AttachChild(this, -1);

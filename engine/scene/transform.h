@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,9 @@ class Transform : public Component {
 
   // Set whenever the pose changes; cleared by the user.
   bool hasChanged = false;
+  // Changes whenever the world pose may have changed (own, a parent's, or the parent itself);
+  // never the same for two different transforms' states, so caches can key on it.
+  uint64_t poseVersion() const { return poseVersion_; }
 
  protected:
   // Called after the local pose or the parent changed (for rectangle transforms and bodies).
@@ -107,6 +111,11 @@ class Transform : public Component {
   mutable Matrix4x4 world_ = Matrix4x4::identity();
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
+  uint64_t poseVersion_ = NextPoseVersion();
+  static uint64_t NextPoseVersion() {
+    static uint64_t next = 0;
+    return ++next;
+  }
 };
 
 }  // namespace engine

@@ -56,9 +56,11 @@ World::~World() {
     if (r->root) r->root.destroy();
   routines_.clear();
   std::vector<GameObject*> all;
-  for (auto& [k, v] : objects_) all.push_back(k);
+  for (auto& o : objects_) all.push_back(o.get());
   for (GameObject* g : all) g->MarkDead();
+  auto owned = std::move(objects_);
   objects_.clear();
+  owned.clear();
   modules_.clear();
   if (CurrentRaw() == this) CurrentRaw() = nullptr;
 }
@@ -69,10 +71,10 @@ void World::Teardown() {
   for (GameObject* r : roots)
     if (r->alive()) DestroyNow(r);
   std::vector<GameObject*> rest;
-  for (auto& [k, v] : objects_)
-    if (!k->transform()->parent()) rest.push_back(k);
+  for (auto& o : objects_)
+    if (!o->transform()->parent()) rest.push_back(o.get());
   for (GameObject* r : rest)
-    if (objects_.count(r)) DestroyNow(r);
+    if (Owns(r)) DestroyNow(r);
 }
 
 // ---- scenes ----
@@ -109,7 +111,7 @@ void World::CloseScene(Scene* s) {
   if (!s || s == dontDestroy_) return;
   auto roots = s->roots_;
   for (GameObject* r : roots)
-    if (objects_.count(r)) DestroyNow(r);
+    if (Owns(r)) DestroyNow(r);
   s->loaded_ = false;
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
   std::unique_ptr<Scene> keep;
@@ -131,7 +133,8 @@ void World::MoveToScene(GameObject* root, Scene* s) {
   if (!root || root->transform()->parent() || root->isTemplate() || root->scene() == s) return;
   if (Scene* old = root->scene()) {
     auto& r = old->roots_;
-    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    auto it = std::find(r.begin(), r.end(), root);
+    if (it != r.end()) r.erase(it);
   }
   std::vector<Transform*> stack{root->transform()};
   while (!stack.empty()) {
@@ -149,7 +152,7 @@ void World::CollectRoots(std::vector<GameObject*>& out) const {
   out.insert(out.end(), dontDestroy_->roots_.begin(), dontDestroy_->roots_.end());
 }
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
+std::vector<GameObject*> Scene::GetRootGameObjects() const { return {roots_.begin(), roots_.end()}; }
 int Scene::rootCount() const { return static_cast<int>(roots_.size()); }
 
 // ---- modules ----
@@ -164,74 +167,149 @@ void World::AddModule(std::type_index t, std::unique_ptr<WorldModule> m) {
 
 template <typename F>
 void World::ForModules(F&& f) {
+  // A snapshot: a module made meanwhile joins at the next call.
+  constexpr size_t kInline = 32;
+  const size_t n = moduleOrder_.size();
+  if (n <= kInline) {
+    WorldModule* snapshot[kInline];
+    std::copy(moduleOrder_.begin(), moduleOrder_.end(), snapshot);
+    for (size_t i = 0; i < n; ++i) Guard(nullptr, [&] { f(*snapshot[i]); });
+    return;
+  }
   auto snapshot = moduleOrder_;
   for (WorldModule* m : snapshot) Guard(nullptr, [&] { f(*m); });
 }
 
 // ---- objects and behaviours ----
 
-void World::Register(GameObject* go) { objects_[go] = std::unique_ptr<GameObject>(go); }
-
-void World::Unregister(GameObject* go) {
-  auto it = objects_.find(go);
-  if (it != objects_.end()) {
-    it->second.release();
-    objects_.erase(it);
-  }
+void World::Register(GameObject* go) {
+  go->worldSlot_ = objects_.size();
+  objects_.emplace_back(go);
 }
+
+bool World::Owns(const GameObject* go) const {
+  return go->worldSlot_ < objects_.size() && objects_[go->worldSlot_].get() == go;
+}
+
+// Takes the object out of the owner list (swap with the last); the caller owns it then.
+std::unique_ptr<GameObject> World::TakeObject(GameObject* go) {
+  if (!Owns(go)) return nullptr;
+  size_t slot = go->worldSlot_;
+  std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+  }
+  objects_.pop_back();
+  go->worldSlot_ = SIZE_MAX;
+  return out;
+}
+
+void World::Unregister(GameObject* go) { TakeObject(go).release(); }
 
 void World::AddBehaviour(Behaviour* b) {
   if (b->registered_) return;
   b->registered_ = true;
   b->seq_ = nextSeq_++;
+  b->merged_ = false;
+  b->pendingSlot_ = static_cast<uint32_t>(pendingBehaviours_.size());
   pendingBehaviours_.push_back(b);
 }
+
+namespace {
+using Key = std::pair<int, uint64_t>;
+template <typename E>
+E* FindEntry(std::vector<E>& v, Key k, const Behaviour* b) {
+  auto it = std::lower_bound(v.begin(), v.end(), k, [](const E& e, const Key& x) { return Key(e.order, e.seq) < x; });
+  return it != v.end() && it->b == b ? &*it : nullptr;
+}
+}  // namespace
 
 void World::RemoveBehaviour(Behaviour* b) {
   if (!b->registered_) return;
   b->registered_ = false;
-  auto p = std::find(pendingBehaviours_.begin(), pendingBehaviours_.end(), b);
-  if (p != pendingBehaviours_.end()) {
-    pendingBehaviours_.erase(p);
-  } else {
-    auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), std::make_pair(b->order_, b->seq_),
-                               [](const BehaviourEntry& e, const std::pair<int, uint64_t>& k) {
-                                 return std::make_pair(e.order, e.seq) < k;
-                               });
-    if (it != behaviours_.end() && it->b == b) {
-      it->b = nullptr;
-      behavioursDirty_ = true;
-    }
+  if (!b->merged_) {
+    if (b->pendingSlot_ < pendingBehaviours_.size() && pendingBehaviours_[b->pendingSlot_] == b)
+      pendingBehaviours_[b->pendingSlot_] = nullptr;
+  } else if (BehaviourEntry* e = FindEntry(behaviours_, Key(b->order_, b->seq_), b)) {
+    e->b = nullptr;
+    behavioursDirty_ = true;
   }
-  unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), b), unstarted_.end());
-  std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
+  if (b->started_) {
+    for (auto& list : hookLists_)
+      if (BehaviourEntry* e = FindEntry(list, Key(b->order_, b->seq_), b)) {
+        e->b = nullptr;
+        behavioursDirty_ = true;
+      }
+    std::replace(startedPending_.begin(), startedPending_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  if (b->startQueue_ == 1 && unstarted_[b->startSlot_] == b) unstarted_[b->startSlot_] = nullptr;
+  if (b->startQueue_ == 2 && startBatch_[b->startSlot_] == b) startBatch_[b->startSlot_] = nullptr;
+  b->startQueue_ = 0;
 }
+
+namespace {
+bool EntryLess(const World::BehaviourEntry& a, const World::BehaviourEntry& x) {
+  return std::make_pair(a.order, a.seq) < std::make_pair(x.order, x.seq);
+}
+// Merges sorted entries into a sorted list.
+void MergeInto(std::vector<World::BehaviourEntry>& list, const std::vector<World::BehaviourEntry>& add) {
+  if (add.empty()) return;
+  if (list.empty() || EntryLess(list.back(), add.front())) {
+    list.insert(list.end(), add.begin(), add.end());
+    return;
+  }
+  size_t mid = list.size();
+  list.insert(list.end(), add.begin(), add.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), EntryLess);
+}
+}  // namespace
 
 void World::MergePendingBehaviours() {
   if (iterating_ > 0) return;
   CompactBehaviours();
-  if (pendingBehaviours_.empty()) return;
-  for (Behaviour* b : pendingBehaviours_) {
-    BehaviourEntry e{b->order_, b->seq_, b};
-    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), e, [](const BehaviourEntry& a, const BehaviourEntry& x) {
-      return std::make_pair(a.order, a.seq) < std::make_pair(x.order, x.seq);
-    });
-    behaviours_.insert(it, e);
+  if (!pendingBehaviours_.empty()) {
+    std::vector<BehaviourEntry>& add = mergeScratch_;
+    add.clear();
+    for (Behaviour* b : pendingBehaviours_)
+      if (b) {
+        b->merged_ = true;
+        add.push_back({b->order_, b->seq_, b});
+      }
+    std::stable_sort(add.begin(), add.end(), EntryLess);
+    MergeInto(behaviours_, add);
+    pendingBehaviours_.clear();
   }
-  pendingBehaviours_.clear();
+  if (!startedPending_.empty()) {
+    const uint8_t flags[kHookLists] = {Behaviour::kUpdate, Behaviour::kFixedUpdate, Behaviour::kLateUpdate};
+    std::vector<BehaviourEntry>& add = mergeScratch_;
+    for (int k = 0; k < kHookLists; ++k) {
+      add.clear();
+      for (Behaviour* b : startedPending_)
+        if (b && (b->hooks_ & flags[k])) add.push_back({b->order_, b->seq_, b});
+      std::stable_sort(add.begin(), add.end(), EntryLess);
+      MergeInto(hookLists_[k], add);
+    }
+    startedPending_.clear();
+  }
 }
 
 void World::CompactBehaviours() {
   if (!behavioursDirty_) return;
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& e) { return !e.b; }),
-                    behaviours_.end());
+  auto gone = [](auto& e) { return !e.b; };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   behavioursDirty_ = false;
 }
 
 void World::EnableBehaviour(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
-  if (!b->started_) unstarted_.push_back(b);
+  if (!b->started_ && b->startQueue_ == 0) {
+    b->startQueue_ = 1;
+    b->startSlot_ = static_cast<uint32_t>(unstarted_.size());
+    unstarted_.push_back(b);
+  }
   Guard(b, [&] { b->OnEnable(); });
 }
 
@@ -247,11 +325,16 @@ void World::RunStarts() {
   while (!unstarted_.empty()) {
     startBatch_ = std::move(unstarted_);
     unstarted_.clear();
+    for (Behaviour* b : startBatch_)
+      if (b) b->startQueue_ = 2;
     for (size_t i = 0; i < startBatch_.size(); ++i) {
       Behaviour* b = startBatch_[i];  // nulled when removed meanwhile
-      if (!b || b->started_ || !b->registered_) continue;
+      if (!b) continue;
+      b->startQueue_ = 0;
+      if (b->started_ || !b->registered_) continue;
       if (!b->isActiveAndEnabled()) continue;
       b->started_ = true;
+      startedPending_.push_back(b);
       Guard(b, [&] { b->Start(); });
     }
     startBatch_.clear();
@@ -290,7 +373,7 @@ void World::DestroyNow(Object* obj) {
       Log::Error("A transform cannot be destroyed on its own; destroy its game object", go);
       return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
       DisableBehaviour(b);
       if (c->awoken_) Guard(b, [&] { b->OnDestroy(); });
       StopRoutines(b);
@@ -312,52 +395,51 @@ void World::DestroyNow(Object* obj) {
 
 void World::DestroyObjectTree(GameObject* root) {
   if (root->destroying_) return;
-  // Hooks, children first.
-  std::function<void(GameObject*)> hooks = [&](GameObject* go) {
-    go->destroying_ = true;
-    for (Transform* ch : std::vector<Transform*>(go->transform()->children())) hooks(ch->gameObject());
-    ForModules([&](WorldModule& m) { m.OnObjectDestroyed(*go); });
-    std::vector<Component*> comps;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    for (Component* c : comps)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
-    for (Component* c : comps)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (c->awoken_) Guard(b, [&] { b->OnDestroy(); });
-        StopRoutines(b);
-        CancelInvokes(b, "", 0, true);
-        RemoveBehaviour(b);
-      }
-    go->activeInHierarchy_ = false;
-  };
-  hooks(root);
+  DestroyHooks(root);
   // Unlink and free.
   Transform* t = root->transform();
   if (t->parent()) {
     t->DetachFromParent();
   } else if (Scene* s = root->scene()) {
     auto& r = s->roots_;
-    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    auto it = std::find(r.begin(), r.end(), root);
+    if (it != r.end()) r.erase(it);
   }
-  std::vector<GameObject*> all;
-  std::vector<Transform*> stack{t};
-  while (!stack.empty()) {
-    Transform* x = stack.back();
-    stack.pop_back();
-    all.push_back(x->gameObject());
-    for (Transform* c : x->children()) stack.push_back(c);
-  }
+  std::vector<GameObject*> all{root};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (Transform* c : all[i]->transform()->children()) all.push_back(c->gameObject());
   for (GameObject* g : all) {
     for (auto& c : g->components_) c->MarkDead();
     g->MarkDead();
   }
   for (GameObject* g : all) {
-    auto it = objects_.find(g);
-    if (it != objects_.end()) {
-      retiredObjects_.push_back(std::move(it->second));
-      objects_.erase(it);
-    }
+    if (auto owned = TakeObject(g)) retiredObjects_.push_back(std::move(owned));
   }
+}
+
+// Hooks, children first.
+void World::DestroyHooks(GameObject* go) {
+  go->destroying_ = true;
+  const auto& kids = go->transform()->children();
+  if (!kids.empty()) {
+    std::vector<Transform*> copy(kids);
+    for (Transform* ch : copy) DestroyHooks(ch->gameObject());
+  }
+  if (!moduleOrder_.empty()) ForModules([&](WorldModule& m) { m.OnObjectDestroyed(*go); });
+  size_t begin = behaviourScratch_.size();
+  for (auto& c : go->components_)
+    if (c->isBehaviour_) behaviourScratch_.push_back(static_cast<Behaviour*>(c.get()));
+  size_t end = behaviourScratch_.size();
+  for (size_t i = begin; i < end; ++i) DisableBehaviour(behaviourScratch_[i]);
+  for (size_t i = begin; i < end; ++i) {
+    Behaviour* b = behaviourScratch_[i];
+    if (b->awoken_) Guard(b, [&] { b->OnDestroy(); });
+    StopRoutines(b);
+    CancelInvokes(b, "", 0, true);
+    RemoveBehaviour(b);
+  }
+  behaviourScratch_.resize(begin);
+  go->activeInHierarchy_ = false;
 }
 
 // ---- routines ----
@@ -543,22 +625,37 @@ void World::SendApplicationQuit() {
 
 // ---- the frame ----
 
-void World::RunHook(uint8_t flag, void (Behaviour::*hook)()) {
+void World::RunHook(int list, uint8_t flag, void (Behaviour::*hook)()) {
   RunStarts();
   MergePendingBehaviours();
   ++iterating_;
-  size_t n = behaviours_.size();  // behaviours added meanwhile wait for the next pass
+  // Started behaviours that have this hook; one found not to override it leaves the list.
+  std::vector<BehaviourEntry>& v = hookLists_[list];
+  const size_t n = v.size();  // behaviours added meanwhile wait for the next pass
+  constexpr size_t kAhead = 24;
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].b;
-    if (!b || !(b->hooks_ & flag) || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+    if (i + kAhead < n) {
+      // The hook's object spans a few cache lines (flags after the object header, then its own fields).
+      const char* ahead = reinterpret_cast<const char*>(v[i + kAhead].b);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
+    Behaviour* b = v[i].b;
+    // enabledCalled_: enabled on an active object (kept by the enable and disable transitions).
+    if (!b || !b->enabledCalled_ || !b->enabled_ || !(b->hooks_ & flag)) continue;
     Guard(b, [&] { (b->*hook)(); });
+    if (!(b->hooks_ & flag) && v[i].b == b) {
+      v[i].b = nullptr;
+      behavioursDirty_ = true;
+    }
   }
   --iterating_;
 }
 
 void World::RunFixedStep() {
   clock_.inFixed = true;
-  RunHook(Behaviour::kFixedUpdate, &Behaviour::FixedUpdate);
+  RunHook(1, Behaviour::kFixedUpdate, &Behaviour::FixedUpdate);
   ForModules([](WorldModule& m) { m.OnFixedStep(); });
   StepRoutines(WaitKind::Fixed);
   clock_.inFixed = false;
@@ -598,7 +695,7 @@ void World::Step(float dt) {
   MainThread::Drain();
 
   // 3. Start, update, routines, delayed calls.
-  RunHook(Behaviour::kUpdate, &Behaviour::Update);
+  RunHook(0, Behaviour::kUpdate, &Behaviour::Update);
   StepRoutines(WaitKind::None);
   RunInvokes();
 
@@ -606,7 +703,7 @@ void World::Step(float dt) {
   ForModules([](WorldModule& m) { m.OnAnimate(); });
 
   // 5. Late update, then layout and drawing.
-  RunHook(Behaviour::kLateUpdate, &Behaviour::LateUpdate);
+  RunHook(2, Behaviour::kLateUpdate, &Behaviour::LateUpdate);
   ForModules([](WorldModule& m) { m.OnLateFrame(); });
 
   // 6. End of frame.

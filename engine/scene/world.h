@@ -1,6 +1,7 @@
 #pragma once
 // The world: every live object, the scenes, the clock and the frame loop.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ class Scene {
   std::string path_;
   int handle_ = 0;
   bool loaded_ = true;
-  std::vector<GameObject*> roots_;
+  std::deque<GameObject*> roots_;  // cheap to remove from either end (unloads go front to back)
 };
 
 // The frame, in order (World::Step):
@@ -189,7 +190,7 @@ class World {
   void RunStarts();
   void RunFixedStep();
   // Runs one hook (flag: the Behaviour hook bit) on every started, enabled and active behaviour.
-  void RunHook(uint8_t flag, void (Behaviour::*hook)());
+  void RunHook(int list, uint8_t flag, void (Behaviour::*hook)());
   template <typename F>
   void ForActiveBehaviours(F&& f);
   void StepRoutines(WaitKind phase);
@@ -200,6 +201,8 @@ class World {
   template <typename F>
   void ForModules(F&& f);
   void DestroyObjectTree(GameObject* go);
+  void DestroyHooks(GameObject* go);
+  std::vector<Behaviour*> behaviourScratch_;
 
   struct PendingDestroy {
     std::shared_ptr<detail::Life> life;
@@ -224,13 +227,24 @@ class World {
   Scene* dontDestroy_ = nullptr;
   int nextSceneHandle_ = 1;
   // Objects are owned here; roots are found through their transforms.
-  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // each knows its slot
+  bool Owns(const GameObject* go) const;
+  std::unique_ptr<GameObject> TakeObject(GameObject* go);
+
+ public:
   struct BehaviourEntry {
     int order;
     uint64_t seq;
     Behaviour* b;  // null once removed; compacted between passes
   };
+
+ private:
   std::vector<BehaviourEntry> behaviours_;  // sorted by (order, seq)
+  // Per hook (update, fixed update, late update): started behaviours not yet found idle.
+  static constexpr int kHookLists = 3;
+  std::vector<BehaviourEntry> hookLists_[kHookLists];
+  std::vector<Behaviour*> startedPending_;  // started since the last merge
+  std::vector<BehaviourEntry> mergeScratch_;
   std::vector<Behaviour*> pendingBehaviours_;
   std::vector<Behaviour*> unstarted_;
   std::vector<Behaviour*> startBatch_;
