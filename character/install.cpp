@@ -21,6 +21,7 @@ class Progress final : public core::ICharacterProgress {
 
 void Install() {
   RegisterBodyTypes();
+  RegisterProgressTypes();
   AnimationController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);

@@ -5,4 +5,6 @@ namespace character {
 void Install();
 // The damageable bodies and their records (part of Install).
 void RegisterBodyTypes();
+// The player's progress, death and combos (part of Install).
+void RegisterProgressTypes();
 }  // namespace character

@@ -1,6 +1,7 @@
 #include "app/src/boot.h"
 
 #include "app/src/scripted_input_step.h"
+#include "app/src/scripted_progress.h"
 
 #include "camera/install.h"
 #include "character/install.h"
@@ -35,6 +36,10 @@ void InstallLibraries() {
   quests::Install();
   services::Install();
   engine::RegisterType<ScriptedInputStep>("App.ScriptedInputStep");
+  engine::RegisterType<ScriptedProgress>("App.ScriptedProgress")
+      .Field("Money", &ScriptedProgress::Money)
+      .Field("Gems", &ScriptedProgress::Gems)
+      .Field("Experience", &ScriptedProgress::Experience);
 }
 
 bool Boot(const std::string& dataDir) {
