@@ -1,6 +1,7 @@
 #include "character/player_die_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "character/player.h"
@@ -53,8 +54,9 @@ class DeathTest : public ProgressTest {
     die->PoliceRessurectPoint = Point("Police", {0, 0, 100});
     die->Ports = {Point("PortA", {50, 0, 0}), Point("PortB", {-20, 0, 0}), Point("PortC", {20, 0, 0})};
     die->DeadMessage = "WASTED";
-    die->TextTypingDelay = 0.01f;
-    die->WaitingTime = 0.01f;
+    // The message waits are in real time: none here, so a sequence takes a known number of frames.
+    die->TextTypingDelay = 0;
+    die->WaitingTime = 0;
   }
   void TearDown() override {
     AdsManager::SetController(nullptr);
@@ -251,10 +253,13 @@ TEST_F(DeathTest, TheScreenDarkensTheMessageIsTypedAndThePanelsComeBack) {
   Steps(4);
   EXPECT_GE(black->color().a, 0.5f);
   EXPECT_FALSE(player->Dead);  // brought back behind the dark screen
+  // Typing and erasing wait in real time: step until the message is gone (at most 10 s).
   std::vector<std::string> shown;
-  for (int i = 0; i < 150; ++i) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
     Steps(1);
     if (shown.empty() || shown.back() != text->text()) shown.push_back(text->text());
+    if (shown.size() > 1 && text->text().empty()) break;
   }
   EXPECT_EQ(shown.front(), "W");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "WASTED"), shown.end());
