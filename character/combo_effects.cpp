@@ -15,6 +15,7 @@
 #include "character/player_interactions_manager.h"
 #include "character/special_weapon_combo_controller.h"
 #include "character/speed_burst_combo.h"
+#include "combat/melee_weapon.h"
 #include "combat/weapon.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
@@ -27,22 +28,36 @@ Player* ThePlayer() {
   return pim ? pim->Player.get() : nullptr;
 }
 float Raised(float v, int stacks, float percent) { return v + v * static_cast<float>(stacks) * percent / 100.0f; }
+// The weapon's damage through the installed access, else the weapon's own (a melee weapon's
+// triggers too).
+float GetDamage(Weapon* w) {
+  auto& a = DamageBurstCombo::damageAccess();
+  return a.get ? a.get(w) : w->Damage;
+}
+void SetDamage(Weapon* w, float d) {
+  auto& a = DamageBurstCombo::damageAccess();
+  if (a.set)
+    a.set(w, d);
+  else if (auto* melee = dynamic_cast<MeleeWeapon*>(w))
+    melee->SetDamage(d);
+  else
+    w->Damage = d;
+}
 }  // namespace
 
 // ---- damage ----
 
 void DamageBurstCombo::Start() {
   if (auto* c = gameObject()->GetComponent<SpecialWeaponComboController>()) linkedWeapon = c->LinkedWeapon;
-  if (linkedWeapon && damageAccess().get) originalDamage = damageAccess().get(linkedWeapon.get());
+  if (linkedWeapon) originalDamage = GetDamage(linkedWeapon.get());
 }
 
 void DamageBurstCombo::AddStackEffect() {
-  if (linkedWeapon && damageAccess().set)
-    damageAccess().set(linkedWeapon.get(), Raised(originalDamage, currStacks, DamagePercentPerStack));
+  if (linkedWeapon) SetDamage(linkedWeapon.get(), Raised(originalDamage, currStacks, DamagePercentPerStack));
 }
 
 void DamageBurstCombo::ClearStacksEffects() {
-  if (linkedWeapon && damageAccess().set) damageAccess().set(linkedWeapon.get(), originalDamage);
+  if (linkedWeapon) SetDamage(linkedWeapon.get(), originalDamage);
 }
 
 // ---- defence ----

@@ -12,8 +12,8 @@ class DamageBurstCombo : public ComboManager::BaseComboEffect {
  public:
   using ComboManager::BaseComboEffect::StartEffect;
   using ComboManager::BaseComboEffect::StopEffect;
-  // How a weapon's damage is read and written (a melee weapon's triggers too); installed by the
-  // weapons. Without them the effect changes nothing.
+  // Replaces how a weapon's damage is read and written (unset: the weapon's Damage, a melee
+  // weapon through SetDamage).
   struct DamageAccess {
     std::function<float(Weapon*)> get;
     std::function<void(Weapon*, float)> set;

@@ -25,8 +25,6 @@ class ComboTest : public ProgressTest {
     ComboManager::hooks().pedestrianCount = [this] { return pedestrians; };
     ComboManager::hooks().inVehicle = [this] { return inVehicle; };
     ComboManager::hooks().currentWeapon = [this] { return held; };
-    DamageBurstCombo::damageAccess().get = [](Weapon* w) { return damage[w]; };
-    DamageBurstCombo::damageAccess().set = [](Weapon* w, float d) { damage[w] = d; };
   }
   void TearDown() override {
     ComboManager::hooks() = {};
@@ -137,7 +135,7 @@ TEST_F(ComboTest, ControllersShowTheMeterStartEffectsAndAFinisherLocksTheWeapon)
   Weapon* weapon = gun->AddComponent<RangedWeapon>();
   weapon->WeaponNameInList = W::Glock;
   weapon->Name = "Pistol";
-  damage[weapon] = 50;
+  weapon->Damage = 50;
   auto* controller = gun->AddComponent<SpecialWeaponComboController>();
   auto* burst = gun->AddComponent<DamageBurstCombo>();
   burst->MaxStacks = 3;
@@ -155,10 +153,10 @@ TEST_F(ComboTest, ControllersShowTheMeterStartEffectsAndAFinisherLocksTheWeapon)
   kill();
   EXPECT_TRUE(cm->ComboPanel->activeSelf());
   EXPECT_EQ(cm->ComboMeterText->text(), "X1 COMBO with Pistol");
-  EXPECT_FLOAT_EQ(damage[weapon], 55);
+  EXPECT_FLOAT_EQ(weapon->Damage, 55);
   kill();
   kill();
-  EXPECT_FLOAT_EQ(damage[weapon], 65);
+  EXPECT_FLOAT_EQ(weapon->Damage, 65);
   EXPECT_EQ(burst->CurrentStacks(), 3);
   // The fourth kill reaches the finisher: the effects before it in the pass are stopped (damage
   // back), the finisher runs and the weapon's combos are locked for its 2 s.
@@ -166,10 +164,10 @@ TEST_F(ComboTest, ControllersShowTheMeterStartEffectsAndAFinisherLocksTheWeapon)
   EXPECT_TRUE(finisher->IsActive());
   EXPECT_FALSE(burst->IsActive());
   EXPECT_FALSE(controller->ComboAllowed());
-  EXPECT_FLOAT_EQ(damage[weapon], 50);
+  EXPECT_FLOAT_EQ(weapon->Damage, 50);
   kill();  // refused: the meter is hidden
   EXPECT_FALSE(cm->ComboPanel->activeSelf());
-  EXPECT_FLOAT_EQ(damage[weapon], 50);
+  EXPECT_FLOAT_EQ(weapon->Damage, 50);
   Steps(100);
   EXPECT_TRUE(controller->ComboAllowed());
   EXPECT_EQ(cm->WeaponComboInfo().ComboMultiplier, 0);
