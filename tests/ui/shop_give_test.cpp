@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -8,6 +14,12 @@
 #include "ui/shop_manager.h"
 
 TEST(ShopGive, APurchaseAddsItsStackAndAnOwnedSingleItemIsNotBoughtTwice) {
+  // The counts are saved: a profile of its own.
+  auto dir = std::filesystem::temp_directory_path() / ("shop-give-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::Prefs::Close();
+  engine::Platform::SetPersistentDataPath(dir);
   engine::World::Reset();
   auto* shop = engine::GameObject::Create("Shop")->AddComponent<ShopManager>();
   std::vector<int> equipped;
@@ -31,4 +43,7 @@ TEST(ShopGive, APurchaseAddsItsStackAndAnOwnedSingleItemIsNotBoughtTwice) {
   EXPECT_EQ(equipped, std::vector<int>{40});
   ShopManager::EquipHook() = nullptr;
   engine::World::Reset();
+  engine::Prefs::Close();
+  engine::Platform::SetPersistentDataPath({});
+  std::filesystem::remove_all(dir);
 }
