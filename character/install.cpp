@@ -22,6 +22,7 @@ class Progress final : public core::ICharacterProgress {
 void Install() {
   RegisterBodyTypes();
   RegisterPlayerTypes();
+  RegisterProgressTypes();
   AnimationController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);

@@ -7,4 +7,6 @@ void Install();
 void RegisterBodyTypes();
 // The player, its set-up and its statistics (part of Install).
 void RegisterPlayerTypes();
+// The player's progress, death and combos (part of Install).
+void RegisterProgressTypes();
 }  // namespace character

@@ -1,23 +1,95 @@
 #pragma once
-// The player's death: the damage-specific ragdolls.
+// The player's death: darkens the screen over the dead panel, clears enemies around the body,
+// chooses where the player comes back (hospital, police station, nearest port) and at what price,
+// brings the player back there behind the black screen, types the death message, takes the price
+// or waives it after a rewarded video, clears the screen and finally reports the death and its
+// cause. Also chooses the damage-specific ragdoll of fatal falls.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "character/damage_type.h"
+#include "core/game_event.h"
+#include "engine/animation/animator.h"
+#include "engine/base/event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "quests/suicide_achievment.h"
+
+class MenuPanelManager;
+class Player;
 
 class PlayerDieManager : public engine::Behaviour {
  public:
   static void Bind();
+  static constexpr float DeadEventDelay = 2;
+  static constexpr float ClearAroundRadius = 160;
+
+  struct UILinks {
+    engine::Handle<::MenuPanelManager> MenuManager;
+    engine::Handle<engine::Animator> DeadPanel;
+    engine::Handle<engine::Image> BlackScreen;
+    engine::Handle<engine::Text> DeadMessageText;
+  };
   struct RagdolChanger {
     static void Bind();
     DamageType LastHitDamageType = DamageType::Instant;
     engine::Handle<engine::GameObject> ChangedRagdoll;
   };
+  struct RessurectInfo {
+    engine::Handle<engine::Transform> RessurectTransform;
+    int RessurectCost = 0;
+    bool WeaponLost = false;
+  };
 
-  static PlayerDieManager* Instance() { return instance_.get(); }
+  // Calls into parts of the game that are reached through registration; each may be unset.
+  struct Hooks {
+    // Hides the get-in and get-out buttons.
+    std::function<void()> hideVehicleButtons;
+    // Sets the player's relation with the police and its friends to Neutral.
+    std::function<void()> calmPolice;
+    // Returns the enemies within the radius of the point to the pool.
+    std::function<void(engine::Vector3, float)> returnEnemiesAround;
+    // The player drops the weapon in hand.
+    std::function<void(::Player*)> loseCurrentWeapon;
+    // The anti-tunnelling component of the player forgets its last position.
+    std::function<void(::Player*, engine::Vector3)> resetAntiTunnelling;
+  };
+  static Hooks& hooks() {
+    static Hooks h;
+    return h;
+  }
 
+  // The stored instance, looked up in the scene when unset or destroyed.
+  static PlayerDieManager* Instance();
+
+  UILinks Links;
+  float BlackScreenLevel = 1;
+  float FadeSpeed = 0.1f;
+  std::string DeadMessage;
+  float TextTypingDelay = 0.2f;
+  float WaitingTime = 1;
+  bool LostWeaponAfterDead = true;
+  int HospitalRessurectCost = 500;
+  engine::Handle<engine::Transform> HospitalRessurectPoint;
+  int PoliceRessurectCost = 1000;
+  engine::Handle<engine::Transform> PoliceRessurectPoint;
+  std::vector<engine::Handle<engine::Transform>> Ports;
+  bool dieInCar = false;
   std::vector<RagdolChanger> RagdolChangers;
+  engine::Event<float> PlayerDiedEvent;
+  engine::Event<float> PlayerResurrectEvent;
+  bool deadEventTriggered = false;
+  RessurectInfo currentRessurectInfo;
+  engine::Handle<GameEvent> OnPlayerDieEvent;
+
+  PlayerDieManager() = default;
+  PlayerDieManager(const PlayerDieManager& o);
+
+  // The current player (none outside the game scene).
+  ::Player* player() const;
 
   // The ragdoll template of the first changer for that damage type, or none.
   engine::GameObject* GetSpecificRagdoll(DamageType lastDamageType) const {
@@ -26,11 +98,21 @@ class PlayerDieManager : public engine::Behaviour {
     return nullptr;
   }
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  // Once per death: a death while a sequence runs is ignored.
+  void OnPlayerDie();
+  void ResetPanel();
+  // Place and price by the player's last damage and attacker.
+  void ChangeRessurectInfo();
+  void RessurectPlayer();
+  // answer false: the price is taken (as much money as there is); true: it is waived.
+  void PayRessurectCost(bool answer);
+  // The cause reported for this death (clears dieInCar).
+  SuicideAchievment::DethType DeathCause();
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  engine::Routine DeathRoutine();
   static inline engine::Handle<PlayerDieManager> instance_;
 };

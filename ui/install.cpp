@@ -2,7 +2,14 @@
 
 #include "core/seams.h"
 #include "engine/serialization/type_registry.h"
+#include "ui/danger_indicator.h"
+#include "ui/game_item_ability.h"
+#include "ui/in_game_log_manager.h"
+#include "ui/items_manager.h"
+#include "ui/localization_manager.h"
 #include "ui/menu_panel_manager.h"
+#include "ui/mini_map.h"
+#include "ui/ui_game.h"
 #include "ui/player_store_profile.h"
 #include "ui/shop_manager.h"
 
@@ -17,6 +24,34 @@ class Progress final : public core::IShopProgress {
 
 void Install() {
   engine::RegisterTypes<MenuPanelManager>();
+  engine::RegisterType<UIGame>("UIGame");
+  engine::RegisterType<DangerIndicator>("DangerIndicator")
+      .Field("Panel", &DangerIndicator::Panel)
+      .Field("MinAlpha", &DangerIndicator::MinAlpha)
+      .Field("MaxAlpha", &DangerIndicator::MaxAlpha)
+      .Field("Duration", &DangerIndicator::Duration);
+  engine::RegisterType<MiniMap>("MiniMap").Field("UserMark", &MiniMap::UserMark).Field("PlayerObject", &MiniMap::PlayerObject);
+  engine::RegisterType<GameItem::ShopVariablesData>("GameItem+ShopVariables")
+      .Field("gemPrice", &GameItem::ShopVariablesData::gemPrice)
+      .Field("Name", &GameItem::ShopVariablesData::Name)
+      .Field("MaxAmount", &GameItem::ShopVariablesData::MaxAmount)
+      .Field("PerStackAmount", &GameItem::ShopVariablesData::PerStackAmount)
+      .Field("InstantEquip", &GameItem::ShopVariablesData::InstantEquip);
+  engine::RegisterType<GameItem>("GameItem").Field("ID", &GameItem::ID).Field("ShopVariables", &GameItem::ShopVariables);
+  engine::RegisterType<GameItemAbility>("GameItemAbility")
+      .Base<GameItem>()
+      .Field("IsActive", &GameItemAbility::IsActive)
+      .Field("RelatedSkins", &GameItemAbility::RelatedSkins);
+  engine::RegisterType<ItemsDataBase>("ItemsDataBase").Field("Items", &ItemsDataBase::Items);
+  engine::RegisterType<ItemsManager>("ItemsManager").Field("DatabasePath", &ItemsManager::DatabasePath);
+  engine::RegisterType<LocalizationManager>("LocalizationManager").Field("LocalizationOn", &LocalizationManager::LocalizationOn);
+  engine::RegisterType<InGameLogManager::MessagePreset>("InGameLogManager+MessagePreset")
+      .Field("type", &InGameLogManager::MessagePreset::type)
+      .Field("format", &InGameLogManager::MessagePreset::format)
+      .Field("color", &InGameLogManager::MessagePreset::color);
+  engine::RegisterType<InGameLogManager>("InGameLogManager")
+      .Field("presets", &InGameLogManager::presets)
+      .Field("MaxLines", &InGameLogManager::MaxLines);
   static Progress progress;
   core::Seam<core::IShopProgress>::Connect(&progress);
 }

@@ -1,10 +1,20 @@
 #pragma once
 // Keeps one panel of a screen open: opening a panel closes the one open before it.
+#include <functional>
+#include <string>
+
 #include "engine/animation/animator.h"
 #include "engine/scene/world.h"
 
 class MenuPanelManager : public engine::Behaviour {
  public:
+  // Where panel changes are reported (the analytics logger installs itself; unset: nothing).
+  // Called with the panel object's name and true when it is shown, false when it is closed.
+  static std::function<void(const std::string& panel, bool shown)>& PanelReport() {
+    static std::function<void(const std::string&, bool)> report;
+    return report;
+  }
+
   static void Bind();
   // The panel this manager opens first.
   engine::Handle<engine::Animator> FirstOpen;

@@ -1,6 +1,7 @@
 #pragma once
 // The shop's bought-item counts: one table for items bought with money, one for gems.
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/scene/component.h"
@@ -27,6 +28,21 @@ class ShopManager : public engine::Behaviour {
   void SetBIValue(int32_t id, int value, bool inGems);
   // The item's ID is a key of its table (gems when it is priced in gems, else money).
   bool BoughtAlredy(const GameItem* item);
+
+  // Adds one purchase's worth (PerStackAmount) to the item's count; an owned item of MaxAmount 1
+  // changes nothing. An item with InstantEquip is equipped at once.
+  void Give(GameItem* item, bool onBuy);
+  // Equips the item through the equipment service (EquipHook), then refreshes the shop views.
+  void Equip(GameItem* item, bool equipOnly);
+  // The equipment service's equip step and the shop views' refresh, installed by their owners.
+  static std::function<void(GameItem*, bool equipOnly)>& EquipHook() {
+    static std::function<void(GameItem*, bool)> hook;
+    return hook;
+  }
+  static std::function<void()>& RefreshViews() {
+    static std::function<void()> hook;
+    return hook;
+  }
 
   void Awake() override {
     if (!instance_) instance_ = this;

@@ -1,6 +1,8 @@
 #include "world/install.h"
 
 #include "engine/serialization/type_registry.h"
+#include "world/locations_manager.h"
+#include "world/point_sound_manager.h"
 #include "world/sound_controllers.h"
 #include "world/sound_manager.h"
 #include "world/sound_settings_views.h"
@@ -18,6 +20,10 @@ void Install() {
       LocalSoundManager,
       BaseSoundController,
       BaseDinamicSoundController>();
+  RegisterType<PointSoundManager>("PointSoundManager");
+  RegisterType<LocationsManager>("LocationsManager")
+      .Field("uiGame", &LocationsManager::uiGame)
+      .Field("uiMain", &LocationsManager::uiMain);
   core::Seam<core::IGameSound>::Connect(&SoundManager::instance());
   ConnectTrafficSettings();
 }

@@ -2,6 +2,7 @@
 
 #include "app/src/desktop_controls.h"
 #include "app/src/scripted_input_step.h"
+#include "app/src/scripted_progress.h"
 
 #include "camera/install.h"
 #include "character/install.h"
@@ -36,6 +37,10 @@ void InstallLibraries() {
   quests::Install();
   services::Install();
   engine::RegisterType<ScriptedInputStep>("App.ScriptedInputStep");
+  engine::RegisterType<ScriptedProgress>("App.ScriptedProgress")
+      .Field("Money", &ScriptedProgress::Money)
+      .Field("Gems", &ScriptedProgress::Gems)
+      .Field("Experience", &ScriptedProgress::Experience);
 }
 
 bool Boot(const std::string& dataDir) {

@@ -1,0 +1,31 @@
+#pragma once
+// A weapon's damage raised by a percentage per stack.
+#include "character/combo_manager.h"
+#include "character/defence.h"
+#include "engine/math/vector3.h"
+#include <functional>
+
+class AnimationController;
+class Weapon;
+
+class DamageBurstCombo : public ComboManager::BaseComboEffect {
+ public:
+  using ComboManager::BaseComboEffect::StartEffect;
+  using ComboManager::BaseComboEffect::StopEffect;
+  // Replaces how a weapon's damage is read and written (unset: the weapon's Damage, a melee
+  // weapon through SetDamage).
+  struct DamageAccess {
+    std::function<float(Weapon*)> get;
+    std::function<void(Weapon*, float)> set;
+  };
+  static DamageAccess& damageAccess() {
+    static DamageAccess a;
+    return a;
+  }
+  float DamagePercentPerStack = 10;
+  engine::Handle<::Weapon> linkedWeapon;
+  float originalDamage = 0;
+  void Start() override;
+  void AddStackEffect() override;
+  void ClearStacksEffects() override;
+};

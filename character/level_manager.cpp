@@ -1,0 +1,52 @@
+#include "character/level_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "character/player_info_manager.h"
+#include "core/game_manager.h"
+#include "engine/base/log.h"
+#include "quests/game_event_manager.h"
+
+void LevelManager::Awake() {
+  instance_ = this;
+  ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), ExpForFirstLevel);
+}
+
+int LevelManager::CalculateExpForLvl(int lvl, int exp) const {
+  float x = static_cast<float>(exp);
+  for (int i = 0; i < lvl; ++i) {
+    x = std::trunc(x * PercenOfExpForNextLevel + x);
+    if (x >= 2147483648.0f) return 2147483647;  // beyond every reachable amount
+  }
+  return static_cast<int>(x);
+}
+
+void LevelManager::LevelUp() {
+  PlayerInfoManager* info = PlayerInfoManager::Instance();
+  if (!info) return;
+  info->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
+  info->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
+  int level = info->GetInfoValue(PlayerInfoType::LvL);
+  if (GameEventManager* q = GameEventManager::Instance())
+    if (q->Event) q->Event->GetLevelEvent(level);
+  OnLevelUpAction.Invoke();
+  if (GameManager::ShowDebugs) engine::Log::Info("new lvl: " + std::to_string(level));
+}
+
+void LevelManager::AddExperience(int exp, bool useVIPmult) {
+  PlayerInfoManager* info = PlayerInfoManager::Instance();
+  if (!info) return;
+  info->ChangeInfoValue(PlayerInfoType::Experience, exp, useVIPmult);
+  while (info->GetInfoValue(PlayerInfoType::Experience) >= ExpForNextLevel) {
+    int before = info->GetInfoValue(PlayerInfoType::Experience);
+    int threshold = ExpForNextLevel;
+    LevelUp();
+    int carry = before - threshold;
+    // At the level cap the level stays, so does its threshold, and each pass still gives a point.
+    ExpForNextLevel = CalculateExpForLvl(info->GetInfoValue(PlayerInfoType::LvL), ExpForFirstLevel);
+    info->SetInfoValue(PlayerInfoType::Experience, 0);
+    info->ChangeInfoValue(PlayerInfoType::Experience, carry, false);
+    if (ExpForNextLevel <= 0) break;  // a zero threshold would never end
+  }
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "game_paths.h"
+
+namespace {
+
+const std::string kProgressData = std::string(GAME_DATA_DIR) + "/../tests/app/data/progress_play";
+
+int RunSession(const std::string& script, const std::filesystem::path& userDir, std::string& output) {
+  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game --headless --data " +
+                    kProgressData + " --script " + kProgressData + "/" + script + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  output.clear();
+  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// One session earns, levels up, dies and pays the hospital; a second run in the same user folder
+// finds the saved values.
+TEST(ProgressPlay, ARestartKeepsTheValuesTheLastSessionSaved) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("progress-play-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string out;
+  EXPECT_EQ(RunSession("first_session.script", dir, out), 0) << out;
+  EXPECT_NE(out.find("PlayerInfoManager.Money == 2500 as expected"), std::string::npos) << out;
+  EXPECT_NE(out.find("Transform.position.x == 100 as expected"), std::string::npos) << out;
+  EXPECT_EQ(RunSession("second_session.script", dir, out), 0) << out;
+  EXPECT_NE(out.find("PlayerInfoManager.UpgradePoints == 2 as expected"), std::string::npos) << out;
+  // A fresh user folder starts from the defaults, so the same checks fail.
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(RunSession("second_session.script", dir, out), 1) << out;
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,15 @@
+#include "world/locations_manager.h"
+
+#include "camera/controls.h"
+#include "engine/content/scene_manager.h"
+
+void LocationsManager::PlayerDieEvent() {
+  if (!InLocation()) return;
+  engine::SceneManager::UnloadSceneAsync(lastLocationScene);
+  if (uiGame) uiGame->SetActive(true);
+  if (uiMain) uiMain->SetActive(true);
+  Controls::SetControlsByType(ControlsType::Character);
+  if (GameEvent* exit = lastLocationExitEvent.get()) exit->Raise();
+  lastLocationScene.clear();
+  lastLocationExitEvent = nullptr;
+}
