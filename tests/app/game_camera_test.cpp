@@ -7,18 +7,12 @@
 #include <string>
 
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 namespace {
 
 int RunGame(const std::string& args, const std::filesystem::path& userDir, std::string& output) {
-  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::RunGame(args, output, "GAME_USER_DIR=" + userDir.string());
 }
 
 }  // namespace

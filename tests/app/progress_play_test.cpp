@@ -7,21 +7,15 @@
 #include <string>
 
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 
 namespace {
 
 const std::string kProgressData = std::string(GAME_DATA_DIR) + "/../tests/app/data/progress_play";
 
 int RunSession(const std::string& script, const std::filesystem::path& userDir, std::string& output) {
-  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game --headless --data " +
-                    kProgressData + " --script " + kProgressData + "/" + script + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::RunGame("--headless --data " + kProgressData + " --script " + kProgressData + "/" + script, output,
+                                "GAME_USER_DIR=" + userDir.string());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "game_paths.h"
+#include "tests/support/game_runner.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -78,14 +79,7 @@ TEST_F(ScriptChecksTest, AScriptedPressReadsAsWentDownInTheNextFrameOnly) {
 }
 
 int RunGame(const std::string& args, const std::filesystem::path& userDir, std::string& output) {
-  std::string cmd = "GAME_USER_DIR=" + userDir.string() + " " + std::string(GAME_BIN_DIR) + "/game " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::RunGame(args, output, "GAME_USER_DIR=" + userDir.string());
 }
 
 class ScriptedInputGame : public ::testing::Test {
