@@ -7,16 +7,16 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/animator_hash.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
+#include "engine/serialization/json.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // Thrown while reading a document; the message says where.
 struct DocError : std::runtime_error {
@@ -416,17 +416,13 @@ RuntimeAnimatorController::RuntimeAnimatorController(std::shared_ptr<const Anima
 
 std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::LoadFromText(std::string_view text,
                                                                                    const std::string& source) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    Log::Error("Animator controller " + source + " is not valid JSON (byte " + std::to_string(e.byte) + ")");
-    return nullptr;
-  } catch (const json::exception& e) {
-    // A number too large for a double, for one.
-    Log::Error("Animator controller " + source + " is not valid JSON: " + e.what());
+  std::string error;
+  std::optional<json> parsed = ParseJson(text, error);
+  if (!parsed) {
+    Log::Error("Animator controller " + source + " is not valid JSON: " + error);
     return nullptr;
   }
+  json& root = *parsed;
   try {
     Reader reader(source);
     auto def = reader.Parse(root);

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
+#include "engine/serialization/json.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -25,8 +25,10 @@ constexpr float kTapRadius = 50.0f;
 // ---- the mapping document (process-wide) ----
 
 bool ParseMappingDocument(std::string_view text, std::vector<InputAxisDef>& out, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
+  std::optional<engine::Json> parsed = engine::ParseJson(text, error);
+  if (!parsed) return false;
+  engine::Json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
     error = "the document is not an object with an \"axes\" array";
     return false;
   }
@@ -96,7 +98,7 @@ bool ParseMappingDocument(std::string_view text, std::vector<InputAxisDef>& out,
 bool ParseMapping(std::string_view text, std::vector<InputAxisDef>& out, std::string& error) {
   try {
     return ParseMappingDocument(text, out, error);
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const engine::Json::exception& e) {
     error = e.what();
     return false;
   }
