@@ -87,7 +87,7 @@ TEST_F(AnimationTest, BrokenDocumentsAreRejectedWithAnErrorSayingWhere) {
       {R"({"parameters": [{"name": "I", "type": "Int"}], "layers": [{"states": [{"name": "A", "speedParameter": "I"}]}]})",
        "must be a Float"},
       {R"({"layers": [{"states": [{"name": "A", "speed": "fast"}]}]})", "\"speed\" must be a number"},
-      {R"({"layers": [{"states": [{"name": "A", "speed": 1e999}]}]})", "is not valid JSON"},
+      {R"({"layers": [{"states": [{"name": "A", "speed": 1e999}]}]})", "\"speed\" is out of range"},
       {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "X", "fields": {"v": [1]}}]}]}]})",
        "field \"v\" must be a number, a string or a bool"},
   };
