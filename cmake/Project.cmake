@@ -1,6 +1,11 @@
 # Shared compile settings for every target of the project.
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# GCC 12 reports -Wrestrict for literal + std::string temporaries once optimised (a false positive in
+# its own string headers, fixed in later releases).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(project_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
 # Build-tree paths live in one generated header, so other compile lines stay the same in every
 # checkout (and compiler caches can share them).

@@ -28,7 +28,7 @@ void ReadAs(std::string_view text) {
   } catch (const Profile::JsonError&) {
     return;  // refused (a map entry named "$type"), so nothing is lost silently
   }
-  T again;
+  T again{};
   try {
     again = KarvunSerializier::JSONDeserialize<T>(written);
   } catch (const std::exception& e) {

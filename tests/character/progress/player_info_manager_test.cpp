@@ -129,8 +129,8 @@ TEST_F(ProgressTest, ARiseOfTheSaveStepSavesAtOnceADecreaseWaitsForTheNextSaveAl
 TEST_F(ProgressTest, ListenersHearEveryChangeInOrderAndReceivedTotalsCountOnlyGains) {
   auto* info = Info();
   std::vector<std::string> heard;
-  auto a = PlayerInfoManager::OnInfoValueChanged([&](int v) { heard.push_back("a" + std::to_string(v)); });
-  auto b = PlayerInfoManager::OnInfoValueChanged([&](int v) { heard.push_back("b" + std::to_string(v)); });
+  auto a = PlayerInfoManager::OnInfoValueChanged([&](int v) { heard.push_back(std::to_string(v).insert(0, "a")); });
+  auto b = PlayerInfoManager::OnInfoValueChanged([&](int v) { heard.push_back(std::to_string(v).insert(0, "b")); });
   info->AddOnValueChangedEvent(T::Skill, a);
   info->AddOnValueChangedEvent(T::Skill, b);
   info->ChangeInfoValue(T::Skill, 3, false);

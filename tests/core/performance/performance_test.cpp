@@ -63,7 +63,8 @@ class PerformanceTestFixture : public QualityTest {
     bench->ResultPanel = engine::Handle<GameObject>(panel);
     for (size_t g = 0; g < groups.size(); ++g) {
       PerformanceDetecting::TestGroup group;
-      group.Name = "G" + std::to_string(g);
+      group.Name = "G";
+      group.Name += std::to_string(g);
       tests.emplace_back();
       for (int i = 0; i < groups[g]; ++i) {
         auto* t = GameObject::Create("T")->AddComponent<FixedTest>();

@@ -15,7 +15,7 @@ std::string Level(const std::string& name, const std::string& extra = "") {
 }
 std::string Table(int n, const std::string& last) {
   std::string s = "{\"levels\": [";
-  for (int i = 0; i < n - 1; ++i) s += Level("L" + std::to_string(i)) + ",";
+  for (int i = 0; i < n - 1; ++i) s += Level(std::to_string(i).insert(0, "L")) + ",";
   return s + last + "]}";
 }
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(DocumentTest, SavedHierarchyIsReadableOrRefused) {
     GameObject* root = GameObject::Create("L0");
     GameObject* last = root;
     for (int i = 1; i < levels; ++i) {
-      GameObject* child = GameObject::Create("L" + std::to_string(i));
+      GameObject* child = GameObject::Create(std::to_string(i).insert(0, "L"));
       child->transform()->SetParent(last->transform());
       last = child;
     }
