@@ -12,8 +12,9 @@ target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/game_paths.h.in ${CMAKE_BINARY_DIR}/generated/game_paths.h @ONLY)
 target_include_directories(project_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 if(GAME_SANITIZE)
-  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
-  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1 -gz)
+  # Compressed debug sections: the sanitizer build tree is about half the size.
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined -gz)
 endif()
 if(GAME_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz binaries add the fuzzer's own main.
