@@ -1,6 +1,19 @@
 #include "combat/install.h"
 
+#include "character/force_multipliers.h"
+#include "character/hit_entity.h"
+#include "combat/area_vfx.h"
+#include "combat/base_fx.h"
+#include "combat/base_game_objects_vfx.h"
+#include "combat/base_particles_vfx.h"
+#include "combat/damage_over_time_area.h"
+#include "combat/effect_area.h"
+#include "combat/effect_growing_area.h"
+#include "combat/explosion.h"
+#include "combat/explosion_hook.h"
+#include "combat/explosion_sfx.h"
 #include "combat/factions_manager.h"
+#include "engine/scene/game_object.h"
 #include "combat/weapon_name_list.h"
 #include "core/seams.h"
 
@@ -21,6 +34,16 @@ void Install() {
   RegisterDamageTypes();
   static Progress progress;
   core::Seam<core::ICombatProgress>::Connect(&progress);
+  engine::RegisterTypes<ForceMultipliers, Explosion, ExplosionSFX, BaseFX, BaseParticlesVFX, BaseGameObjectsVFX,
+                        AreaVFX, EffectArea, EffectGrowingArea, DamageOverTimeArea>();
+  ExplosionStart() = [](engine::GameObject* go, HitEntity* owner, float damage, float range, float force) {
+    Explosion* e = go ? go->GetComponent<Explosion>() : nullptr;
+    if (!e) return;
+    if (force < 0)
+      e->Init(owner, damage, range);
+    else
+      e->Init(owner, damage, range, force);
+  };
 }
 
 }  // namespace combat

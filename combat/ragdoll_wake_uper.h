@@ -23,4 +23,7 @@ class RagdollWakeUper : public engine::Behaviour {
     faction = f;
     ++initCount;
   }
+  // Whether the ragdoll may get up again.
+  bool wakeUpAllowed = true;
+  void SetRagdollWakeUpStatus(bool wakeUp) { wakeUpAllowed = wakeUp; }
 };

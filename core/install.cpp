@@ -18,6 +18,15 @@
 #include "core/performance/performance_detecting.h"
 #include "core/performance/performance_detecting_manager.h"
 #include "core/pool_manager.h"
+#include "core/props/controlable_object_respawner.h"
+#include "core/props/dont_go_through_things.h"
+#include "core/props/object_respawner.h"
+#include "core/props/pdo_configuration.h"
+#include "core/props/pdo_manager.h"
+#include "core/props/pseudo_dynamic_object.h"
+#include "core/props/real_fixed_joint.h"
+#include "core/props/rigid_body_slow_down.h"
+#include "core/props/transform_mover.h"
 #include "core/quality/quality_button.h"
 #include "core/quality/quality_manager.h"
 #include "core/quality/quality_slider.h"
@@ -67,7 +76,16 @@ void Install() {
       FPSCounter,
       ClearPrefsButton,
       LevelReset,
-      TestsHelper>();
+      TestsHelper,
+      PdoConfiguration,
+      PDOManager,
+      PseudoDynamicObject,
+      ObjectRespawner,
+      ControlableObjectRespawner,
+      DontGoThroughThings,
+      RealFixedJoint,
+      RigidBodySlowDown,
+      TransformMover>();
 }
 
 }  // namespace core

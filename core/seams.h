@@ -8,9 +8,14 @@
 
 #include "core/game_mode.h"
 #include "core/seam.h"
+#include "engine/math/vector3.h"
 
+class ObjectRespawner;
 namespace engine {
 class Component;
+class GameObject;
+class Rigidbody;
+struct RaycastHit;
 }
 
 namespace core {
@@ -204,6 +209,45 @@ class IPlayerTestTarget::Unconnected final : public IPlayerTestTarget {
 };
 
 
+// combat/: what a respawn point spawns and learns back (ObjectRespawner): pickups and
+// PickUpManager, damageable entities and the entity registry, NPC controllers, the collections.
+class IRespawnedObjects {
+ public:
+  class Unconnected;
+  virtual ~IRespawnedObjects() = default;
+  // The copy's pickup (PickUp) or null.
+  virtual engine::Component* FindPickup(engine::GameObject* copy) = 0;
+  virtual bool PickupWasTaked(engine::Component* pickup) = 0;
+  // The copy's damageable entity (HitEntity, searched in its children) or null.
+  virtual engine::Component* FindEntity(engine::GameObject* copy) = 0;
+  virtual bool EntityWasKilled(engine::Component* entity) = 0;
+  // An NPC copy's controllers for a guard or an ordinary point; nothing for other entities.
+  virtual void SetUpNpc(engine::GameObject* copy, bool guard, bool maniac) = 0;
+  // Whether the template carries a collectible (CollectionPickup).
+  virtual bool IsCollectionItem(const engine::GameObject* prefab) = 0;
+  // CollectionPickUpsManager.OnPickupCreate.
+  virtual void OnCollectionPickupCreate(ObjectRespawner* respawner, engine::GameObject* pickup) = 0;
+};
+
+// character/: the rope drag's pull on a hit (RopeDragAbility), for props the rope drags.
+class IRopeDrag {
+ public:
+  class Unconnected;
+  virtual ~IRopeDrag() = default;
+  virtual engine::Vector3 TargetDirection(const engine::RaycastHit& hit, engine::Rigidbody* source) = 0;
+  // ForceScale of TargetDistance for this hit and source.
+  virtual float ForceScale(const engine::RaycastHit& hit, engine::Rigidbody* source) = 0;
+};
+
+// character/: whether the movement controller on an object reports it on the ground (false
+// without a controller).
+class ICharacterMotion {
+ public:
+  class Unconnected;
+  virtual ~ICharacterMotion() = default;
+  virtual bool AnimOnGround(engine::GameObject* character) = 0;
+};
+
 class IAdsHub::Unconnected final : public IAdsHub {
  public:
   void SetSelectedGameMode(GameMode) override { Skip(); }
@@ -286,6 +330,42 @@ class ITimeStamps::Unconnected final : public ITimeStamps {
 
  private:
   bool logged_ = false;
+};
+
+class IRespawnedObjects::Unconnected final : public IRespawnedObjects {
+ public:
+  engine::Component* FindPickup(engine::GameObject*) override { return Skip<engine::Component*>(nullptr); }
+  bool PickupWasTaked(engine::Component*) override { return Skip(false); }
+  engine::Component* FindEntity(engine::GameObject*) override { return Skip<engine::Component*>(nullptr); }
+  bool EntityWasKilled(engine::Component*) override { return Skip(false); }
+  void SetUpNpc(engine::GameObject*, bool, bool) override { Skip(0); }
+  bool IsCollectionItem(const engine::GameObject*) override { return Skip(false); }
+  void OnCollectionPickupCreate(ObjectRespawner*, engine::GameObject*) override { Skip(0); }
+
+ private:
+  template <typename T>
+  T Skip(T v) {
+    seam_detail::NotConnected(logged_, "The respawned objects", seam_detail::Level::Warning);
+    return v;
+  }
+  bool logged_ = false;
+};
+
+class IRopeDrag::Unconnected final : public IRopeDrag {
+ public:
+  engine::Vector3 TargetDirection(const engine::RaycastHit&, engine::Rigidbody*) override {
+    seam_detail::NotConnected(logged_, "RopeDragAbility", seam_detail::Level::Info);
+    return {};
+  }
+  float ForceScale(const engine::RaycastHit&, engine::Rigidbody*) override { return 0; }
+
+ private:
+  bool logged_ = false;
+};
+
+class ICharacterMotion::Unconnected final : public ICharacterMotion {
+ public:
+  bool AnimOnGround(engine::GameObject*) override { return false; }
 };
 
 }  // namespace core
