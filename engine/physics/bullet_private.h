@@ -198,6 +198,7 @@ class PhysicsScene {
   void AddBodyToWorld(BodyRec* b);
   void UpdateBodyTriggers(BodyRec* b);
   void PollTransforms();
+  void PollCollider(ColliderRec* r);
   void WriteBack();
   void GatherAndDeliverContacts();
   void DropPairsOf(ColliderRec* r);
@@ -214,6 +215,11 @@ class PhysicsScene {
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  // Colliders polled every step: all but static ones with their own collision object, which are
+  // looked at only when their transforms move. Rebuilt whenever the layout (which collider has a
+  // body or an object in the world) or the structure version (layers) changed.
+  std::vector<ColliderRec*> polled_;
+  uint64_t layout_ = 1, polledLayout_ = 0, polledStructure_ = 0;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
   uint32_t nextId_ = 1;

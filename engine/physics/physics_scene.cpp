@@ -250,6 +250,7 @@ void PhysicsScene::SetGravity(Vector3 g) {
 // ---- registration ----
 
 void PhysicsScene::AddCollider(Collider* c) {
+  ++layout_;
   if (c->rec_) return;
   auto r = std::make_unique<ColliderRec>();
   r->scene = this;
@@ -266,6 +267,7 @@ void PhysicsScene::AddCollider(Collider* c) {
 }
 
 void PhysicsScene::RemoveCollider(Collider* c) {
+  ++layout_;
   ColliderRec* r = c->rec_;
   if (!r) return;
   DropPairsOf(r);
@@ -293,6 +295,7 @@ void PhysicsScene::ColliderFilterChanged(ColliderRec* r) {
 void PhysicsScene::MaterialsChanged() { static_cast<GameWorld*>(world_.get())->refreshMaterials = true; }
 
 void PhysicsScene::AddBody(Rigidbody* rb) {
+  ++layout_;
   if (rb->rec_) return;
   auto b = std::make_unique<BodyRec>();
   b->scene = this;
@@ -304,6 +307,7 @@ void PhysicsScene::AddBody(Rigidbody* rb) {
 }
 
 void PhysicsScene::RemoveBody(Rigidbody* rb) {
+  ++layout_;
   BodyRec* b = rb->rec_;
   if (!b) return;
   for (JointRec* j : std::vector<JointRec*>(b->joints)) {
@@ -391,6 +395,7 @@ BodyRec* PhysicsScene::ResolveBody(const Collider* c) const {
 }
 
 void PhysicsScene::DetachCollider(ColliderRec* r) {
+  ++layout_;
   RemoveOwnObject(r);
   BodyRec* b = r->body;
   if (!b) return;
@@ -426,6 +431,7 @@ void PhysicsScene::DetachCollider(ColliderRec* r) {
 }
 
 void PhysicsScene::AttachCollider(ColliderRec* r) {
+  ++layout_;
   Collider* c = r->collider;
   BodyRec* b = ResolveBody(c);
   DetachCollider(r);
@@ -546,6 +552,7 @@ btTransform ColliderWorldPose(const ColliderRec* r) {
 }
 
 void PhysicsScene::AddOwnObject(ColliderRec* r) {
+  ++layout_;
   if (!r->shape) return;
   if (!r->object) r->object = std::make_unique<btCollisionObject>();
   btCollisionObject* o = r->object.get();
@@ -567,6 +574,7 @@ void PhysicsScene::AddOwnObject(ColliderRec* r) {
 }
 
 void PhysicsScene::RemoveOwnObject(ColliderRec* r) {
+  ++layout_;
   if (r->object && r->inWorld) world_->removeCollisionObject(r->object.get());
   r->inWorld = false;
   r->object.reset();
@@ -904,66 +912,92 @@ void PhysicsScene::PollTransforms() {
       dirty_ = true;
     }
   }
-  const size_t count = colliders_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + 16 < count) __builtin_prefetch(colliders_[i + 16].get());
-    if (i + 8 < count) {
-      const Collider* ahead = colliders_[i + 8]->collider;
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-    }
-    if (i + 4 < count) {
-      const GameObject* go = colliders_[i + 4]->collider->gameObject();
-      __builtin_prefetch(go);
-      __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
-      __builtin_prefetch(reinterpret_cast<const char*>(go) + 128);
-      __builtin_prefetch(reinterpret_cast<const char*>(go->transform()) + 192);
-    }
-    ColliderRec* r = colliders_[i].get();
-    Collider* c = r->collider;
-    GameObject* go = c->gameObject();
-    if (go->layer() != r->layer) {
-      r->layer = go->layer();
-      if (r->inWorld)
-        Refilter(r->object.get());
-      else if (r->body && r->body->inWorld)
-        Refilter(r->body->body.get());
-    }
-    if (c->kind() == Collider::Kind::Wheel) continue;
-    if (r->body) {
-      Transform* bt = r->body->rb->transform();
-      if (c->transform() == bt) continue;
-      Vector3 p;
-      Quaternion q;
-      if (!RelativePose(c->transform(), bt, Vector3(), p, q) || ResolveBody(c) != r->body) {
-        r->pendingAttach = true;
-        dirty_ = true;
-      } else if (!SameVec(p, r->lastRelPos) || !SameQuat(q, r->lastRelRot)) {
-        r->body->shapeDirty = true;
-        if (!SameVec(c->transform()->lossyScale(), r->builtScale)) r->shapeDirty = true;
-        dirty_ = true;
+  const uint64_t structure = detail::structureVersion;
+  if (polledLayout_ != layout_ || polledStructure_ != structure) {
+    polledLayout_ = layout_;
+    polledStructure_ = structure;
+    Transform::ForgetMoved(Transform::kPhysicsWatcher);
+    polled_.clear();
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 16 < count) __builtin_prefetch(colliders_[i + 16].get());
+      if (i + 8 < count) {
+        const Collider* ahead = colliders_[i + 8]->collider;
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
       }
-    } else if (r->inWorld) {
-      // A transform whose pose version is unchanged has not moved (the common static case).
-      const Transform* ct = c->transform();
-      if (ct->poseVersion() == r->lastPose) continue;
-      r->lastPose = ct->poseVersion();
-      const Matrix4x4& m = ct->localToWorldMatrix();
-      if (std::memcmp(&m, &r->lastWorld, sizeof(Matrix4x4)) == 0) continue;
-      r->lastWorld = m;
-      if (ResolveBody(c)) {
-        r->pendingAttach = true;
-        dirty_ = true;
-      } else if (!SameVec(c->transform()->lossyScale(), r->builtScale)) {
-        r->shapeDirty = true;
-        dirty_ = true;
-      } else {
-        r->object->setWorldTransform(ColliderWorldPose(r));
-        world_->updateSingleAabb(r->object.get());
+      if (i + 4 < count) {
+        const GameObject* go = colliders_[i + 4]->collider->gameObject();
+        __builtin_prefetch(go);
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(go->transform()) + 192);
       }
+      ColliderRec* r = colliders_[i].get();
+      PollCollider(r);
+      if (!r->wheel && !r->body && r->inWorld)
+        r->collider->transform()->WatchPose(Transform::kPhysicsWatcher);
+      else
+        polled_.push_back(r);
     }
+  } else {
+    for (ColliderRec* r : polled_) PollCollider(r);
+    Transform::TakeMoved(Transform::kPhysicsWatcher, [&](Transform* t) {
+      if (!t->alive()) return;
+      for (const auto& comp : t->gameObject()->components()) {
+        auto* c = ComponentCast<Collider>(comp.get());
+        ColliderRec* r = c ? c->rec_ : nullptr;
+        if (r && r->scene == this && !r->wheel && !r->body && r->inWorld) PollCollider(r);
+      }
+    });
   }
   if (dirty_) FlushNow();
+}
+
+void PhysicsScene::PollCollider(ColliderRec* r) {
+  Collider* c = r->collider;
+  GameObject* go = c->gameObject();
+  if (go->layer() != r->layer) {
+    r->layer = go->layer();
+    if (r->inWorld)
+      Refilter(r->object.get());
+    else if (r->body && r->body->inWorld)
+      Refilter(r->body->body.get());
+  }
+  if (c->kind() == Collider::Kind::Wheel) return;
+  if (r->body) {
+    Transform* bt = r->body->rb->transform();
+    if (c->transform() == bt) return;
+    Vector3 p;
+    Quaternion q;
+    if (!RelativePose(c->transform(), bt, Vector3(), p, q) || ResolveBody(c) != r->body) {
+      r->pendingAttach = true;
+      dirty_ = true;
+    } else if (!SameVec(p, r->lastRelPos) || !SameQuat(q, r->lastRelRot)) {
+      r->body->shapeDirty = true;
+      if (!SameVec(c->transform()->lossyScale(), r->builtScale)) r->shapeDirty = true;
+      dirty_ = true;
+    }
+  } else if (r->inWorld) {
+    // A transform whose pose version is unchanged has not moved (the common static case).
+    const Transform* ct = c->transform();
+    if (ct->poseVersion() == r->lastPose) return;
+    r->lastPose = ct->poseVersion();
+    const Matrix4x4& m = ct->localToWorldMatrix();
+    if (std::memcmp(&m, &r->lastWorld, sizeof(Matrix4x4)) == 0) return;
+    r->lastWorld = m;
+    if (ResolveBody(c)) {
+      r->pendingAttach = true;
+      dirty_ = true;
+    } else if (!SameVec(c->transform()->lossyScale(), r->builtScale)) {
+      r->shapeDirty = true;
+      dirty_ = true;
+    } else {
+      r->object->setWorldTransform(ColliderWorldPose(r));
+      world_->updateSingleAabb(r->object.get());
+    }
+  }
+
 }
 
 void PhysicsScene::SyncTransforms() {

@@ -75,6 +75,21 @@ void RenderModule::AddRenderer(Renderer* r) {
   if (holes_ > renderers_.size() / 2) CompactRenderers();
   r->registrySlot_ = static_cast<int64_t>(renderers_.size());
   renderers_.push_back(r);
+  if (!r->boxFollowsPose_) {
+    if (everyFrameHoles_ > everyFrame_.size() / 2) {
+      size_t out = 0;
+      for (Renderer* e : everyFrame_)
+        if (e) {
+          e->everyFrameSlot_ = static_cast<int64_t>(out);
+          everyFrame_[out++] = e;
+        }
+      everyFrame_.resize(out);
+      everyFrameHoles_ = 0;
+    }
+    r->everyFrameSlot_ = static_cast<int64_t>(everyFrame_.size());
+    everyFrame_.push_back(r);
+  }
+  joined_ = true;
 }
 
 void RenderModule::RemoveRenderer(Renderer* r) {
@@ -82,6 +97,11 @@ void RenderModule::RemoveRenderer(Renderer* r) {
   renderers_[static_cast<size_t>(r->registrySlot_)] = nullptr;
   r->registrySlot_ = -1;
   ++holes_;
+  if (r->everyFrameSlot_ >= 0) {
+    everyFrame_[static_cast<size_t>(r->everyFrameSlot_)] = nullptr;
+    r->everyFrameSlot_ = -1;
+    ++everyFrameHoles_;
+  }
 }
 
 void RenderModule::CompactRenderers() const {
@@ -95,10 +115,44 @@ void RenderModule::CompactRenderers() const {
   holes_ = 0;
 }
 
+// Records a trail's point and works out whether a camera sees the renderer; a renderer whose box,
+// layer and state are unchanged under an unchanged view keeps its last answer.
+void RenderModule::Cull(Renderer* r, double now, const std::vector<Camera*>& cams,
+                        const std::vector<std::array<Plane, 6>>& planes) {
+  if (r->isTrail_) static_cast<TrailRenderer*>(r)->Record(now);
+  bool seen = false;
+  if (r->isActiveAndEnabled()) {
+    Bounds b = r->bounds();
+    if (r->boxFollowsPose_) r->gameObject()->transform()->WatchPose(Transform::kRenderWatcher);
+    int layer = r->gameObject()->layer() & 31;
+    if (r->cullEpoch_ == viewEpoch_ && r->cullLayer_ == layer && std::memcmp(&b, &r->cullBounds_, sizeof(Bounds)) == 0) {
+      seen = r->cullSeen_;
+    } else {
+      int layerBit = 1 << layer;
+      for (size_t k = 0; k < cams.size() && !seen; ++k) {
+        if (!(cams[k]->cullingMask & layerBit)) continue;
+        if (!GeometryUtility::TestPlanesAABB(planes[k], b)) continue;
+        float cull = cams[k]->layerCullDistances[layer];
+        if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[k]->transform()->position())) > cull) continue;
+        seen = true;
+      }
+      r->cullEpoch_ = viewEpoch_;
+      r->cullLayer_ = layer;
+      r->cullBounds_ = b;
+      r->cullSeen_ = seen;
+    }
+  } else {
+    r->cullEpoch_ = 0;
+  }
+  r->visible_ = seen;
+}
+
 void RenderModule::OnLateFrame() {
   double now = Time::time();
-  std::vector<Camera*> cams;
-  std::vector<std::array<Plane, 6>> planes;
+  std::vector<Camera*>& cams = cams_;
+  std::vector<std::array<Plane, 6>>& planes = planes_;
+  cams.clear();
+  planes.clear();
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) {
       cams.push_back(c);
@@ -119,6 +173,25 @@ void RenderModule::OnLateFrame() {
     lastView_.swap(view);
     ++viewEpoch_;
   }
+  // A change of structure during the pass makes the next one whole.
+  const uint64_t structure = detail::structureVersion;
+  if (!joined_ && passEpoch_ == viewEpoch_ && passStructure_ == structure) {
+    // Nothing but poses changed: only renderers on moved transforms and those whose boxes have
+    // other inputs can have a new answer.
+    for (size_t i = 0; i < everyFrame_.size(); ++i)
+      if (Renderer* r = everyFrame_[i]) Cull(r, now, cams, planes);
+    Transform::TakeMoved(Transform::kRenderWatcher, [&](Transform* t) {
+      if (!t->alive()) return;
+      for (const auto& c : t->gameObject()->components()) {
+        auto* r = ComponentCast<Renderer>(c.get());
+        if (r && r->boxFollowsPose_ && r->registrySlot_ >= 0) Cull(r, now, cams, planes);
+      }
+    });
+    return;
+  }
+  Transform::ForgetMoved(Transform::kRenderWatcher);
+  joined_ = false;
+  passEpoch_ = viewEpoch_;
   const std::vector<Renderer*>& list = renderers();
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
@@ -142,32 +215,9 @@ void RenderModule::OnLateFrame() {
       }
     Renderer* r = list[i];
     if (!r) continue;  // removed meanwhile
-    if (r->isTrail_) static_cast<TrailRenderer*>(r)->Record(now);
-    bool seen = false;
-    if (r->isActiveAndEnabled()) {
-      Bounds b = r->bounds();
-      int layer = r->gameObject()->layer() & 31;
-      if (r->cullEpoch_ == viewEpoch_ && r->cullLayer_ == layer && std::memcmp(&b, &r->cullBounds_, sizeof(Bounds)) == 0) {
-        seen = r->cullSeen_;
-      } else {
-        int layerBit = 1 << layer;
-        for (size_t k = 0; k < cams.size() && !seen; ++k) {
-          if (!(cams[k]->cullingMask & layerBit)) continue;
-          if (!GeometryUtility::TestPlanesAABB(planes[k], b)) continue;
-          float cull = cams[k]->layerCullDistances[layer];
-          if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[k]->transform()->position())) > cull) continue;
-          seen = true;
-        }
-        r->cullEpoch_ = viewEpoch_;
-        r->cullLayer_ = layer;
-        r->cullBounds_ = b;
-        r->cullSeen_ = seen;
-      }
-    } else {
-      r->cullEpoch_ = 0;
-    }
-    r->visible_ = seen;
+    Cull(r, now, cams, planes);
   }
+  passStructure_ = structure;
 }
 
 void RenderModule::OnEndOfFrame() {

@@ -3,11 +3,13 @@
 // settings, and the materials, meshes and textures made at run time. Each frame, after the
 // late-update hooks, trails record their points and renderers learn whether a camera sees them;
 // the desktop front end draws from this state. Reset with the world.
+#include <array>
 #include <climits>
 #include <memory>
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/plane.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/world.h"
@@ -77,6 +79,17 @@ class RenderModule final : public WorldModule {
   void CompactRenderers() const;
   mutable std::vector<Renderer*> renderers_;  // null where one was removed, until compacted
   mutable size_t holes_ = 0;
+  // Renderers whose boxes may change without their transforms moving (all but mesh renderers).
+  std::vector<Renderer*> everyFrame_;
+  size_t everyFrameHoles_ = 0;
+  // What the last culling pass saw: while the view and the structure stay the same and no
+  // renderer joined, a pass looks only at moved transforms and the every-frame renderers.
+  uint64_t passEpoch_ = 0;
+  uint64_t passStructure_ = 0;
+  bool joined_ = true;
+  void Cull(Renderer* r, double now, const std::vector<Camera*>& cams, const std::vector<std::array<Plane, 6>>& planes);
+  std::vector<Camera*> cams_;
+  std::vector<std::array<Plane, 6>> planes_;
   std::vector<float> lastView_, viewScratch_;
   uint64_t viewEpoch_ = 1;  // changes whenever what the cameras see with changes
 };

@@ -68,6 +68,7 @@ class Renderer : public Behaviour {
   MaterialPropertyBlock block_;
   bool visible_ = false;
   int64_t registrySlot_ = -1;  // place in the render module's list
+  int64_t everyFrameSlot_ = -1;  // place in its list of renderers looked at every frame
   // The last culling answer and what it was worked out from (epoch 0: none).
   uint64_t cullEpoch_ = 0;
   Bounds cullBounds_;
@@ -76,6 +77,9 @@ class Renderer : public Behaviour {
 
  protected:
   bool isTrail_ = false;
+  // The box changes only with the transform's pose or the structure version (see
+  // detail::structureVersion): culling looks again only when either changed.
+  bool boxFollowsPose_ = false;
 };
 
 // Holds the mesh a mesh renderer draws.
@@ -106,8 +110,8 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   static void Bind();
-  MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o) : Renderer(o) {}
+  MeshRenderer() { boxFollowsPose_ = true; }
+  MeshRenderer(const MeshRenderer& o) : Renderer(o) { boxFollowsPose_ = true; }
   // Kept until the object moves or the mesh or its box changes.
   Bounds bounds() const override;
 

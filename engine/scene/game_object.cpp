@@ -67,7 +67,9 @@ void GameObject::set_layer(int l) {
     Log::Error("Layer out of range: a layer is a number from 0 to 31");
     return;
   }
+  if (l == layer_) return;
   layer_ = l;
+  detail::StructureChanged();  // culling and collision filters follow layers
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, Component* (*cloner)(const Component&)) {

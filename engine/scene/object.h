@@ -24,7 +24,7 @@ class HandleBase;
 void RegisterCopiedHandle(HandleBase* h);
 void UnregisterCopiedHandle(HandleBase* h);
 bool CloneSessionActive();
-// Bumped whenever an object dies, a component list changes or a mesh binding or box changes:
+// Bumped whenever an object dies or changes layer, a component list changes or a mesh binding or box changes:
 // caches of derived values (renderer bounds) stay valid while it and their inputs are unchanged.
 inline uint64_t structureVersion = 1;
 inline void StructureChanged() { ++structureVersion; }

@@ -10,12 +10,35 @@ namespace engine {
 Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+  for (int w = 0; w < kWatchers; ++w)
+    if (queued_ & (1u << w)) {
+      std::vector<Transform*>& q = MovedQueue(w);
+      if (movedSlot_[w] < q.size() && q[movedSlot_[w]] == this) q[movedSlot_[w]] = nullptr;
+    }
+}
+
+std::vector<Transform*>& Transform::MovedQueue(int watcher) {
+  static std::vector<Transform*> queues[kWatchers];
+  return queues[watcher];
+}
+
+void Transform::QueueMoved() {
+  for (int w = 0; w < kWatchers; ++w) {
+    const auto bit = static_cast<uint8_t>(1u << w);
+    if (!(watchers_ & bit) || (queued_ & bit)) continue;
+    std::vector<Transform*>& q = MovedQueue(w);
+    movedSlot_[w] = static_cast<uint32_t>(q.size());
+    q.push_back(this);
+    queued_ |= bit;
+  }
+}
 
 void Transform::Invalidate() {
   hasChanged = true;
   dirty_ = true;
   poseVersion_ = NextPoseVersion();
+  if (watchers_ & ~queued_) QueueMoved();
   for (Transform* c : children_) c->Invalidate();
   OnPoseChanged();
 }

@@ -90,6 +90,27 @@ class Transform : public Component {
   // never the same for two different transforms' states, so caches can key on it.
   uint64_t poseVersion() const { return poseVersion_; }
 
+  // Modules that keep state derived from world poses (boxes, collision objects) learn which
+  // transforms moved instead of asking every one: a watched transform is queued once for each of
+  // its watchers whenever its world pose may have changed, until that watcher takes its queue.
+  static constexpr int kRenderWatcher = 0;
+  static constexpr int kPhysicsWatcher = 1;
+  void WatchPose(int watcher) { watchers_ |= static_cast<uint8_t>(1u << watcher); }
+  // Calls f once for each watched transform queued for the watcher, then empties the queue.
+  template <typename F>
+  static void TakeMoved(int watcher, F&& f) {
+    std::vector<Transform*>& q = MovedQueue(watcher);
+    for (size_t i = 0; i < q.size(); ++i)
+      if (Transform* t = q[i]) {
+        t->queued_ &= static_cast<uint8_t>(~(1u << watcher));
+        f(t);
+      }
+    q.clear();
+  }
+  static void ForgetMoved(int watcher) {
+    TakeMoved(watcher, [](Transform*) {});
+  }
+
  protected:
   // Called after the local pose or the parent changed (for rectangle transforms and bodies).
   virtual void OnPoseChanged() {}
@@ -112,6 +133,12 @@ class Transform : public Component {
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
   uint64_t poseVersion_ = NextPoseVersion();
+  static constexpr int kWatchers = 2;
+  uint8_t watchers_ = 0;  // bit per watcher
+  uint8_t queued_ = 0;    // bit per watcher whose queue holds this transform
+  uint32_t movedSlot_[kWatchers] = {};
+  static std::vector<Transform*>& MovedQueue(int watcher);
+  void QueueMoved();
   static uint64_t NextPoseVersion() {
     static uint64_t next = 0;
     return ++next;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -30,6 +31,7 @@ class QueryTest : public PhysicsTest {
     return out;
   }
 };
+
 }  // namespace
 
 TEST_F(QueryTest, RaycastFirstHitAndMasks) {
@@ -239,5 +241,38 @@ TEST_F(QueryTest, ARayPassingCloseAboveABoxDoesNotHitIt) {
     ASSERT_TRUE(Physics::Raycast(from, (Vector3(0, 1, 39.5f) - from).normalized(), hit, 60, 1 << 11));
     EXPECT_EQ(hit.collider->name(), "Wall");
     EXPECT_NEAR(hit.point.z, 39.5f, 1e-3f);
+  }
+}
+
+// A static collider is looked at again only when its transform moves: its own moves, its
+// parent's and its layer changes all reach the queries after a step.
+TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* moving = Box("Moving", {0, 0, 30}, {1, 1, 1});
+  moving->transform()->SetParent(holder->transform());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float distance;  // along +z from the origin; < 0: no hit
+  } cases[] = {
+      {"placed", [] {}, 29.5f},
+      {"still", [] {}, 29.5f},
+      {"moved itself", [&] { moving->transform()->set_position({0, 0, 40}); }, 39.5f},
+      {"moved with its parent", [&] { holder->transform()->set_position({0, 0, -20}); }, 19.5f},
+      {"turned with its parent", [&] { holder->transform()->set_eulerAngles({0, 90, 0}); }, -1},
+      {"turned back", [&] { holder->transform()->set_eulerAngles({0, 0, 0}); }, 19.5f},
+      {"moved to a masked layer", [&] { moving->set_layer(2); }, -1},
+      {"moved back to the default layer", [&] { moving->set_layer(0); }, 19.5f},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Steps(1);
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, ~(1 << 2));
+    ASSERT_EQ(got, c.distance >= 0) << c.what;
+    if (got) {
+      EXPECT_EQ(hit.collider->name(), "Moving") << c.what;
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
   }
 }

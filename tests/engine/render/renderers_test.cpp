@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/collider.h"
 #include "engine/render/primitives.h"
@@ -249,6 +250,48 @@ TEST_F(RenderTest, RenderersKnowWhetherACameraSeesThem) {
   cam->set_enabled(false);
   world().Step(0.02f);
   EXPECT_FALSE(ahead->isVisible());
+}
+
+// With the camera still, only what changed is looked at again: moves (own or a parent's) and
+// layer changes must still reach the answer, and renderers that did not change keep theirs.
+TEST_F(RenderTest, AStillCameraFollowsRenderersThatMoveOrChange) {
+  auto* cam = MakeCamera();
+  cam->farClipPlane = 100;
+  cam->cullingMask = ~(1 << 8);
+  auto box = [](Vector3 at) {
+    auto* go = GameObject::Create("Box");
+    go->transform()->set_position(at);
+    go->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    return go->AddComponent<MeshRenderer>();
+  };
+  GameObject* parent = GameObject::Create("Parent");
+  MeshRenderer* moving = box({0, 0, 10});
+  moving->transform()->SetParent(parent->transform());
+  MeshRenderer* still = box({0, 0, 20});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool seen;
+  } cases[] = {
+      {"placed ahead", [] {}, true},
+      {"moved behind", [&] { moving->transform()->set_position({0, 0, -10}); }, false},
+      {"nothing changed", [] {}, false},
+      {"its parent moved it ahead", [&] { parent->transform()->set_position({0, 0, 20}); }, true},
+      {"moved to a culled layer", [&] { moving->gameObject()->set_layer(8); }, false},
+      {"moved back to a seen layer", [&] { moving->gameObject()->set_layer(0); }, true},
+      {"moved beyond the far plane", [&] { moving->transform()->set_position({0, 0, 150}); }, false},
+      {"hidden and shown", [&] {
+         moving->transform()->set_position({0, 0, 10});
+         moving->gameObject()->SetActive(false);
+         moving->gameObject()->SetActive(true);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world().Step(0.02f);
+    EXPECT_EQ(moving->isVisible(), c.seen) << c.what;
+    EXPECT_TRUE(still->isVisible()) << c.what;
+  }
 }
 
 }  // namespace
