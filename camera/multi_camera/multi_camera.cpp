@@ -65,6 +65,7 @@ engine::Camera* MultiCamera::Farthest() const {
 
 float MultiCamera::fieldOfView() const { return mainCamera.get() ? mainCamera.get()->fieldOfView : 60.0f; }
 void MultiCamera::set_nearClipPlane(float d) {
+  mainNearClipPlane_ = d;
   if (mainCamera.get()) mainCamera.get()->nearClipPlane = d;
 }
 
@@ -158,7 +159,8 @@ void MultiCamera::SetCameraFarClipPlan(float distance) {
     }
     if (secondCameraCanvas) secondCameraCanvas->planeDistance = main->farClipPlane - 1;
   }
-  main->nearClipPlane = DefaultNearFarClipPlan;
+  // The main camera's own near plane (0.3 unless it was set), also replacing the slice value above.
+  main->nearClipPlane = mainNearClipPlane_;
   // The screen keeps filling the view after the slices moved.
   FitScreen(main->fieldOfView);
 }

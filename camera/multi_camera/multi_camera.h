@@ -34,7 +34,7 @@ class MultiCamera : public engine::Behaviour {
   float fieldOfView() const;
   void set_fieldOfView(float f) { SetFieldOfView(f); }
   float nearClipPlane() const;
-  // The main camera's near plane.
+  // The main camera's near plane; it holds through later far-plane changes.
   void set_nearClipPlane(float d);
   // The farthest active slice's far plane: the total view distance.
   float farClipPlane() const;
@@ -66,6 +66,8 @@ class MultiCamera : public engine::Behaviour {
   engine::Camera* Farthest() const;
   void FitScreen(float fov);
 
+  // The near plane the main camera keeps when the slices are laid out again.
+  float mainNearClipPlane_ = DefaultNearFarClipPlan;
 };
 
 }  // namespace Game::Character

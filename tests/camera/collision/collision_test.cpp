@@ -166,6 +166,30 @@ TEST_F(CollisionTest, DisabledServiceAndNearClipPlane) {
   EXPECT_EQ(collision->GetCollisionAlgorithm("Other"), nullptr);
 }
 
+// The near plane the collision chose holds when the view distance changes later (quality
+// settings) and when the view is split into slices; the slices still get their own near planes.
+TEST_F(CollisionTest, NearClipPlaneHoldsThroughFarPlaneChanges) {
+  auto* multi = collision->gameObject()->GetComponent<MultiCamera>();
+  auto* slice = engine::GameObject::Create("Slice")->AddComponent<engine::Camera>();
+  multi->unityCameras.emplace_back(slice);
+  MultiCamerasConfig two;
+  two.CamerasNumber = 2;
+  two.camerasFarClipPlans = {0.3f, 0.7f};
+  float t = 0, d = 0;
+  collision->ProcessCollision(head, head, forward, 1.0f, t, d);
+  ASSERT_FLOAT_EQ(camera->nearClipPlane, 0.07f);
+  multi->set_farClipPlane(450);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.07f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 450);
+  multi->SetMultiCamerasConfig(&two);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.07f);
+  EXPECT_FLOAT_EQ(slice->nearClipPlane, 132);
+  collision->ProcessCollision(head, head, forward, 5.0f, t, d);
+  multi->set_farClipPlane(300);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.01f);
+  EXPECT_FLOAT_EQ(multi->nearClipPlane(), 0.01f);
+}
+
 class FadingTest : public CameraSceneTest {
  protected:
   engine::GameObject* Box(const char* name, engine::Material* m) {
