@@ -93,9 +93,20 @@ void DesktopControls::OnInput() {
       if (std::fabs(pv) > std::fabs(v)) v = pv;
     }
     if (v == 0.0f && a.last == 0.0f) continue;
+    a.last = v;
+    if (v == 0.0f) {
+      // Back at rest: an own axis gives the name up, so the widget of the next panel or scene can
+      // register it; a widget's axis is written 0 once.
+      if (a.own) {
+        a.own->Remove();
+        a.own.reset();
+      } else if (engine::VirtualInput::AxisExists(a.name)) {
+        engine::VirtualInput::SetAxis(a.name, 0.0f);
+      }
+      continue;
+    }
     if (!engine::VirtualInput::AxisExists(a.name)) a.own = engine::VirtualInput::CreateAxis(a.name);
     engine::VirtualInput::SetAxis(a.name, v);
-    a.last = v;
   }
   for (const std::string& b : buttons_) {
     if (engine::Input::GetButtonDown(b)) engine::VirtualInput::SetButtonDown(b);

@@ -11,7 +11,9 @@
 //
 // An axis is written only while its keys or mouse give a value and once more when they fall back
 // to 0, so an on-screen widget feeding the same name is not overwritten by an idle keyboard. A
-// name no widget registered gets an axis of its own.
+// name no widget registered gets an axis of its own only while its keys or mouse give a value:
+// at rest the name is given up, so a widget enabled later (the next panel, the next scene)
+// registers it without a clash.
 #include <memory>
 #include <string>
 #include <string_view>

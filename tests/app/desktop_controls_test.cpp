@@ -80,6 +80,27 @@ TEST_F(DesktopControlsTest, AnIdleKeyboardLeavesAWidgetsAxisAlone) {
   EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal"), stick);  // written through, not replaced
 }
 
+// The look axes have one owner: the mouse holds a name of its own only while it moves, so the
+// look pad of a panel or scene enabled afterwards registers it without a clash and the mouse then
+// writes through the pad's axis.
+TEST_F(DesktopControlsTest, TheMouseGivesTheLookAxisUpAtRestForTheLookPad) {
+  test_support::LogCapture log;
+  engine::InputSimulator::MoveMouse({40, 0});
+  Step();
+  EXPECT_TRUE(VirtualInput::AxisExists("Horizontal_R"));
+  Step();
+  EXPECT_FALSE(VirtualInput::AxisExists("Horizontal_R"));
+  auto pad = VirtualInput::CreateAxis("Horizontal_R");
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal_R"), pad);
+  engine::InputSimulator::MoveMouse({-40, 0});
+  Step();
+  EXPECT_LT(pad->GetValue(), 0.0f);
+  Step();
+  EXPECT_EQ(pad->GetValue(), 0.0f);
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal_R"), pad);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "already a virtual axis"), 0);
+}
+
 TEST_F(DesktopControlsTest, ABrokenDocumentIsRefusedWholeAndNamesThePlace) {
   test_support::LogCapture log;
   EXPECT_FALSE(app::DesktopControls::LoadFromText(R"({"axes": ["Vertical"], "buttons": ["Jump", "Teleport"]})",
