@@ -24,7 +24,14 @@
 #include "camera/panels/tank_control_panel.h"
 #include "camera/utils/cursor_locking.h"
 #include "camera/utils/debug_draw.h"
+#include "camera/camera_sensitivity_slider.h"
+#include "camera/widgets/button_handler.h"
+#include "camera/widgets/button_on_down.h"
+#include "camera/widgets/button_on_up.h"
+#include "camera/widgets/button_repeat.h"
 #include "camera/widgets/control_button_manager.h"
+#include "camera/widgets/input_button.h"
+#include "camera/widgets/look_controls_switcher.h"
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
 #include "camera/widgets/touch_pad.h"
@@ -50,6 +57,7 @@ void RegisterPanels() {
   using engine::RegisterType;
   RegisterType<Joystick>("Joystick")
       .Field("DebugLog", &Joystick::DebugLog)
+      .Field("InputModefaer", &Joystick::InputModefaer)
       .Field("MovementRange", &Joystick::MovementRange)
       .Field("Thumb", &Joystick::Thumb)
       .Field("Base", &Joystick::Base)
@@ -88,6 +96,25 @@ void RegisterPanels() {
       .Field("axisValue", &AxisTouchButton::axisValue)
       .Field("responseSpeed", &AxisTouchButton::responseSpeed)
       .Field("returnToCentreSpeed", &AxisTouchButton::returnToCentreSpeed);
+  RegisterType<ButtonHandler>("ButtonHandler")
+      .Field("Name", &ButtonHandler::Name)
+      .Method("SetDownState", static_cast<void (ButtonHandler::*)()>(&ButtonHandler::SetDownState))
+      .Method("SetUpState", static_cast<void (ButtonHandler::*)()>(&ButtonHandler::SetUpState));
+  RegisterType<LookControlsSwitcher>("LookControlsSwitcher")
+      .Field("TouchPad", &LookControlsSwitcher::TouchPad)
+      .Field("JoyPad", &LookControlsSwitcher::JoyPad)
+      .Field("ButtonHandler", &LookControlsSwitcher::ButtonHandler)
+      .Field("InputButtons", &LookControlsSwitcher::InputButtons);
+  RegisterType<InputButton>("InputButton").Field("InputButtonName", &InputButton::InputButtonName);
+  RegisterType<ButtonOnDown>("ButtonOnDown").Field("OnDownEvents", &ButtonOnDown::OnDownEvents);
+  RegisterType<ButtonOnUp>("ButtonOnUp").Field("OnUpEvents", &ButtonOnUp::OnUpEvents);
+  RegisterType<Game::UI::ButtonRepeat>("Game.UI.ButtonRepeat")
+      .Field("m_repeatDelay", &Game::UI::ButtonRepeat::m_repeatDelay)
+      .Field("m_button", &Game::UI::ButtonRepeat::m_button)
+      .Field("m_RepeatRetriggerIntervalCurve", &Game::UI::ButtonRepeat::m_RepeatRetriggerIntervalCurve);
+  RegisterType<Game::Character::CameraSensitivitySlider>("CameraSensitivitySlider")
+      .Field("valueSlider", &Game::Character::CameraSensitivitySlider::valueSlider)
+      .Method("ChangeSlider", &Game::Character::CameraSensitivitySlider::ChangeSlider);
   RegisterType<ControlPanel>("ControlPanel").Field("ControlsType", &ControlPanel::ControlsType);
   RegisterType<SubPanel>("SubPanel").Base<ControlPanel>();
   RegisterType<SubPanelsController>("SubPanelsController")

@@ -16,9 +16,11 @@
 #include "camera/camera_manager.h"
 #include "camera/events/camera_event.h"
 #include "camera/events/camera_trigger.h"
+#include "camera/effects/camera_switch.h"
 #include "camera/effects/earthquake.h"
 #include "camera/effects/effect_manager.h"
 #include "camera/effects/explosion_cfx.h"
+#include "camera/effects/speed_effect.h"
 #include "camera/effects/fall.h"
 #include "camera/effects/fire_kick.h"
 #include "camera/effects/no.h"
@@ -128,6 +130,22 @@ void RegisterViewTypes() {
   {
     using namespace CameraEffects;
     engine::RegisterType<EffectManager>("EffectManager");
+    engine::RegisterType<SpeedEffect>("SpeedEffect")
+        .Field("m_SpeedEffectCamera", &SpeedEffect::m_SpeedEffectCamera)
+        .Field("m_RootLines", &SpeedEffect::m_RootLines)
+        .Field("lines", &SpeedEffect::lines)
+        .Field("minZPos", &SpeedEffect::minZPos)
+        .Field("maxZPos", &SpeedEffect::maxZPos)
+        .Field("lineLocalZPos", &SpeedEffect::lineLocalZPos)
+        .Field("deltaZ", &SpeedEffect::deltaZ)
+        .Field("deltaRot", &SpeedEffect::deltaRot)
+        .Field("velocityForMaxEffect", &SpeedEffect::velocityForMaxEffect)
+        .Field("velocityForEnableEffect", &SpeedEffect::velocityForEnableEffect);
+    engine::RegisterType<CameraSwitch>("CameraSwitch")
+        .Field("objects", &CameraSwitch::objects)
+        .Field("currentActiveObject", &CameraSwitch::currentActiveObject)
+        .Field("text", &CameraSwitch::text)
+        .Method("NextCamera", &CameraSwitch::NextCamera);
     engine::RegisterType<CameraEffect>("CameraEffect")
         .Field("Loop", &CameraEffect::Loop)
         .Field("Length", &CameraEffect::Length)

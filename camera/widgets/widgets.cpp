@@ -6,7 +6,9 @@
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
 #include "camera/widgets/touch_pad.h"
+#include "camera/widgets/point_curve.h"
 #include "camera/widgets/wheel.h"
+#include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -66,22 +68,14 @@ Vector3 Joystick::Compute(Vector2 pointer) {
   return input;
 }
 
-float Joystick::Response(float v) const {
-  if (InputModefaer.empty()) return v;
-  if (v <= InputModefaer.front().x) return InputModefaer.front().y;
-  for (size_t i = 1; i < InputModefaer.size(); ++i) {
-    const Vector2 a = InputModefaer[i - 1], b = InputModefaer[i];
-    if (v <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (v - a.x) / (b.x - a.x) : b.y;
-  }
-  return InputModefaer.back().y;
-}
+float Joystick::Response(float v) const { return widgets::EvaluatePoints(InputModefaer, v, v); }
 
 void Joystick::WriteAxes(Vector3 input) {
   float R = static_cast<float>(MovementRange);
   Vector3 v = R > 0 ? input / R : Vector3();
   Vector3 out(Sign(v.x) * Response(std::fabs(v.x)), Sign(v.y) * Response(std::fabs(v.y)), 0);
   axes.Write(out.x, out.y);
-  if (DebugLog) engine::Log::Info(Text(input) + " -> " + Text(v) + " -> " + Text(out));
+  if (DebugLog && GameManager::ShowDebugs) engine::Log::Info(Text(input) + " -> " + Text(v) + " -> " + Text(out));
 }
 
 void Joystick::OnPointerDown(engine::PointerEventData& e) {

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "camera/config/empty_config.h"
+#include "camera/effects/camera_switch.h"
 #include "camera/effects/earthquake.h"
 #include "camera/effects/effect_manager.h"
 #include "camera/effects/fall.h"
 #include "camera/effects/fire_kick.h"
+#include "camera/effects/speed_effect.h"
 #include "camera/effects/spring.h"
 #include "camera/effects/sprint_shake.h"
 #include "camera/effects/stomp.h"
@@ -189,4 +191,64 @@ TEST_F(EffectsTest, NodHoldsThePlace) {
   }
   world().Run(1, kDt);
   EXPECT_NEAR(cam()->position().x, 0, 1e-5);
+}
+
+// Speed lines: hidden up to 5 units/s, nearer with speed up to 20 units/s, each frame a little
+// depth jitter of every line and a small roll of the root; no player, no lines.
+TEST_F(EffectsTest, SpeedLinesComeNearerWithSpeed) {
+  auto* go = engine::GameObject::Create("SpeedLines");
+  go->SetActive(false);
+  auto* effect = go->AddComponent<SpeedEffect>();
+  auto* root = engine::GameObject::Create("Lines");
+  root->transform()->SetParent(go->transform(), false);
+  auto* linesCamera = go->AddComponent<engine::Camera>();
+  effect->m_RootLines = root;
+  effect->m_SpeedEffectCamera = linesCamera;
+  for (int i = 0; i < 3; ++i) {
+    auto* line = engine::GameObject::Create("Line");
+    line->transform()->SetParent(root->transform(), false);
+    effect->lines.emplace_back(line->transform());
+  }
+  go->SetActive(true);
+  world().Run(1, kDt);
+  EXPECT_FALSE(root->activeSelf()) << "no player";
+  EXPECT_FALSE(linesCamera->enabled());
+  struct Case {
+    float speed;
+    bool shown;
+    float rootZ;
+  } cases[] = {{3, false, 0}, {5, false, 0}, {10, true, -8 + 4 * 75.0f / 375}, {20, true, -4}, {30, true, -4}, {4, false, 0}};
+  for (const Case& c : cases) {
+    for (int frame = 0; frame < 3; ++frame) {
+      effect->UpdateLines(c.speed * c.speed);
+      EXPECT_EQ(root->activeSelf(), c.shown) << c.speed;
+      EXPECT_EQ(linesCamera->enabled(), c.shown) << c.speed;
+      if (!c.shown) continue;
+      EXPECT_NEAR(root->transform()->localPosition().z, c.rootZ, 1e-4) << c.speed;
+      float roll = AngleDiff(root->transform()->localRotation().eulerAngles().z, 0);
+      EXPECT_LE(std::fabs(roll), 0.5f + 1e-3f) << c.speed;
+      for (auto& line : effect->lines) {
+        EXPECT_GE(line->localPosition().z, 9.5f - 1e-4f);
+        EXPECT_LE(line->localPosition().z, 10.5f + 1e-4f);
+      }
+    }
+  }
+}
+
+TEST_F(EffectsTest, CameraSwitchCyclesOneActiveObject) {
+  auto* go = engine::GameObject::Create("Switch");
+  go->SetActive(false);
+  auto* sw = go->AddComponent<CameraSwitch>();
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  sw->text = label;
+  for (const char* name : {"Near", "Far", "Top"}) sw->objects.emplace_back(engine::GameObject::Create(name));
+  sw->currentActiveObject = 1;
+  go->SetActive(true);
+  EXPECT_EQ(label->text(), "Far");
+  const char* expected[] = {"Top", "Near", "Far", "Top"};
+  for (const char* name : expected) {
+    sw->NextCamera();
+    EXPECT_EQ(label->text(), name);
+    for (auto& o : sw->objects) EXPECT_EQ(o->activeSelf(), o->name() == name) << o->name();
+  }
 }
