@@ -47,7 +47,7 @@
 
 void combat::RegisterDamageTypes() {
   using engine::RegisterType;
-  engine::RegisterTypes<EntityManager, BodyArmorManager, PickUpManager, RagdollWakeUper, RagdollDrowning>();
+  engine::RegisterTypes<BodyArmorManager, PickUpManager>();
   engine::RegisterTypes<BaseHitEffect, BloodHitEffect, SparksHitEffect, Weapon, RangedWeapon, MeleeWeapon, WeaponController>();
   RegisterType<EnergyAmmoRangedWeapon>("EnergyAmmoRangedWeapon")
       .Base<RangedWeapon>()

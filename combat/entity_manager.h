@@ -1,46 +1,67 @@
 #pragma once
-// The registry of living hit entities and the alarms raised among them.
+// The registry of damageable things: living entities, players, the killed and the ragdolls that
+// may still get up. Turns the player's kills into experience and the kill event, and broadcasts
+// alarms to the NPCs around a disturbance.
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/base/event.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 
 class HitEntity;
+class BaseStatusNPC;
+class RagdollStatus;
 
-class EntityManager : public engine::Behaviour {
+class EntityManager {
  public:
-  static void Bind();
-  struct Alarm {
-    engine::Handle<HitEntity> attacker;
-    engine::Handle<HitEntity> victim;
-    engine::Vector3 position;
-    float range = 0;
-  };
+  static constexpr float CallOverallReloadTime = 2.0f;
 
-  static EntityManager* Instance() { return instance_.get(); }
+  // Raised when the player's hit killed an entity.
+  engine::Event<HitEntity*> PlayerKillEvent;
 
-  // Adds a living entity (once).
-  void Register(HitEntity* entity);
-  // Forgets a dead entity.
-  void OnDeath(HitEntity* entity);
-  // Tells the entities within range of the point that the attacker hurt the victim.
-  void OverallAlarm(HitEntity* attacker, HitEntity* victim, engine::Vector3 position, float range);
+  // Created on first use; lives for the run.
+  static EntityManager* Instance();
 
+  void Register(HitEntity* enemy);
+  void RegisterPlayer(HitEntity* player);
+  // The first registered player that is a local Human whose object still exists.
+  HitEntity* Player() const;
+  void RegisterLivingRagdoll(RagdollStatus* ragdoll);
+  void UnregisterRagdoll(RagdollStatus* ragdoll);
+
+  void OnDeath(HitEntity* enemy);
+  bool EntityWasKilled(const HitEntity* entity) const;
+  // The nearest living entity strictly within radius, skipping objects tagged ignoreTag.
+  HitEntity* Find(engine::Vector3 pos, float radius, const std::string& ignoreTag) const;
+  std::vector<BaseStatusNPC*> FindAllClosestNPCs(engine::Vector3 aroundPosition, float radius,
+                                                 bool onPlayerSignlineOnly) const;
+  void OverallAlarm(HitEntity* disturber, HitEntity* victim, engine::Vector3 position, float range);
+  void SingleAlarm(HitEntity* disturber, HitEntity* victim);
+  void ReturnToPoolAllEnemiesAroundPoint(engine::Vector3 point, float radius);
+  void ReturnAllLivingRagdollsAroundPoint(engine::Vector3 point, float radius);
+
+  // Inspection.
   bool IsRegistered(const HitEntity* entity) const;
   int LivingCount() const;
-  const std::vector<Alarm>& RaisedAlarms() const { return alarms_; }
-  const std::vector<engine::Handle<HitEntity>>& Deaths() const { return deaths_; }
-
-  void Awake() override {
-    if (!instance_) instance_ = this;
-  }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  // When the disturber last broadcast an alarm (none before its first).
+  std::optional<float> LastAlarmTime(const HitEntity* disturber) const;
+  const std::vector<engine::Handle<HitEntity>>& Enemies() const { return enemies; }
+  const std::vector<engine::Handle<RagdollStatus>>& LivingRagdolls() const { return livingRagdolls; }
 
  private:
-  std::vector<engine::Handle<HitEntity>> living_;
-  std::vector<engine::Handle<HitEntity>> deaths_;
-  std::vector<Alarm> alarms_;
-  static inline engine::Handle<EntityManager> instance_;
+  EntityManager() = default;
+  struct Caller {
+    engine::Handle<HitEntity> entity;
+    float lastAlarm = 0;
+  };
+  // Drops entries whose object no longer exists.
+  static void Prune(std::vector<engine::Handle<HitEntity>>& set);
+
+  std::vector<engine::Handle<HitEntity>> enemies;
+  std::vector<engine::Handle<HitEntity>> players;
+  std::vector<engine::Handle<HitEntity>> killedEntities;
+  std::vector<engine::Handle<RagdollStatus>> livingRagdolls;
+  std::vector<Caller> overallCallers;
 };

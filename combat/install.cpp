@@ -32,6 +32,7 @@ class Progress final : public core::ICombatProgress {
 
 void Install() {
   RegisterDamageTypes();
+  RegisterNpcTypes();
   static Progress progress;
   core::Seam<core::ICombatProgress>::Connect(&progress);
   engine::RegisterTypes<ForceMultipliers, Explosion, ExplosionSFX, BaseFX, BaseParticlesVFX, BaseGameObjectsVFX,

@@ -5,4 +5,6 @@ namespace combat {
 void Install();
 // Weapons, hit effects and the damage services (part of Install).
 void RegisterDamageTypes();
+// Factions, NPCs, their controllers and ragdolls (part of Install).
+void RegisterNpcTypes();
 }  // namespace combat

@@ -1,5 +1,7 @@
 #pragma once
-// Keeps a ragdoll in water floating at the surface.
+// Keeps a ragdoll in water floating at the surface while the player can see it; out of sight
+// the ragdoll goes back to the pool.
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 
@@ -10,11 +12,10 @@ class RagdollDrowning : public engine::Behaviour {
   static constexpr float ClampVelocity = 0.5f;
   float waterHight = 0;
   engine::Handle<engine::Transform> hips;
+  engine::Handle<engine::Rigidbody> body;
   bool isInit = false;
 
-  void Init(float waterHeight, engine::Transform* hipsBone) {
-    waterHight = waterHeight;
-    hips = hipsBone;
-    isInit = true;
-  }
+  void Init(float waterHeight, engine::Transform* hipsBone);
+  void FixedUpdate() override;
+  void OnDisable() override { isInit = false; }
 };

@@ -14,6 +14,9 @@ namespace world {
 void Install() {
   using engine::RegisterType;
   engine::RegisterTypes<
+      Game::Traffic::RoadMapLink,
+      Game::Traffic::RoadMapPoint,
+      Game::Traffic::RoadMap,
       Game::Traffic::TrafficManager,
       SoundButtonToggle,
       SoundSliderController,

@@ -33,7 +33,7 @@ class HitEntityTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
-    registry = Make<EntityManager>("EntityManager");
+    registry = EntityManager::Instance();
     quests = Make<GameEventManager>("GameEventManager");
     armor = Make<BodyArmorManager>("BodyArmorManager");
     pickups = Make<PickUpManager>("PickUpManager");
@@ -206,7 +206,7 @@ TEST_F(HitEntityTest, DeadEntitiesIgnoreHitsEntirely) {
   e->OnDie();
   EXPECT_TRUE(log.empty());
   EXPECT_FLOAT_EQ(e->LastDamage, 7);
-  EXPECT_EQ(registry->Deaths().size(), 1u);
+  EXPECT_TRUE(registry->EntityWasKilled(e));
 }
 
 TEST_F(HitEntityTest, DieGoesThroughDefence) {

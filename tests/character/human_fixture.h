@@ -9,6 +9,7 @@
 #include "combat/entity_manager.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_drowning.h"
+#include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
@@ -28,7 +29,7 @@ class HumanTest : public CharacterTest {
  protected:
   void BuildScene() override {
     Make<PoolManager>("PoolManager");
-    registry = Make<EntityManager>("EntityManager");
+    registry = EntityManager::Instance();
     quests = Make<GameEventManager>("GameEventManager");
     pickups = Make<PickUpManager>("PickUpManager");
     interactions = Make<PlayerInteractionsManager>("PlayerInteractionsManager");

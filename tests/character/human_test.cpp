@@ -69,8 +69,9 @@ TEST_F(HumanTest, CollisionsKnockDownExactlyAtTheThreshold) {
       auto* wake = ragdoll->GetComponentInChildren<RagdollWakeUper>(true);
       ASSERT_NE(wake, nullptr);
       EXPECT_EQ(wake->transform()->parent()->gameObject()->name(), "hips");
-      EXPECT_EQ(wake->originalObject.get(), body->gameObject());
-      EXPECT_FLOAT_EQ(wake->currentHp, body->Health.Current);
+      EXPECT_EQ(wake->MainObject(), body->gameObject());
+      ASSERT_NE(wake->Status(), nullptr);
+      EXPECT_FLOAT_EQ(wake->Status()->Health.Current, body->Health.Current);
       EXPECT_EQ(body->animController->GetForwardAmount(), 0.0f);  // the controller was reset
     }
   }
@@ -134,9 +135,9 @@ TEST_F(HumanTest, AVehicleHitNamesItsDriverAndRaisesTheAlarm) {
   ASSERT_TRUE(KnockedDown(body));
   EXPECT_EQ(body->LastHitOwner.get(), driver);
   EXPECT_NEAR(body->Health.Current, 40, 0.05f);  // 20 x 3 for a human hit by a big body
-  ASSERT_EQ(registry->RaisedAlarms().size(), 1u);
-  EXPECT_EQ(registry->RaisedAlarms()[0].attacker.get(), driver);
-  EXPECT_FLOAT_EQ(registry->RaisedAlarms()[0].range, 20);
+  // The driver raised a broadcast alarm just now.
+  ASSERT_TRUE(registry->LastAlarmTime(driver).has_value());
+  EXPECT_NEAR(*registry->LastAlarmTime(driver), engine::Time::time(), 0.5f);
 }
 
 // Horizontal speed is measured once a second from positions; the first two seconds after an

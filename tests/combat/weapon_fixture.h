@@ -59,7 +59,7 @@ class WeaponTest : public CharacterTest {
     character::Install();
     combat::Install();
     Make<PoolManager>("PoolManager");
-    registry = Make<EntityManager>("EntityManager");
+    registry = EntityManager::Instance();
     shop = Make<ShopManager>("ShopManager");
     ammo = Make<AmmoManager>("AmmoManager");
     weapons = Make<WeaponManager>("WeaponManager");
