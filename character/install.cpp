@@ -1,10 +1,12 @@
 #include "character/install.h"
 
 #include "character/animation_controller.h"
+#include "character/player_ability_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_test_target.h"
 #include "character/stats_list.h"
 #include "core/seams.h"
+#include "ui/stuff_manager.h"
 
 namespace character {
 namespace {
@@ -27,6 +29,10 @@ void Install() {
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
   ConnectPlayerTestTarget();
+  StuffManager::RestoreAbilities() = [] {
+    PlayerAbilityManager::LoadAbilities();
+    PlayerAbilityManager::EnableEbilities();
+  };
 }
 
 }  // namespace character

@@ -9,4 +9,6 @@ void RegisterBodyTypes();
 void RegisterPlayerTypes();
 // The player's progress, death and combos (part of Install).
 void RegisterProgressTypes();
+// The upgrade screen and the gauge views (part of RegisterProgressTypes).
+void RegisterUpgradeTypes();
 }  // namespace character

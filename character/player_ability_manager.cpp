@@ -1,12 +1,12 @@
 #include "character/player_ability_manager.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "engine/base/log.h"
 #include "ui/game_item_ability.h"
 #include "ui/items_manager.h"
+#include "ui/player_store_profile.h"
 
 std::array<GameItemAbility*, PlayerAbilityManager::ActiveSlots> PlayerAbilityManager::ActiveAbilities{};
 std::array<GameItemAbility*, PlayerAbilityManager::PasiveSlots> PlayerAbilityManager::PasiveAbilities{};
@@ -43,11 +43,17 @@ void Fill(std::array<GameItemAbility*, N>& slots, const std::vector<int>& ids) {
 }  // namespace
 
 PlayerAbilityManager::LoadoutAccess& PlayerAbilityManager::Loadout() {
-  static std::map<bool, std::vector<int>> memory;
   static LoadoutAccess access{
-      [](bool active) { return memory[active]; },
-      [](bool active, const std::vector<int>& ids) { memory[active] = ids; },
-      [] {},
+      [](bool active) {
+        ::Loadout& l = PlayerStoreProfile::CurrentLoadout();
+        const auto& ids = active ? l.ActiveSuperpowers : l.PasiveSuperpowers;
+        return std::vector<int>(ids.begin(), ids.end());
+      },
+      [](bool active, const std::vector<int>& ids) {
+        ::Loadout& l = PlayerStoreProfile::CurrentLoadout();
+        (active ? l.ActiveSuperpowers : l.PasiveSuperpowers).assign(ids.begin(), ids.end());
+      },
+      [] { PlayerStoreProfile::SaveLoadout(); },
   };
   return access;
 }

@@ -13,8 +13,8 @@ class PlayerAbilityManager {
   static constexpr int ActiveSlots = 3;
   static constexpr int PasiveSlots = 5;
 
-  // Where the set is kept: the loadout's two arrays of item IDs (0 = empty slot) and its save.
-  // Until the loadout store is installed the arrays live in memory only.
+  // Where the set is kept: the current loadout's two arrays of item IDs (0 = empty slot) and its
+  // save by default.
   struct LoadoutAccess {
     std::function<std::vector<int>(bool active)> read;
     std::function<void(bool active, const std::vector<int>& ids)> write;

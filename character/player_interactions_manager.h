@@ -10,6 +10,8 @@ class PlayerInteractionsManager : public engine::Behaviour {
   static PlayerInteractionsManager* Instance() { return instance_.get(); }
 
   engine::Handle<::Player> Player;
+  // The player sits in a vehicle.
+  bool inVehicle = false;
 
   void Awake() override {
     if (!instance_) instance_ = this;

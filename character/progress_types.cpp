@@ -7,6 +7,11 @@
 #include "character/imune_to_fall_combo.h"
 #include "character/install.h"
 #include "character/level_manager.h"
+#include "character/on_level_up_effect_enabler.h"
+#include "character/stat_attribute.h"
+#include "character/stat_bar.h"
+#include "character/stat_text.h"
+#include "character/upgrade_manager.h"
 #include "character/player_info_manager.h"
 #include "character/special_weapon_combo_controller.h"
 #include "character/speed_burst_combo.h"
@@ -26,6 +31,7 @@ void character::RegisterProgressTypes() {
       .Field("ExpForFirstLevel", &LevelManager::ExpForFirstLevel)
       .Field("PercenOfExpForNextLevel", &LevelManager::PercenOfExpForNextLevel);
   using engine::RegisterType;
+  RegisterUpgradeTypes();
   RegisterType<ComboManager>("ComboManager")
       .Field("DebugLog", &ComboManager::DebugLog)
       .Field("MaxTimeBetweenKills", &ComboManager::MaxTimeBetweenKills)
@@ -74,4 +80,56 @@ void character::RegisterProgressTypes() {
       .Field("WeaponDependent", &SpecialWeaponComboController::WeaponDependent)
       .Field("LinkedWeapon", &SpecialWeaponComboController::LinkedWeapon)
       .Field("comboEffectTriggers", &SpecialWeaponComboController::comboEffectTriggers);
+}
+
+void character::RegisterUpgradeTypes() {
+  using engine::RegisterType;
+  RegisterType<UpgradeGroup>("UpgradeGroup")
+      .Field("m_Details", static_cast<std::vector<StatsList> UpgradeGroup::*>(&UpgradeGroup::m_Details))
+      .Field("m_Icon", &UpgradeGroup::m_Icon);
+  RegisterType<StatIcon>("StatIcon")
+      .Field("icon", &StatIcon::icon)
+      .Field("statType", &StatIcon::statType)
+      .Field("statShowName", &StatIcon::statShowName)
+      .Field("statMinBonusValue", &StatIcon::statMinBonusValue)
+      .Field("statMaxBonusValue", &StatIcon::statMaxBonusValue);
+  RegisterType<StatIconList>("StatIconList")
+      .Field("m_Details", static_cast<std::vector<StatIcon> StatIconList::*>(&StatIconList::m_Details));
+  RegisterType<StatAttribute>("StatAttribute")
+      .Field("statType", &StatAttribute::statType)
+      .Field("value", &StatAttribute::value);
+  RegisterType<StatItemView>("StatItemView")
+      .Field("m_Icon", &StatItemView::m_Icon)
+      .Field("m_ProgressBar", &StatItemView::m_ProgressBar)
+      .Field("m_NameLabel", &StatItemView::m_NameLabel)
+      .Field("m_PlusBackground", &StatItemView::m_PlusBackground)
+      .Field("m_RaiseButton", &StatItemView::m_RaiseButton);
+  RegisterType<StatGroupButton>("StatGroupButton")
+      .Field("m_Icon", &StatGroupButton::m_Icon)
+      .Field("m_Button", &StatGroupButton::m_Button)
+      .Field("m_Background", &StatGroupButton::m_Background);
+  RegisterType<UpgradeManager>("UpgradeManager")
+      .Field("m_ColorCanRaise", &UpgradeManager::m_ColorCanRaise)
+      .Field("m_ColorCanNotRaise", &UpgradeManager::m_ColorCanNotRaise)
+      .Field("m_StatGroups", &UpgradeManager::m_StatGroups)
+      .Field("m_StatDefenition", &UpgradeManager::m_StatDefenition)
+      .Field("m_StatList", &UpgradeManager::m_StatList)
+      .Field("m_TabController", &UpgradeManager::m_TabController)
+      .Field("m_StatGroupButtonObject", &UpgradeManager::m_StatGroupButtonObject)
+      .Field("m_TabButtonHolder", &UpgradeManager::m_TabButtonHolder)
+      .Field("m_ContentHolder", &UpgradeManager::m_ContentHolder)
+      .Field("m_StatItemViewObject", &UpgradeManager::m_StatItemViewObject)
+      .Field("uiAudioSource", &UpgradeManager::uiAudioSource);
+  RegisterType<StatBar>("StatBar")
+      .Base<CharacterStatDisplay>()
+      .Field("DoSetColor", &StatBar::DoSetColor)
+      .Field("BarColor", &StatBar::BarColor)
+      .Field("fillAmountPercent", &StatBar::fillAmountPercent)
+      .Field("fillImage", &StatBar::fillImage)
+      .Field("slider", &StatBar::slider)
+      .Field("DoBlink", &StatBar::DoBlink)
+      .Field("BlinkingAnimator", &StatBar::BlinkingAnimator)
+      .Field("blinkingImage", &StatBar::blinkingImage);
+  RegisterType<StatText>("StatText").Base<CharacterStatDisplay>().Field("text", &StatText::text);
+  RegisterType<OnLevelUpEffectEnabler>("OnLevelUpEffectEnabler").Field("Effect", &OnLevelUpEffectEnabler::Effect);
 }

@@ -205,7 +205,7 @@ int WeaponController::EquipWeapon(GameItemWeapon* item, int i, bool temporary) {
   if (WeaponSet.Locked || i < 0 || i >= static_cast<int>(WeaponSet.Slots.size()) || !item) return -1;
   std::string key = Loadout::KeyFromWeaponSlot(i);
   if (i == currentSlotIndex) ActivateFists();
-  auto& loadout = PlayerStoreProfile::CurrentLoadout();
+  auto& loadout = PlayerStoreProfile::CurrentLoadout().Weapons;
   auto it = loadout.find(key);
   int previous = it == loadout.end() ? 0 : it->second;
   loadout[key] = item->ID;
@@ -246,7 +246,7 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int i) {
 void WeaponController::UnEquipWeapon(int i) {
   if (WeaponSet.Locked || i < 0 || i >= static_cast<int>(WeaponSet.Slots.size())) return;
   if (i == currentSlotIndex) ActivateFists();
-  PlayerStoreProfile::CurrentLoadout()[Loadout::KeyFromWeaponSlot(i)] = 0;
+  PlayerStoreProfile::CurrentLoadout().Weapons[Loadout::KeyFromWeaponSlot(i)] = 0;
   WeaponSlot& s = WeaponSet.Slots[static_cast<size_t>(i)];
   s.WeaponPrefab = nullptr;
   if (Weapon* inst = s.WeaponInstance.get()) {

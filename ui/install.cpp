@@ -12,6 +12,9 @@
 #include "ui/ui_game.h"
 #include "ui/player_store_profile.h"
 #include "ui/shop_manager.h"
+#include "ui/stuff_manager.h"
+#include "ui/palette_color.h"
+#include "ui/tab_controller.h"
 
 namespace ui {
 namespace {
@@ -52,6 +55,9 @@ void Install() {
   engine::RegisterType<InGameLogManager>("InGameLogManager")
       .Field("presets", &InGameLogManager::presets)
       .Field("MaxLines", &InGameLogManager::MaxLines);
+  engine::RegisterType<StuffManager>("StuffManager");
+  engine::RegisterType<PaletteColor>("PaletteColor").Field("color", &PaletteColor::color);
+  engine::RegisterType<TabController>("TabController");
   static Progress progress;
   core::Seam<core::IShopProgress>::Connect(&progress);
 }

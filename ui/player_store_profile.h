@@ -1,21 +1,19 @@
 #pragma once
-// The player's loadout: item IDs by loadout key ("WeaponSlot" + index for weapon slots).
-#include <map>
-#include <string>
+// The player's current loadout and its place in the profile ("Loadout").
+#include "ui/loadout.h"
 
 class PlayerStoreProfile {
  public:
   static constexpr const char* LoadoutKey = "Loadout";
+  // The loadout in use; read from the profile on first use.
+  static Loadout& CurrentLoadout();
+  // Reads the stored loadout; without one (or with an unreadable one, which is logged) a new
+  // loadout is used, stored at the next save.
+  static void LoadLoadout();
+  // Stores the current loadout under "Loadout".
+  static void SaveLoadout();
   // Deletes the stored loadout.
   static void ClearLoadout();
-  // The loadout in use.
-  static std::map<std::string, int>& CurrentLoadout();
-  // Stores the loadout (counted until the loadout store is built).
-  static void SaveLoadout();
+  // Saves made in this run.
   static int SaveCount();
-};
-
-class Loadout {
- public:
-  static std::string KeyFromWeaponSlot(int slotIndex) { return "WeaponSlot" + std::to_string(slotIndex); }
 };

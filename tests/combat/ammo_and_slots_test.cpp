@@ -124,7 +124,7 @@ TEST_F(WeaponTest, SlotsEquipChooseAndLock) {
 
   int saves = PlayerStoreProfile::SaveCount();
   EXPECT_EQ(controller->EquipWeapon(&items.glock, 2, false), 0);
-  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout()["WeaponSlot2"], 8);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().Weapons["WeaponSlot2"], 8);
   EXPECT_EQ(PlayerStoreProfile::SaveCount(), saves + 1);
   Weapon* glock = set.Slots[2].WeaponInstance.get();
   ASSERT_NE(glock, nullptr);
@@ -173,7 +173,7 @@ TEST_F(WeaponTest, SlotsEquipChooseAndLock) {
   EXPECT_EQ(set.Slots[2].WeaponPrefab.get(), nullptr);
   EXPECT_EQ(set.Slots[2].WeaponInstance.get(), nullptr);
   EXPECT_EQ(controller->GetCurrentWeapon(), fists);
-  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout()["WeaponSlot2"], 0);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().Weapons["WeaponSlot2"], 0);
 }
 
 TEST_F(WeaponTest, SlotKindsAndTheWeaponList) {

@@ -6,6 +6,8 @@
 #include "progress_fixture.h"
 #include "ui/game_item_ability.h"
 #include "ui/items_manager.h"
+#include "ui/player_store_profile.h"
+#include "ui/stuff_manager.h"
 
 namespace {
 // An ability that writes what is done to it.
@@ -145,4 +147,30 @@ TEST_F(AbilityTest, ABrokenItemDatabaseIsRefusedWhole) {
     EXPECT_TRUE(named) << errors_[0];
     engine::Resources::SetDataRoot(root);
   }
+}
+
+TEST_F(ProgressTest, EquippedAbilitiesAreKeptInTheStoredLoadoutAndComeBackInTheNextRun) {
+  PlayerAbilityManager::Clear();
+  PlayerStoreProfile::LoadLoadout();
+  auto* items = Make<ItemsManager>("ItemsManager");
+  PlayerAbilityManager::AddAbility(dynamic_cast<GameItemAbility*>(items->GetItem(503)), 2);
+  PlayerAbilityManager::AddAbility(dynamic_cast<GameItemAbility*>(items->GetItem(551)), 0);
+  auto stored = BaseProfile::GetValue<Loadout>("Loadout");
+  EXPECT_EQ(stored.ActiveSuperpowers, (std::vector<int32_t>{0, 0, 503}));
+  EXPECT_EQ(stored.PasiveSuperpowers, (std::vector<int32_t>{551, 0, 0, 0, 0}));
+
+  // The next run: the equipment manager's start-up puts them back.
+  PlayerAbilityManager::Clear();
+  PlayerStoreProfile::CurrentLoadout() = Loadout();
+  engine::Prefs::Close();
+  engine::World::Reset();
+  Make<ItemsManager>("ItemsManager");
+  Make<StuffManager>("StuffManager");
+  Steps(1);
+  ASSERT_NE(PlayerAbilityManager::ActiveAbilities[2], nullptr);
+  EXPECT_EQ(PlayerAbilityManager::ActiveAbilities[2]->ID, 503);
+  ASSERT_NE(PlayerAbilityManager::PasiveAbilities[0], nullptr);
+  EXPECT_EQ(PlayerAbilityManager::PasiveAbilities[0]->ID, 551);
+  EXPECT_EQ(PlayerAbilityManager::ActiveAbilities[0], nullptr);
+  PlayerAbilityManager::Clear();
 }
