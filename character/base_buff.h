@@ -1,6 +1,7 @@
 #pragma once
 // A timed, stackable buff: each start adds a stack up to MaxStacks and restarts (or, stackable,
 // extends) its end; it stops by itself once the end has passed, undoing every stack.
+#include "combat/base_fx.h"
 #include "engine/scene/component.h"
 
 class BaseBuff : public engine::Behaviour {
@@ -10,11 +11,15 @@ class BaseBuff : public engine::Behaviour {
   // Active time per start; 0 = no automatic stop.
   float EffectDuration = 5;
   bool StackableDuration = false;
+  // Started and stopped with the buff.
+  engine::Handle<BaseFX> VFX;
 
   bool IsActive() const { return effectIsActive; }
   int CurrentStacks() const { return currStacks; }
   float TimeToStop() const { return timeToStop; }
 
+  // Gives the visual the buff's duration rules.
+  void Start() override;
   virtual void StartEffect();
   virtual void StopEffect();
   // What one more stack does, and undoing them all; the base does nothing.

@@ -48,6 +48,7 @@ void SetDamage(Weapon* w, float d) {
 // ---- damage ----
 
 void DamageBurstCombo::Start() {
+  BaseBuff::Start();
   if (auto* c = gameObject()->GetComponent<SpecialWeaponComboController>()) linkedWeapon = c->LinkedWeapon;
   if (linkedWeapon) originalDamage = GetDamage(linkedWeapon.get());
 }
@@ -63,6 +64,7 @@ void DamageBurstCombo::ClearStacksEffects() {
 // ---- defence ----
 
 void DefenceBurstCombo::Start() {
+  BaseBuff::Start();
   player = ThePlayer();
   if (player) originalDefence = player->Defence;
 }
@@ -78,6 +80,7 @@ void DefenceBurstCombo::ClearStacksEffects() {
 // ---- speed ----
 
 void SpeedBurstCombo::Start() {
+  BaseBuff::Start();
   Player* p = ThePlayer();
   animationController = p ? p->gameObject()->GetComponent<AnimationController>() : nullptr;
   if (animationController) {
@@ -102,6 +105,7 @@ void SpeedBurstCombo::ClearStacksEffects() {
 // ---- knock-down immunity ----
 
 void ImuneToFallCombo::Start() {
+  BaseBuff::Start();
   player = ThePlayer();
   if (player) {
     originalCollisionInvul = player->RDCollInvul();

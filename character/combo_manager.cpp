@@ -26,6 +26,14 @@ void BaseBuff::StartEffect() {
   float now = Time::time();
   if (timeToStop == 0) timeToStop = now;
   timeToStop = (StackableDuration ? timeToStop : now) + EffectDuration;
+  if (BaseFX* fx = VFX.get()) fx->StartEffect();
+}
+
+void BaseBuff::Start() {
+  if (BaseFX* fx = VFX.get()) {
+    fx->EffectDuration = EffectDuration;
+    fx->StackableDuration = StackableDuration;
+  }
 }
 
 void BaseBuff::StopEffect() {
@@ -33,6 +41,7 @@ void BaseBuff::StopEffect() {
   ClearStacksEffects();
   effectIsActive = false;
   timeToStop = 0;
+  if (BaseFX* fx = VFX.get()) fx->StopEffect();
 }
 
 void BaseBuff::CheckAutoStop() {

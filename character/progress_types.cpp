@@ -1,4 +1,7 @@
+#include "character/base_combo_vfx.h"
 #include "character/combo_manager.h"
+#include "character/trailed_combo_vfx.h"
+#include "character/vfx_triggerable_on_fly.h"
 #include "character/damage_burst_combo.h"
 #include "character/defence_burst_combo.h"
 #include "character/enrage_combo.h"
@@ -45,7 +48,8 @@ void character::RegisterProgressTypes() {
       .Field("DebugLog", &BaseBuff::DebugLog)
       .Field("MaxStacks", &BaseBuff::MaxStacks)
       .Field("EffectDuration", &BaseBuff::EffectDuration)
-      .Field("StackableDuration", &BaseBuff::StackableDuration);
+      .Field("StackableDuration", &BaseBuff::StackableDuration)
+      .Field("VFX", &BaseBuff::VFX);
   RegisterType<ComboManager::BaseComboEffect>("ComboManager+BaseComboEffect")
       .Base<BaseBuff>()
       .Field("MultAsStackCount", &ComboManager::BaseComboEffect::MultAsStackCount)
@@ -72,6 +76,18 @@ void character::RegisterProgressTypes() {
       .Field("PerKillHPRegen", &HPRegenCombo::PerKillHPRegen)
       .Field("MaxAdditionalHPRegen", &HPRegenCombo::MaxAdditionalHPRegen);
   RegisterType<EnrageCombo>("EnrageCombo").Base<ComboManager::BaseComboEffect>();
+  RegisterType<BaseComboVFX>("BaseComboVFX")
+      .Base<BaseParticlesVFX>()
+      .Field("DebugLog_BaseComboVFX", &BaseComboVFX::DebugLog_BaseComboVFX)
+      .Field("OneshotParticles", &BaseComboVFX::OneshotParticles);
+  RegisterType<TrailedComboVFX>("TrailedComboVFX")
+      .Base<BaseComboVFX>()
+      .Field("DebugLog_TrailedComboVFX", &TrailedComboVFX::DebugLog_TrailedComboVFX)
+      .Field("Trails", &TrailedComboVFX::Trails);
+  RegisterType<TriggerableVFX>("TriggerableVFX")
+      .Field("ShowDebug", &TriggerableVFX::ShowDebug)
+      .Field("ParticleSystems", &TriggerableVFX::ParticleSystems);
+  RegisterType<VFXTriggerableOnFly>("VFXTriggerableOnFly").Base<TriggerableVFX>();
   RegisterType<SpecialWeaponComboController::ComboEffectTrigger>("SpecialWeaponComboController+ComboEffectTrigger")
       .Field("ComboTriggerMultiplier", &SpecialWeaponComboController::ComboEffectTrigger::ComboTriggerMultiplier)
       .Field("ComboEffects", &SpecialWeaponComboController::ComboEffectTrigger::ComboEffects);
