@@ -89,19 +89,19 @@ TEST_F(GamePanelsTest, EachPanelOpensAloneWithItsOwnAxes) {
   // Taking off opens the flying sub-panel in place of the one on foot.
   Controls::SetControlsSubPanel(ControlsType::Character, 1);
   Frames(1);
-  EXPECT_FALSE(Find(root + "Character/Foot")->activeInHierarchy());
-  EXPECT_TRUE(Find(root + "Character/Fly")->activeInHierarchy());
+  EXPECT_FALSE(Find(root + "Character/OnGroundControls")->activeInHierarchy());
+  EXPECT_TRUE(Find(root + "Character/FlyControls")->activeInHierarchy());
   EXPECT_TRUE(VirtualInput::AxisExists("Horizontal_R"));
   Controls::SetControlsSubPanel(ControlsType::Character, 0);
   Frames(1);
-  EXPECT_TRUE(Find(root + "Character/Foot")->activeInHierarchy());
+  EXPECT_TRUE(Find(root + "Character/OnGroundControls")->activeInHierarchy());
   EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
 // A finger on a panel button holds its virtual button until it lifts; the vehicle panels' get-out
 // buttons appear after the get-in time.
 TEST_F(GamePanelsTest, PanelButtonsHoldTheirVirtualButtons) {
-  auto* jump = Find("Canvas/Game/Controls/Character/Foot/Jump");
+  auto* jump = Find("Canvas/Game/Controls/Character/OnGroundControls/Jump");
   ASSERT_NE(jump, nullptr);
   engine::PointerEventData e;
   engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(jump, e, engine::ExecuteEvents::pointerDown);
@@ -112,7 +112,7 @@ TEST_F(GamePanelsTest, PanelButtonsHoldTheirVirtualButtons) {
 
   Controls::SetControlsByType(ControlsType::Tank);
   Frames(1);
-  auto* getOut = Find("Canvas/Game/Controls/Tank/GetOut");
+  auto* getOut = Find("Canvas/Game/Controls/Tank/GetOutButton");
   ASSERT_NE(getOut, nullptr);
   EXPECT_FALSE(getOut->activeSelf());
   Frames(100);
