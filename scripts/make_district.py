@@ -5,7 +5,8 @@ The district is the root object "District": 400 m x 400 m of ground, streets and
 buildings of several heights, a ramp up to a car-park roof, a swimming pool and loose props,
 with the navigation surface that bakes it. The street furniture under "City" (stashed by the
 sector grid) and the game modes' start points ("StartPoints") are written too. Other objects of
-the scene are left as they are. Run it again after changing the layout:
+the scene are left as they are. The factions, the traffic manager with the sidewalk graph
+(data/Roads/PedestrianRoadMap) and the NPC respawn points ("NpcSpawns") are written as well. Run it again after changing the layout:
 
     python3 scripts/make_district.py
 """
@@ -272,6 +273,77 @@ def player_manager():
     }
 
 
+# The sidewalk graph: points every 25 m along the streets (the crossings included), two walking
+# lanes on each side, beside the 12 m carriageway.
+SIDEWALK_STEP = 25.0
+
+
+def sidewalk_map():
+    points, index = [], {}
+
+    def at(x, z):
+        key = (round(x, 3), round(z, 3))
+        if key not in index:
+            index[key] = len(points)
+            points.append({"Point": v3(x, 0.05, z), "links": [], "LineCount": 2})
+        return index[key]
+
+    def link(a, b):
+        for i, j in ((a, b), (b, a)):
+            if {"Index": j} not in points[i]["links"]:
+                points[i]["links"].append({"Index": j})
+
+    lo, hi = -HALF + 10, HALF - 10
+    for fixed, along in ((ROADS_X, "z"), (ROADS_Z, "x")):
+        for c in fixed:
+            stops = sorted(set([lo, hi] + (ROADS_Z if along == "z" else ROADS_X) +
+                               [lo + k * SIDEWALK_STEP for k in range(int((hi - lo) / SIDEWALK_STEP) + 1)]))
+            ids = [at(c, t) if along == "z" else at(t, c) for t in stops]
+            for a, b in zip(ids, ids[1:]):
+                pa, pb = points[a]["Point"], points[b]["Point"]
+                if along == "x" and abs(pa["x"]) < LANE_GAP and abs(pb["x"]) < LANE_GAP and pa["z"] < -130:
+                    continue
+                link(a, b)
+    return {"$type": "Game.Traffic.RoadMap", "SideWalkLineSize": 1.5, "SpacerWidth": ROAD_W / 2 + 0.5,
+            "m_Details": points}
+
+
+def traffic_manager():
+    return {"name": "TrafficManager",
+            "components": [{"$type": "Transform"},
+                           {"$type": "Game.Traffic.TrafficManager",
+                            "m_RoadMapPedestrian": {"resource": "Roads/PedestrianRoadMap"}}]}
+
+
+def factions_manager():
+    return {"name": "FactionsManager",
+            "components": [{"$type": "Transform"},
+                           {"$type": "FactionsManager", "m_RelationManager": {"resource": "Relations/RelationManager"}}]}
+
+
+# NPCs of the district, each from a respawn point near the crime start (NPCs outside the active
+# sectors go back to the pool): a gang member beside the start of the test lane, a police officer
+# by the ramp, and pedestrians on the sidewalks of the streets x = 50 and z = -160.
+NPC_SPAWNS = [("GangMember", (12.0, 0.05, -195.0), -90.0), ("PoliceOfficer", (-25.0, 0.05, -120.0), 90.0)] + [
+    ("Pedestrian", (58.0, 0.05, z), 0.0) for z in (-185.0, -170.0, -135.0, -120.0)] + [
+    ("Pedestrian", (x, 0.05, -160.0 + side * 8.0), 90.0) for side in (-1, 1) for x in (-40.0, 35.0)]
+# No sidewalk crossing over the test lane (x = 0), so that pedestrians keep off the hero's runs.
+LANE_GAP = 25.0
+
+
+def npc_spawns():
+    children = []
+    for i, (kind, pos, yaw) in enumerate(NPC_SPAWNS):
+        q = math.radians(yaw) / 2
+        children.append({"name": "%s%d" % (kind, i),
+                         "components": [{"$type": "Transform", "localPosition": v3(*pos),
+                                         "localRotation": {"x": 0, "y": round(math.sin(q), 6), "z": 0,
+                                                           "w": round(math.cos(q), 6)}},
+                                        {"$type": "ObjectRespawner", "ObjectType": "Entity", "RespawnTime": 60,
+                                         "ObjectPrefab": {"resource": "Prefabs/NPC/" + kind}}]})
+    return {"name": "NpcSpawns", "components": [{"$type": "Transform"}], "children": children}
+
+
 def replace_root(objects, new, after=None):
     for i, o in enumerate(objects):
         if o["name"] == new["name"]:
@@ -292,6 +364,9 @@ def main():
     replace_root(objects, game_event_manager(), after="StartPoints")
     replace_root(objects, player(), after="GameEventManager")
     replace_root(objects, player_manager(), after="Player")
+    replace_root(objects, factions_manager(), after="PlayerManager")
+    replace_root(objects, traffic_manager(), after="FactionsManager")
+    replace_root(objects, npc_spawns(), after="TrafficManager")
     for o in objects:
         for child in o.get("children", []):
             for c in child["components"]:
@@ -305,6 +380,10 @@ def main():
                     c["SectorLineCount"] = 8
     with open(SCENE, "w") as f:
         f.write(json.dumps(scene, indent=2) + "\n")
+    roads = os.path.join(ROOT, "data", "Roads", "PedestrianRoadMap.asset.json")
+    os.makedirs(os.path.dirname(roads), exist_ok=True)
+    with open(roads, "w") as f:
+        f.write(json.dumps(sidewalk_map(), indent=1) + "\n")
     water = os.path.join(ROOT, "data", "Materials", "Water.asset.json")
     with open(water, "w") as f:
         f.write('{"$type": "Material", "shader": "Standard", "color": {"r": 0.15, "g": 0.4, "b": 0.75, "a": 0.8}}\n')
