@@ -7,6 +7,7 @@
 #include "camera/events/camera_trigger.h"
 #include "camera/modes/dead_camera_mode.h"
 #include "engine/physics/collider.h"
+#include "engine/serialization/type_registry.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/camera_scene_fixture.h"
 
@@ -134,4 +135,35 @@ TEST_F(CameraEventTest, ConfigModeAndMissingKeysAndEffects) {
   auto* quake = effects->GetComponent<CameraEffects::Earthquake>();
   ASSERT_NE(quake, nullptr);
   EXPECT_TRUE(quake->Playing);
+}
+
+namespace {
+class VolumeListener : public engine::Behaviour {
+ public:
+  int entered = 0, left = 0;
+  void Entered() { ++entered; }
+  void Left() { ++left; }
+};
+}  // namespace
+
+// A message volume sends its first message to the object when a marked body comes in and the second
+// when that body leaves; an unmarked body sends nothing.
+TEST_F(CameraEventTest, CustomMessagesOnEnterAndExit) {
+  engine::RegisterType<VolumeListener>("Test.VolumeListener")
+      .Method("Entered", &VolumeListener::Entered)
+      .Method("Left", &VolumeListener::Left);
+  auto* listener = engine::GameObject::Create("Listener")->AddComponent<VolumeListener>();
+  volume->Type = EventType::CustomMessage;
+  volume->StringParam0 = "Entered";
+  volume->StringParam1 = "Left";
+  volume->CustomObject = listener->gameObject();
+  volume->OnTriggerEnter(*unmarked);
+  volume->OnTriggerExit(*unmarked);
+  EXPECT_EQ(listener->entered, 0);
+  EXPECT_EQ(listener->left, 0);
+  volume->OnTriggerEnter(*first);
+  EXPECT_EQ(listener->entered, 1);
+  EXPECT_EQ(listener->left, 0);
+  volume->OnTriggerExit(*first);
+  EXPECT_EQ(listener->left, 1);
 }
