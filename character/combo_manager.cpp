@@ -6,6 +6,7 @@
 #include "character/player.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
+#include "combat/entity_manager.h"
 #include "combat/weapon.h"
 #include "combat/weapon_controller.h"
 #include "engine/base/log.h"
@@ -76,6 +77,7 @@ void ComboManager::Awake() {
 }
 
 void ComboManager::OnDestroy() {
+  if (killHandler_) EntityManager::Instance()->PlayerKillEvent.Remove(killHandler_);
   if (PlayerDieManager* die = PlayerDieManager::Instance()) die->PlayerDiedEvent.Remove(dieHandler_);
   if (instance_.get() == this) instance_ = nullptr;
 }
@@ -104,6 +106,8 @@ WeaponNameList CurrentWeapon() {
 
 void ComboManager::Start() {
   if (DebugLog) engine::Log::Info("Combo manager started");
+  killHandler_ = EntityManager::Instance()->PlayerKillEvent.Add(
+      engine::Delegate<void(HitEntity*)>::Bind(this, &ComboManager::ComboCount));
   if (PlayerDieManager* die = PlayerDieManager::Instance())
     dieHandler_ = die->PlayerDiedEvent.Add(engine::Delegate<void(float)>::Bind(this, &ComboManager::OnPlayerDie));
   if (AutoCalculateMaxTime) {

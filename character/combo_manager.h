@@ -102,5 +102,6 @@ class ComboManager : public engine::Behaviour {
   ComboInfo weaponComboInfo;
   ComboInfo overallComboInfo;
   engine::Delegate<void(float)> dieHandler_;
+  engine::Delegate<void(HitEntity*)> killHandler_;
   static inline engine::Handle<ComboManager> instance_;
 };

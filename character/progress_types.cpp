@@ -43,7 +43,10 @@ void character::RegisterProgressTypes() {
       .Field("ComboPanel", &ComboManager::ComboPanel)
       .Field("ComboMeterText", &ComboManager::ComboMeterText)
       .Field("ComboMeterSlider", &ComboManager::ComboMeterSlider)
-      .Field("ComboMeterUpdateCooldown", &ComboManager::ComboMeterUpdateCooldown);
+      .Field("ComboMeterUpdateCooldown", &ComboManager::ComboMeterUpdateCooldown)
+      .Property(
+          "OverallComboMultiplier", [](const ComboManager* m) { return m->OverallComboInfo().ComboMultiplier; },
+          [](ComboManager*, int) {});
   RegisterType<BaseBuff>("BaseBuff")
       .Field("DebugLog", &BaseBuff::DebugLog)
       .Field("MaxStacks", &BaseBuff::MaxStacks)

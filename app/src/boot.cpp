@@ -3,6 +3,7 @@
 #include "app/src/desktop_controls.h"
 #include "app/src/scripted_input_step.h"
 #include "app/src/scripted_progress.h"
+#include "character/hit_entity.h"
 
 #include "camera/install.h"
 #include "character/install.h"
@@ -40,7 +41,14 @@ void InstallLibraries() {
   engine::RegisterType<ScriptedProgress>("App.ScriptedProgress")
       .Field("Money", &ScriptedProgress::Money)
       .Field("Gems", &ScriptedProgress::Gems)
-      .Field("Experience", &ScriptedProgress::Experience);
+      .Field("Experience", &ScriptedProgress::Experience)
+      .Field("Targets", &ScriptedProgress::Targets)
+      .Field("AbilityID", &ScriptedProgress::AbilityID)
+      .Field("AbilitySlot", &ScriptedProgress::AbilitySlot)
+      .Field("UpgradeScreen", &ScriptedProgress::UpgradeScreen)
+      .Property(
+          "ActiveAbility0", [](const ScriptedProgress*) { return ScriptedProgress::ActiveAbility(0); },
+          [](ScriptedProgress*, int) {});
 }
 
 bool Boot(const std::string& dataDir) {

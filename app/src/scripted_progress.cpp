@@ -1,20 +1,36 @@
 #include "app/src/scripted_progress.h"
 
 #include "camera/controls.h"
+#include "character/hit_entity.h"
 #include "character/level_manager.h"
 #include "character/player.h"
+#include "character/player_ability_manager.h"
 #include "character/player_die_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"
+#include "engine/base/log.h"
+#include "ui/game_item_ability.h"
+#include "ui/items_manager.h"
 
 namespace app {
+
+int ScriptedProgress::ActiveAbility(int slot) {
+  if (slot < 0 || slot >= PlayerAbilityManager::ActiveSlots) return 0;
+  GameItemAbility* a = PlayerAbilityManager::ActiveAbilities[static_cast<size_t>(slot)];
+  return a ? a->ID : 0;
+}
 
 void ScriptedProgress::Start() {
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   if (pim && !pim->Player) pim->Player = engine::FindObjectOfType<Player>();
+  // The test scenes have no initializer: the player's set-up reads its statistics here.
+  if (Player* p = pim ? pim->Player.get() : nullptr)
+    if (!p->Initialized()) p->Initialization(true, true);
 }
 
 void ScriptedProgress::Update() {
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Player* player = pim ? pim->Player.get() : nullptr;
   if (Controls::GetButtonDown("Earn")) {
     if (PlayerInfoManager* info = PlayerInfoManager::Instance()) {
       info->ChangeInfoValue(PlayerInfoType::Money, Money, true);
@@ -22,12 +38,25 @@ void ScriptedProgress::Update() {
     }
     if (LevelManager* levels = LevelManager::Instance()) levels->AddExperience(Experience, true);
   }
-  if (Controls::GetButtonDown("Die")) {
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (Player* p = pim ? pim->Player.get() : nullptr) {
-      p->Die();
-      if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
-    }
+  if (Controls::GetButtonDown("Kill")) {
+    for (const auto& t : Targets)
+      if (t && !t->IsDead()) {
+        t->Die(player);
+        break;
+      }
+  }
+  if (Controls::GetButtonDown("Equip")) {
+    ItemsManager* items = ItemsManager::Instance();
+    auto* ability = dynamic_cast<GameItemAbility*>(items ? items->GetItem(AbilityID) : nullptr);
+    if (ability)
+      PlayerAbilityManager::AddAbility(ability, AbilitySlot);
+    else
+      engine::Log::Error("ScriptedProgress: item " + std::to_string(AbilityID) + " is no ability");
+  }
+  if (Controls::GetButtonDown("Upgrades") && UpgradeScreen) UpgradeScreen->SetActive(true);
+  if (Controls::GetButtonDown("Die") && player) {
+    player->Die();
+    if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
   }
 }
 

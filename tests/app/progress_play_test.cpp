@@ -20,17 +20,24 @@ int RunSession(const std::string& script, const std::filesystem::path& userDir, 
 
 }  // namespace
 
-// One session earns, levels up, dies and pays the hospital; a second run in the same user folder
-// finds the saved values.
+// One session earns, levels up, takes down three targets in a row, spends an upgrade point,
+// equips an ability, dies and pays the hospital; a second run in the same user folder finds the
+// saved values.
 TEST(ProgressPlay, ARestartKeepsTheValuesTheLastSessionSaved) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("progress-play-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string out;
   EXPECT_EQ(RunSession("first_session.script", dir, out), 0) << out;
-  EXPECT_NE(out.find("PlayerInfoManager.Money == 2500 as expected"), std::string::npos) << out;
-  EXPECT_NE(out.find("Transform.position.x == 100 as expected"), std::string::npos) << out;
+  for (const char* line : {"ComboManager.OverallComboMultiplier == 3 as expected",
+                           "PlayerInfoManager.Experience == 490 as expected",
+                           "HitEntity.Health.Max == 125 as expected", "Transform.position.x == 100 as expected",
+                           "ComboManager.OverallComboMultiplier == 0 as expected",
+                           "PlayerInfoManager.Money == 2500 as expected"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(RunSession("second_session.script", dir, out), 0) << out;
-  EXPECT_NE(out.find("PlayerInfoManager.UpgradePoints == 2 as expected"), std::string::npos) << out;
+  for (const char* line : {"PlayerInfoManager.UpgradePoints == 1 as expected", "HitEntity.Health.Max == 125 as expected",
+                           "App.ScriptedProgress.ActiveAbility0 == 503 as expected"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   // A fresh user folder starts from the defaults, so the same checks fail.
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunSession("second_session.script", dir, out), 1) << out;

@@ -260,3 +260,18 @@ TEST_F(ComboTest, InstantBonusesGrowWithTheMultiplierUpToTheirCap) {
   }
   EXPECT_GT(player->Health.Current, player->Health.Max);  // not capped here
 }
+
+TEST_F(ComboTest, ThePlayersKillsReachTheCounterThroughTheEntityRegistry) {
+  auto* player = Make<Player>("Hero");
+  Make<PlayerInteractionsManager>("PlayerInteractionsManager")->Player = player;
+  auto* cm = Manager();
+  Victim()->Die(player);
+  Victim()->Die(player);
+  EXPECT_EQ(cm->OverallComboInfo().ComboMultiplier, 2);
+  Victim()->Die(Victim());  // somebody else's kill is no combo
+  Victim()->Die();
+  EXPECT_EQ(cm->OverallComboInfo().ComboMultiplier, 2);
+  // A manager gone no longer hears the registry.
+  engine::Object::DestroyImmediate(cm->gameObject());
+  Victim()->Die(player);
+}
