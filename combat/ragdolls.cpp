@@ -347,7 +347,8 @@ void RagdollWakeUper::BlendStep() {
   Transform* hips = Bone("hips");
   if (since <= getUpTransTime && !placed_) {
     placed_ = true;
-    Vector3 animHips = hips ? hips->position() : root->position();
+    // The get-up animation starts with the hips over the root.
+    Vector3 animHips = root->position();
     Vector3 p = root->position();
     p.x += rdHipPosition.x - animHips.x;
     p.z += rdHipPosition.z - animHips.z;
