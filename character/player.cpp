@@ -11,6 +11,7 @@
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
 #include "character/character_stat_display.h"
+#include "character/player_die_manager.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
 #include "combat/ranged_weapon.h"
@@ -258,8 +259,9 @@ void Player::OnDieAction(bool notDie) {
   // The body's death steps; with Dead already set the registry, DiedEvent and kill-event steps
   // of the base do not run for the player, and the player drops nothing.
   Human::OnDie();
-  // The resurrection sequence that takes the death from here comes with the death issue; until
-  // then the player lies dead until the Reset input brings it back.
+  // The death sequence takes over: the screen darkens and the player is brought back elsewhere.
+  // Without a death manager in the scene the player lies dead until the Reset input.
+  if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
 }
 
 void Player::OnDieSpecific() {

@@ -7,15 +7,16 @@ class Player;
 class PlayerInteractionsManager : public engine::Behaviour {
  public:
   static void Bind();
-  static PlayerInteractionsManager* Instance() { return instance_.get(); }
+  // Found in the scene on first use and kept.
+  static PlayerInteractionsManager* Instance();
 
+  // The player manager's current player; the manager sets it.
   engine::Handle<::Player> Player;
   // The player sits in a vehicle.
   bool inVehicle = false;
 
-  void Awake() override {
-    if (!instance_) instance_ = this;
-  }
+  // Becomes Instance when none is set; takes the player manager's player when that woke first.
+  void Awake() override;
   void OnDestroy() override {
     if (instance_.get() == this) instance_ = nullptr;
   }

@@ -9,6 +9,7 @@
 #include "character/dummy_player.h"
 #include "character/player.h"
 #include "character/player_initializer.h"
+#include "character/player_interactions_manager.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "character/player_setuper.h"
 #include "character/player_setuper_helper.h"
@@ -64,6 +65,7 @@ void PlayerManager::TakePartsFrom(PlayerSetuperHelper* helper) {
   Player = helper ? helper->PlayerScript : nullptr;
   WeaponController = helper ? helper->WeaponController : nullptr;
   AnimationController = helper ? helper->AnimationController : nullptr;
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = Player;
 }
 
 void PlayerManager::SetDefualtPlayer() {
@@ -73,6 +75,7 @@ void PlayerManager::SetDefualtPlayer() {
     return;
   }
   Player = defaultPlayer_ = player;
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = player;
   AnimationController = defaultAnimationController_ = player->GetComponent<::AnimationController>();
   WeaponController = defaultWeaponController_ = player->GetComponent<::WeaponController>();
   defaultPlayerInstance_ = currPlayerInstance_ = player->gameObject();
@@ -184,6 +187,7 @@ void PlayerManager::ResetPlayer() {
     Player = defaultPlayer_;
     WeaponController = defaultWeaponController_;
     AnimationController = defaultAnimationController_;
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = Player;
   }
   if (GameObject* rag = PlayerRagdoll.get())
     if (rag != defaultRagdollInstance_.get()) engine::Object::Destroy(rag);

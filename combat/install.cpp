@@ -2,6 +2,7 @@
 
 #include "character/force_multipliers.h"
 #include "character/hit_entity.h"
+#include "character/stats_manager.h"
 #include "combat/area_vfx.h"
 #include "combat/base_fx.h"
 #include "combat/base_game_objects_vfx.h"
@@ -13,9 +14,10 @@
 #include "combat/explosion_hook.h"
 #include "combat/explosion_sfx.h"
 #include "combat/factions_manager.h"
-#include "engine/scene/game_object.h"
+#include "combat/player_stat_hook.h"
 #include "combat/weapon_name_list.h"
 #include "core/seams.h"
+#include "engine/scene/game_object.h"
 
 namespace combat {
 namespace {
@@ -29,6 +31,20 @@ class Progress final : public core::ICombatProgress {
   void ClearPlayerRelations() override { FactionsManager::ClearPlayerRelations(); }
 };
 }  // namespace
+
+void ConnectPlayerStats() {
+  // The player's statistics and stamina as the weapons read them; a statistic the player's upgrade
+  // list does not hold reads 1 (no upgrade), not 0, so that it cannot zero a weapon's damage.
+  PlayerStatSource() = [](StatsList stat) {
+    StatsManager* sm = StatsManager::Instance();
+    const UpgradeList* list = sm ? sm->upgradeValues.get() : nullptr;
+    return list && list->GetStatMas(stat) ? sm->GetPlayerStat(stat) : 1.0f;
+  };
+  PlayerStaminaSource() = []() -> CharacterStat* {
+    StatsManager* sm = StatsManager::Instance();
+    return sm ? &sm->stamina : nullptr;
+  };
+}
 
 void Install() {
   RegisterDamageTypes();
@@ -45,6 +61,7 @@ void Install() {
     else
       e->Init(owner, damage, range, force);
   };
+  ConnectPlayerStats();
 }
 
 }  // namespace combat

@@ -7,4 +7,6 @@ void Install();
 void RegisterDamageTypes();
 // Factions, NPCs, their controllers and ragdolls (part of Install).
 void RegisterNpcTypes();
+// Weapons read the player's statistics and stamina from the statistics manager (part of Install).
+void ConnectPlayerStats();
 }  // namespace combat

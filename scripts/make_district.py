@@ -248,7 +248,20 @@ def player():
         if c["$type"] == "AnimationController":
             c["jumpPower"] = 8
     hero["tag"] = "Player"
+    # The weapon slots: fists, a bat and the pistol, held at the right hand.
+    holder = {"object": "Player/WeaponHolder"}
     hero["components"] += [
+        {"$type": "WeaponController",
+         "WeaponSet": {"Slots": [
+             {"WeaponSlotType": "None", "WeaponPrefab": {"resource": "Prefabs/Weapons/Fists"}, "Placeholder": holder},
+             {"WeaponSlotType": "Melee", "WeaponPrefab": {"resource": "Prefabs/Weapons/Bat"}, "Placeholder": holder},
+             {"WeaponSlotType": "Additional", "WeaponPrefab": {"resource": "Prefabs/Weapons/Glock"},
+              "Placeholder": holder},
+             {"WeaponSlotType": "Main"},
+             {"WeaponSlotType": "Heavy"},
+             {"WeaponSlotType": "Universal"},
+         ]},
+         "AmmoText": {"object": "Canvas/AmmoText"}},
         {"$type": "Player",
          "Ragdoll": {"resource": "Prefabs/HeroRagdoll"},
          "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"}},
@@ -259,6 +272,9 @@ def player():
         # Drawn as its capsule until the hero has a model.
         {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Hero"}]},
     ]
+    hero.setdefault("children", []).append(
+        {"name": "WeaponHolder", "layer": 11,
+         "components": [{"$type": "Transform", "localPosition": v3(0.25, 1.2, 0.3)}]})
     return hero
 
 

@@ -5,7 +5,6 @@
 #include "character/level_manager.h"
 #include "character/player.h"
 #include "character/player_ability_manager.h"
-#include "character/player_die_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"
 #include "engine/base/log.h"
@@ -56,7 +55,6 @@ void ScriptedProgress::Update() {
   if (Controls::GetButtonDown("Upgrades") && UpgradeScreen) UpgradeScreen->SetActive(true);
   if (Controls::GetButtonDown("Die") && player) {
     player->Die();
-    if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
   }
 }
 

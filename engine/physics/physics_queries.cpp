@@ -58,6 +58,8 @@ struct RayCb : btCollisionWorld::RayResultCallback {
     return accept.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // A collider around the ray's start is not hit (the convex cast reports it at the start, or not at all).
+    if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
     int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* rec = accept.scene->RecFor(r.m_collisionObject, idx);
     if (!accept.Rec(rec)) return m_closestHitFraction;

@@ -8,6 +8,8 @@
 #include "combat/laser_tracer.h"
 #include "combat/melee_damage_trigger.h"
 #include "combat/melee_weapon.h"
+#include "character/stats_manager.h"
+#include "combat/install.h"
 #include "combat/player_stat_hook.h"
 #include "combat/range_weapon_projectile.h"
 #include "engine/math/random.h"
@@ -396,4 +398,36 @@ TEST_F(WeaponTest, TheDamageMeterReportsOncePerWindow) {
   Steps(510);
   EXPECT_EQ(meter->reports, 2);
   EXPECT_FLOAT_EQ(meter->lastTotal, 1e6f);
+}
+
+// The player's statistics manager feeds the weapons: upgraded attack speed and melee damage, the
+// player's stamina as the energy reserve; a statistic the upgrade list lacks reads 1, and without a
+// manager nothing is upgraded.
+TEST_F(WeaponTest, ThePlayersStatisticsAndStaminaReachTheWeapons) {
+  combat::ConnectPlayerStats();
+  MakeShooter();
+  auto* bat = Hold<MeleeWeapon>("Bat");
+  Steps(1);
+  UpgradeList list;
+  for (auto [stat, value] : {std::pair{StatsList::MeleeWeaponAttackSpeed, 1.25f}, {StatsList::MeleeWeaponDamage, 2.0f}}) {
+    StatsMas m;
+    m.stat = stat;
+    m.values = std::vector<float>(6, value);
+    list.m_Details.push_back(m);
+  }
+  {
+    StatsManager stats;
+    stats.upgradeValues = &list;
+    stats.Init();
+    ASSERT_EQ(StatsManager::Instance(), &stats);
+    EXPECT_FLOAT_EQ(combat::GetPlayerStat(StatsList::MeleeWeaponDamage), 2);
+    EXPECT_FLOAT_EQ(combat::GetPlayerStat(StatsList::ScatterBullets), 1);  // not in the list
+    EXPECT_EQ(combat::PlayerStamina(), &stats.stamina);
+    bat->UpdateStats(nullptr);
+    EXPECT_FLOAT_EQ(bat->AttackDelay, 0.8f * 0.8f);
+  }
+  EXPECT_FLOAT_EQ(combat::GetPlayerStat(StatsList::MeleeWeaponDamage), 1);
+  EXPECT_EQ(combat::PlayerStamina(), nullptr);
+  combat::PlayerStatSource() = nullptr;
+  combat::PlayerStaminaSource() = nullptr;
 }

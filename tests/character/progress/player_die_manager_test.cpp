@@ -154,7 +154,6 @@ TEST_F(DeathTest, ThePriceIsTakenOrOfferedForAVideo) {
     help->HelpTimerLength = -1;  // every case may be offered
     player->transform()->set_position({1, 0, 0});
     Kill(DamageType::Bullet, c.byPolice ? police : gang);
-    die->OnPlayerDie();
     Steps(200);  // the whole sequence but the answer
     EXPECT_FALSE(player->Dead);
     EXPECT_EQ(player->transform()->position(), c.byPolice ? Vector3(0, 0, 100) : Vector3(100, 0, 0));
@@ -185,7 +184,6 @@ TEST_F(DeathTest, ThePriceIsTakenOrOfferedForAVideo) {
 TEST_F(DeathTest, WithoutAReadyVideoThePriceIsPaidAtOnce) {
   info->SetInfoValue(PlayerInfoType::Money, 2000);
   Kill(DamageType::Bullet, gang);
-  die->OnPlayerDie();
   Steps(200);
   EXPECT_FALSE(help->OfferShown());
   EXPECT_EQ(PlayerInfoManager::Money(), 1500);
@@ -201,9 +199,8 @@ TEST_F(DeathTest, TheSequenceRunsOnceReportsTheCauseAndTheDeathCount) {
   die->PlayerResurrectEvent.Add([&](float t) { resurrected.push_back(t); });
   // With a message to type, the sequence takes a while.
   die->Links.DeadMessageText = engine::GameObject::Create("Message")->AddComponent<engine::Text>();
-  Kill(DamageType::Explosion, gang);
   die->dieInCar = true;
-  die->OnPlayerDie();
+  Kill(DamageType::Explosion, gang);
   die->OnPlayerDie();  // ignored while the sequence runs
   Steps(200);
   EXPECT_EQ(died.size(), 1u);
@@ -226,7 +223,6 @@ TEST_F(DeathTest, TheSequenceRunsOnceReportsTheCauseAndTheDeathCount) {
   for (const auto& c : cases) {
     quests->Events().ClearRaisedEvents();
     Kill(c.type, gang);
-    die->OnPlayerDie();
     Steps(200);
     ASSERT_EQ(Reported().size(), 1u);
     EXPECT_EQ(Reported()[0], c.cause) << engine::EnumToString(c.type);
@@ -246,7 +242,6 @@ TEST_F(DeathTest, TheScreenDarkensTheMessageIsTypedAndThePanelsComeBack) {
   die->TextTypingDelay = 0.1f;
   die->WaitingTime = 1;
   Kill(DamageType::Bullet, gang);
-  die->OnPlayerDie();
   EXPECT_FLOAT_EQ(black->color().a, 0.1f);  // cleared, then the first fade step
   Steps(2);
   EXPECT_GT(black->color().a, 0.2f);

@@ -276,3 +276,29 @@ TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
     }
   }
 }
+
+// A ray that starts inside a collider does not hit it: a shot leaving from inside the shooter's
+// own capsule reaches what lies beyond, every time. The convex cast reported the capsule at the
+// start for some start points and not for others.
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
+  auto* body = engine::GameObject::Create("Body");
+  body->set_layer(11);
+  body->transform()->set_position({0, 0.9f, 30});
+  auto* capsule = body->AddComponent<engine::CapsuleCollider>();
+  capsule->set_radius(0.4f);
+  capsule->set_height(1.8f);
+  body->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  Box("Inner", {0, 1, 50}, {2, 2, 2}, 0, 11);
+  Box("Wall", {0, 1, 40}, {3, 3, 1}, 0, 11);
+  Steps(1);
+  const Vector3 starts[] = {{0, 1, 30}, {0.25f, 1.01f, 30}, {-0.2f, 0.5f, 30.1f}, {0.1f, 1.5f, 29.9f}, {0, 1, 50}};
+  for (Vector3 from : starts) {
+    SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z);
+    Vector3 dir = from.z > 40 ? Vector3(0, 0, -1) : Vector3(0, 0, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, dir, hit, 60, 1 << 11));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    auto all = Physics::RaycastAll(Ray(from, dir), 60, 1 << 11);
+    for (const RaycastHit& h : all) EXPECT_NE(h.collider->name(), from.z > 40 ? "Inner" : "Body");
+  }
+}
