@@ -57,6 +57,7 @@ class DeathTest : public ProgressTest {
     // The message waits are in real time: none here, so a sequence takes a known number of frames.
     die->TextTypingDelay = 0;
     die->WaitingTime = 0;
+    die->PlayerDiedEvent.Add([this](float) { ++deaths; });
   }
   void TearDown() override {
     AdsManager::SetController(nullptr);
@@ -67,9 +68,12 @@ class DeathTest : public ProgressTest {
     go->transform()->set_position(p);
     return go->transform();
   }
+  // The player's own death starts the sequence (without a black screen to fade, it brings the
+  // player back at once).
   void Kill(DamageType type, HitEntity* by) {
+    const int before = deaths;
     player->OnHit(type, by, 1000, {}, {}, 0);
-    ASSERT_TRUE(player->Dead);
+    ASSERT_EQ(deaths, before + 1);
   }
   std::vector<SuicideAchievment::DethType> Reported() const {
     std::vector<SuicideAchievment::DethType> out;
@@ -93,6 +97,7 @@ class DeathTest : public ProgressTest {
   HitEntity* police = nullptr;
   HitEntity* gang = nullptr;
   PlayerDieManager* die = nullptr;
+  int deaths = 0;
 };
 }  // namespace
 
