@@ -1,10 +1,15 @@
 #include "character/install.h"
 
 #include "character/animation_controller.h"
+#include "character/player.h"
 #include "character/player_ability_manager.h"
+#include "character/player_die_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_test_target.h"
 #include "character/stats_list.h"
+#include "combat/entity_manager.h"
+#include "combat/factions_manager.h"
+#include "core/props/dont_go_through_things.h"
 #include "core/seams.h"
 #include "ui/stuff_manager.h"
 
@@ -21,6 +26,25 @@ class Progress final : public core::ICharacterProgress {
 };
 }  // namespace
 
+namespace {
+// The death manager's calls into the factions, the entity registry and the anti-tunnelling guard.
+void ConnectDeathHooks() {
+  auto& h = PlayerDieManager::hooks();
+  h.calmPolice = [] {
+    if (FactionsManager* f = FactionsManager::instance()) {
+      f->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+      f->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
+    }
+  };
+  h.returnEnemiesAround = [](engine::Vector3 point, float radius) {
+    EntityManager::Instance()->ReturnToPoolAllEnemiesAroundPoint(point, radius);
+  };
+  h.resetAntiTunnelling = [](::Player* p, engine::Vector3 place) {
+    if (auto* guard = p ? p->GetComponent<DontGoThroughThings>() : nullptr) guard->SetPrevPostion(place);
+  };
+}
+}  // namespace
+
 void Install() {
   RegisterBodyTypes();
   RegisterPlayerTypes();
@@ -29,6 +53,7 @@ void Install() {
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
   ConnectPlayerTestTarget();
+  ConnectDeathHooks();
   StuffManager::RestoreAbilities() = [] {
     PlayerAbilityManager::LoadAbilities();
     PlayerAbilityManager::EnableEbilities();

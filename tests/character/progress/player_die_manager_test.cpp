@@ -6,7 +6,10 @@
 
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
+#include "combat/factions_manager.h"
+#include "combat/relation_manager.h"
 #include "core/main_thread_executer.h"
+#include "core/props/dont_go_through_things.h"
 #include "progress_fixture.h"
 #include "quests/game_event_manager.h"
 #include "services/ads_manager.h"
@@ -267,4 +270,32 @@ TEST_F(DeathTest, TheScreenDarkensTheMessageIsTypedAndThePanelsComeBack) {
   Steps(200);
   EXPECT_FLOAT_EQ(black->color().a, 0);
   EXPECT_EQ(Reported().size(), 1u);
+}
+
+TEST_F(DeathTest, ADeathCalmsThePoliceAndTheAntiTunnellingGuardStartsAtThePlace) {
+  // The police and its friends (civilians) are hostile to the player before the death.
+  RelationManager relations;
+  NpcRelationsList defaults;
+  PlayerRelationsList playerDefaults;
+  defaults.Add(NpcRelations{Faction::Police, Faction::Civilian, Relations::Friendly});
+  relations.m_DefaultNPCRelations = &defaults;
+  relations.m_DefaultPlayerRaltions = &playerDefaults;
+  relations.OnEnable();
+  auto* fgo = engine::GameObject::Create("FactionsManager");
+  fgo->SetActive(false);
+  auto* factions = fgo->AddComponent<FactionsManager>();
+  factions->m_RelationManager = &relations;
+  fgo->SetActive(true);
+  factions->ChangePlayerRelations(Faction::Police, Relations::Hostile);
+  factions->ChangePlayerRelations(Faction::Civilian, Relations::Hostile);
+  auto* guard = player->gameObject()->AddComponent<DontGoThroughThings>();
+
+  Kill(DamageType::Bullet, gang);
+  die->OnPlayerDie();
+  EXPECT_EQ(factions->GetPlayerRelations(Faction::Police), Relations::Neutral);
+  EXPECT_EQ(factions->GetPlayerRelations(Faction::Civilian), Relations::Neutral);
+  Steps(200);
+  EXPECT_EQ(player->transform()->position(), Vector3(100, 0, 0));
+  EXPECT_EQ(guard->previousPosition, Vector3(100, 0, 0));  // no sweep back from the body
+  engine::Object::DestroyImmediate(fgo);
 }
