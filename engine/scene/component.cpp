@@ -4,12 +4,43 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/scene/component_heap.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine {
 
 Component::~Component() = default;
+
+// Under the address sanitizer components come from the global heap, so that a use after free
+// is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_COMPONENT_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_COMPONENT_HEAP 0
+#endif
+#endif
+#ifndef ENGINE_COMPONENT_HEAP
+#define ENGINE_COMPONENT_HEAP 1
+#endif
+
+void* Component::operator new(std::size_t size) {
+#if ENGINE_COMPONENT_HEAP
+  return detail::ComponentHeap::Shared().Allocate(size);
+#else
+  return ::operator new(size);
+#endif
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+#if ENGINE_COMPONENT_HEAP
+  detail::ComponentHeap::Shared().Free(p, size);
+#else
+  (void)size;
+  ::operator delete(p);
+#endif
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag(); }

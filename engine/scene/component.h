@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <memory>
+#include <new>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +52,12 @@ class Component : public Object {
   Component() = default;
   Component(const Component& o) : Object(o) {}
   ~Component() override;
+
+  // Components of one size lie side by side in memory (see component_heap.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;

@@ -147,6 +147,12 @@ void GameObject::UpdateActiveInHierarchy() {
   }
   activeInHierarchy_ = now;
   World& w = World::Current();
+  // Components of one type lie together (component_heap.h), so one object's components are far
+  // apart: ask for all of them at once rather than waiting for each in turn.
+  for (auto& c : components_) {
+    __builtin_prefetch(c.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+  }
   // Only behaviours have hooks; the others are woken without a call.
   Snapshot<Component> comps(ComponentStack());
   for (auto& c : components_) {
