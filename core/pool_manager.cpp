@@ -174,7 +174,7 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
   obj->transform()->SetParent(nullptr, true);
   obj->transform()->SetPositionAndRotation(position, rotation);
 
-  itemsInUse[obj] = InUse{name, nextLease_++, Handle<GameObject>(obj)};
+  itemsInUse[obj] = InUse{name, nextLease_++, Handle<GameObject>(obj), &config, &vacant};
   activeItems.emplace_back(obj);
   if (IsDebug) debugItemsInUse[obj] = engine::Time::timeSinceLevelLoad();
 
@@ -253,7 +253,8 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   if (it == itemsInUse.end()) return obj->transform()->IsChildOf(transform());
   // A callback that returns its own object again: the return under way completes it.
   if (std::find(returning_.begin(), returning_.end(), obj) != returning_.end()) return true;
-  const std::string name = it->second.pool;
+  PoolConfig& config = *it->second.config;
+  auto& vacant = *it->second.vacant;
   Handle<GameObject> keep(obj);
 
   returning_.push_back(obj);
@@ -266,11 +267,10 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
     if (it != itemsInUse.end()) ForgetInUse(it);
     return false;
   }
-  PoolConfig& config = poolConfigsByName.at(name);
   obj->SetActive(false);
   CallInitables(obj, config, false);
   ForgetInUse(itemsInUse.find(obj));
-  storage[name].emplace_back(obj);
+  vacant.emplace_back(obj);
   PlaceUnder(obj, config.wrapper.get());
   return true;
 }
@@ -293,8 +293,7 @@ PoolManager::InUseMap::const_iterator PoolManager::FindInUse(const GameObject* o
 void PoolManager::ForgetInUse(InUseMap::iterator it) {
   if (it == itemsInUse.end()) return;
   const GameObject* obj = it->first;
-  auto cfg = poolConfigsByName.find(it->second.pool);
-  if (cfg != poolConfigsByName.end()) --cfg->second.itemsInUse;
+  --it->second.config->itemsInUse;
   itemsInUse.erase(it);
   // The newest takings are at the back; a destroyed object's entry is found with the other dead ones.
   auto live = std::find_if(activeItems.rbegin(), activeItems.rend(),

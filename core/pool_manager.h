@@ -158,6 +158,9 @@ class PoolManager : public engine::Behaviour {
     std::string pool;
     uint64_t lease = 0;  // tells one taking of an object from the next
     engine::Handle<engine::GameObject> object;
+    // The pool's record and vacant list (pools are never removed, and map entries stay put).
+    PoolConfig* config = nullptr;
+    std::vector<engine::Handle<engine::GameObject>>* vacant = nullptr;
   };
   using InUseMap = std::unordered_map<const engine::GameObject*, InUse>;
 

@@ -40,7 +40,7 @@ void Transform::Invalidate() {
   poseVersion_ = NextPoseVersion();
   if (watchers_ & ~queued_) QueueMoved();
   for (Transform* c : children_) c->Invalidate();
-  OnPoseChanged();
+  if (callsPoseChanged_) OnPoseChanged();
 }
 
 void Transform::set_localPosition(Vector3 p) {

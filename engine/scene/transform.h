@@ -112,8 +112,10 @@ class Transform : public Component {
   }
 
  protected:
-  // Called after the local pose or the parent changed (for rectangle transforms and bodies).
+  // Called after the local pose or the parent changed (for rectangle transforms and bodies), when
+  // the subclass set callsPoseChanged_.
   virtual void OnPoseChanged() {}
+  bool callsPoseChanged_ = false;
 
  private:
   friend class GameObject;

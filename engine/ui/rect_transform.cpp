@@ -19,7 +19,9 @@ RectTransform::RectTransform(const RectTransform& o)
       knownWorld_(o.knownWorld_),
       knownParent_(o.knownParent_),
       initialised_(o.initialised_),
-      copied_(true) {}
+      copied_(true) {
+  callsPoseChanged_ = true;
+}
 
 Vector3 RectTransform::anchoredPosition3D() const {
   return {anchoredPosition_.x, anchoredPosition_.y, localPosition().z};
