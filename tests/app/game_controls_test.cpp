@@ -29,7 +29,7 @@ TEST(GameControls, TheMoveStickOnTheGameCanvasFeedsTheMoveRecord) {
   std::filesystem::remove_all(dir, ec);
 }
 
-// The mouse as the finger on the Game canvas's widgets: the fly button, the move stick.
+// The mouse as the finger on the Game canvas's widgets: the fly button, the move stick, the aim switch.
 TEST(GameControls, TheMouseDrivesTheOnScreenWidgets) {
   auto dir = std::filesystem::temp_directory_path() / ("game-drive-fly-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
