@@ -1,7 +1,9 @@
+#include "character/cheat_manager.h"
 #include "character/dummy_player.h"
 #include "character/install.h"
 #include "character/player.h"
 #include "character/player_initializer.h"
+#include "character/player_killer.h"
 #include "character/player_manager.h"
 #include "character/player_setuper_helper.h"
 #include "character/stats_manager.h"
@@ -16,5 +18,7 @@ void character::RegisterPlayerTypes() {
       PlayerManager,
       PlayerInitializer,
       PlayerSetuperHelper,
-      DummyPlayer>();
+      DummyPlayer,
+      CheatManager,
+      PlayerKiller>();
 }

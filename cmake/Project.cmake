@@ -11,6 +11,14 @@ target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
 # checkout (and compiler caches can share them).
 configure_file(${CMAKE_SOURCE_DIR}/cmake/game_paths.h.in ${CMAKE_BINARY_DIR}/generated/game_paths.h @ONLY)
 target_include_directories(project_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
+# Whether this is a development build, in its own generated header: only the files that include it
+# are rebuilt when the option changes.
+if(GAME_DEVELOPMENT)
+  set(GAME_DEVELOPMENT_BUILD 1)
+else()
+  set(GAME_DEVELOPMENT_BUILD 0)
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/game_build_options.h.in ${CMAKE_BINARY_DIR}/generated/game_build_options.h @ONLY)
 if(GAME_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1 -gz)
   # Compressed debug sections: the sanitizer build tree is about half the size.

@@ -97,9 +97,8 @@ void GameEventManager::GameEvent::QuestAreaPlayerPresenceEvent(bool present) {
   Add("QuestAreaPlayerPresenceEvent").flag = present;
 }
 
-void Qwest::MoveToTask(BaseTask* task) {
-  if (task) task->Finished();
-  BaseTask* next = task ? task->NextTask : nullptr;
+void Qwest::MoveToTask(BaseTask* next) {
+  if (currentTask) currentTask->Finished();
   if (next) {
     currentTask = next;
     next->CurrentQwest = this;

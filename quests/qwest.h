@@ -13,5 +13,5 @@ class Qwest {
   BaseTask* GetCurrentTask() const { return currentTask; }
   // Finishes the current task; with a next task makes it current, starts it and refreshes the
   // quest arrow; without one the quest ends.
-  void MoveToTask(BaseTask* task);
+  void MoveToTask(BaseTask* next);
 };

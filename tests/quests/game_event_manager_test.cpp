@@ -52,12 +52,13 @@ TEST_F(GameEventManagerTest, MovingToTheNextTaskStartsItAndRefreshesTheArrow) {
   Qwest q;
   q.currentTask = &first;
   m->MarkedQwest = &q;
-  q.MoveToTask(&first);
+  q.MoveToTask(first.NextTask);
   EXPECT_TRUE(first.finished);
   EXPECT_TRUE(second.started);
   EXPECT_EQ(q.GetCurrentTask(), &second);
   EXPECT_EQ(m->ArrowRefreshCount(), 1);
-  q.MoveToTask(&second);
+  q.MoveToTask(second.NextTask);
+  EXPECT_TRUE(second.finished);
   EXPECT_TRUE(q.finished);
   EXPECT_EQ(q.GetCurrentTask(), nullptr);
   EXPECT_EQ(m->ArrowRefreshCount(), 1);
