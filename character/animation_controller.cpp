@@ -7,6 +7,10 @@
 #include "character/attack_state.h"
 #include "character/player.h"
 #include "character/surface_sensor.h"
+#include "character/rope.h"
+#include "camera/camera_manager.h"
+#include "camera/multi_camera/multi_camera.h"
+#include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
@@ -72,14 +76,41 @@ AnimationController::AnimationController(const AnimationController& o)
       UseRopeWhileFlying(o.UseRopeWhileFlying),
       KeepFlyingAfterRagdoll(o.KeepFlyingAfterRagdoll),
       RDExpInvulOnFly(o.RDExpInvulOnFly),
-      RDCollInvulOnFly(o.RDCollInvulOnFly) {}
+      RDCollInvulOnFly(o.RDCollInvulOnFly),
+      ClimbingSpeed(o.ClimbingSpeed),
+      JumpOffTheWallForce(o.JumpOffTheWallForce),
+      climbDotParameter(o.climbDotParameter),
+      climbingSensors(o.climbingSensors),
+      ClimbingForwardSpeed(o.ClimbingForwardSpeed),
+      ShootRopeButtons(o.ShootRopeButtons),
+      SprintButton(o.SprintButton),
+      WallsLayerMask(o.WallsLayerMask),
+      DoNotShootThroughThisLayerMask(o.DoNotShootThroughThisLayerMask),
+      DragLayerMask(o.DragLayerMask),
+      maxRopeXZDistance(o.maxRopeXZDistance),
+      ropeStartForce(o.ropeStartForce),
+      ropeForce(o.ropeForce),
+      dragDelay(o.dragDelay),
+      rope(o.rope),
+      ropeExpandTime(o.ropeExpandTime),
+      ropeStraighteningTime(o.ropeStraighteningTime),
+      cooldownTime(o.cooldownTime),
+      StaminaCost(o.StaminaCost),
+      flyStartDelay(o.flyStartDelay),
+      dragVerticalSpeedComponent(o.dragVerticalSpeedComponent),
+      targetOffset(o.targetOffset),
+      FlyInputs(o.FlyInputs),
+      FlyInputsCD(o.FlyInputsCD),
+      MaxAngleNearTheGround(o.MaxAngleNearTheGround),
+      FlyRotationLerpMult(o.FlyRotationLerpMult) {}
 
 // ---- set-up ----
 
 void AnimationController::Initialization() {
   ComponentInitialize();
   SetUpAnimator();
-  // The camera manager hands over its camera when it exists; until then there is none.
+  if (auto* cm = Game::Character::CameraManager::Instance())
+    if (cm->ViewCamera) cameraTransform = cm->ViewCamera->transform();
   SimpleObjectsLH = engine::LayerMask::NameToLayer("SimpleStaticObject");
   ComplexObjectsLH = engine::LayerMask::NameToLayer("ComplexStaticObject");
   SmallDynamicLH = engine::LayerMask::NameToLayer("SmallDynamic");
@@ -90,6 +121,8 @@ void AnimationController::ComponentInitialize() {
   if (rbody) defaultDrag = rbody->drag();
   coll = GetComponent<engine::Collider>();
   player = GetComponentInParent<::Player>();
+  weaponController = GetComponent<::WeaponController>();
+  if (!climbingSensors) climbingSensors = GetComponentInChildren<ClimbingSensors>();
   isPlayer = static_cast<bool>(player);
   if (!SurfaceSensor) SurfaceSensor = GetComponentInChildren<::SurfaceSensor>();
   if (!MainAnimator) MainAnimator = GetComponentInChildren<engine::Animator>();
@@ -158,7 +191,10 @@ void AnimationController::Awake() {
   if (!SurfaceSensor) SurfaceSensor = GetComponentInChildren<::SurfaceSensor>(true);
 }
 
-void AnimationController::FixedUpdate() { ++FUCounts; }
+void AnimationController::FixedUpdate() {
+  ++FUCounts;
+  if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+}
 
 void AnimationController::Move(const Input& in) {
   if (!MainAnimator) return;
@@ -188,18 +224,6 @@ void AnimationController::Move(const Input& in) {
   }
   UpdateAnimator();
   if (rbody) rbody->set_velocity(velocity);
-}
-
-// Super flight belongs to the hero's powers; until they are built the body never flies.
-void AnimationController::ManageSuperFlying() {}
-
-// Obstacle climbing, wall climbing and the rope are stages the hero's powers fill in.
-void AnimationController::CheckForObstacles() {}
-void AnimationController::WallClimbCheck() {}
-void AnimationController::HandleRopeStage() {}
-void AnimationController::ClimbStart() {}
-void AnimationController::ClimbEnd() {
-  if (animState == AnimState::Obstacle) animState = defAnimState;
 }
 
 void AnimationController::UpdateAnimState() {
@@ -425,7 +449,7 @@ void AnimationController::UpdateAnimator() {
   float dt = Dt();
   bool swimming = Swimming();
   bool aim = input.AttackState.Aim;
-  a->SetBool(hash_.Flying, false);  // the rope's fly stages set it once the rope exists
+  a->SetBool(hash_.Flying, ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying);
   a->set_applyRootMotion(AnimOnGround || IsSuperFlying || swimming);
   a->SetBool(hash_.NearWall, hasWall_);
   a->SetBool(hash_.Gliding, isGliding_);
@@ -527,7 +551,17 @@ void AnimationController::OnAnimatorMove() {
     if (input.smoothAimRotation) angle *= dt * 10;
     if (angle != 0) t->Rotate(Vector3::up(), angle, engine::Space::World);
   }
-  if (!IsSuperFlying) {
+  if (animState == AnimState::Obstacle && startClimbEvent) {
+    Vector3 goal = obstacle.WallPoint + Vector3::up() * 0.1f;
+    t->set_position(Vector3::SmoothDamp(t->position(), goal, obstacleVelocity, dt * climbVelocity, dt));
+  } else if (animState == AnimState::WallClimb && rbody) {
+    Vector3 climb = t->InverseTransformDirection(a->velocity());
+    climb.z = reverseTurn ? 0 : ClimbingForwardSpeed;
+    rbody->set_velocity(t->TransformDirection(climb));
+  }
+  if (IsSuperFlying) {
+    SuperFlyMovement(local);
+  } else {
     // The clip's turn on top of the pose the body has now.
     t->set_rotation(t->rotation() * a->deltaRotation());
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
@@ -766,6 +800,32 @@ void AnimationController::Bind() {
       .Field("KeepFlyingAfterRagdoll", &AnimationController::KeepFlyingAfterRagdoll)
       .Field("RDExpInvulOnFly", &AnimationController::RDExpInvulOnFly)
       .Field("RDCollInvulOnFly", &AnimationController::RDCollInvulOnFly)
+      .Field("climbingSensors", &AnimationController::climbingSensors)
+      .Field("ClimbingSpeed", &AnimationController::ClimbingSpeed)
+      .Field("JumpOffTheWallForce", &AnimationController::JumpOffTheWallForce)
+      .Field("climbDotParameter", &AnimationController::climbDotParameter)
+      .Field("ClimbingForwardSpeed", &AnimationController::ClimbingForwardSpeed)
+      .Field("ShootRopeButtons", &AnimationController::ShootRopeButtons)
+      .Field("SprintButton", &AnimationController::SprintButton)
+      .Field("WallsLayerMask", &AnimationController::WallsLayerMask)
+      .Field("DoNotShootThroughThisLayerMask", &AnimationController::DoNotShootThroughThisLayerMask)
+      .Field("DragLayerMask", &AnimationController::DragLayerMask)
+      .Field("maxRopeXZDistance", &AnimationController::maxRopeXZDistance)
+      .Field("ropeStartForce", &AnimationController::ropeStartForce)
+      .Field("ropeForce", &AnimationController::ropeForce)
+      .Field("dragDelay", &AnimationController::dragDelay)
+      .Field("rope", &AnimationController::rope)
+      .Field("ropeExpandTime", &AnimationController::ropeExpandTime)
+      .Field("ropeStraighteningTime", &AnimationController::ropeStraighteningTime)
+      .Field("cooldownTime", &AnimationController::cooldownTime)
+      .Field("StaminaCost", &AnimationController::StaminaCost)
+      .Field("flyStartDelay", &AnimationController::flyStartDelay)
+      .Field("dragVerticalSpeedComponent", &AnimationController::dragVerticalSpeedComponent)
+      .Field("targetOffset", &AnimationController::targetOffset)
+      .Field("FlyInputs", &AnimationController::FlyInputs)
+      .Field("FlyInputsCD", &AnimationController::FlyInputsCD)
+      .Field("MaxAngleNearTheGround", &AnimationController::MaxAngleNearTheGround)
+      .Field("FlyRotationLerpMult", &AnimationController::FlyRotationLerpMult)
       .Method("ClimbStart", &AnimationController::ClimbStart)
       .Method("ClimbEnd", &AnimationController::ClimbEnd)
       .Method("Smash", &AnimationController::Smash)

@@ -3,11 +3,16 @@
 // which works out the animation state, turning, the capsule's shape, ground contact, friction,
 // gravity and the body's velocity, runs the climbing, wall and rope stages and writes the animator
 // parameters. On the ground the animator's root motion moves the body.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "character/advanced_settings.h"
 #include "character/anim_state.h"
+#include "character/climbing_sensors.h"
+#include "character/obstacle.h"
+#include "character/rope_shoot_state.h"
 #include "character/animation_controller_input.h"
 #include "character/look_at_weights.h"
 #include "character/ray_hit_comparer.h"
@@ -15,13 +20,18 @@
 #include "character/surface_sensor.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
+#include "engine/math/mathf.h"
+#include "engine/math/ray.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
 #include "vehicles/vehicle_type.h"
 
 class Player;
+class Rope;
+class WeaponController;
 
 class AnimationController : public engine::Behaviour {
  public:
@@ -66,10 +76,10 @@ class AnimationController : public engine::Behaviour {
   bool IsAming() const { return isAiming; }
   bool hasWall() const { return hasWall_; }
   void set_hasWall(bool on);
-  bool FlyNearWalls() const { return flyNearWalls_; }
+  bool FlyNearWalls() const { return flyNearWalls; }
   bool IsGliding() const { return isGliding_; }
   void set_IsGliding(bool on) { SetGliding(on); }
-  void SetGliding(bool on) { isGliding_ = on; }
+  void SetGliding(bool on);
   bool EnoughHeightForGlide();
   float GetForwardAmount() const { return forwardAmount; }
   float GetStrafeAmount() const { return strafeAmount; }
@@ -103,8 +113,50 @@ class AnimationController : public engine::Behaviour {
   void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidden);
   void SetAnimation(int hash, bool value);
 
+  // Obstacles and walls.
+  void CheckForObstacles();
+  bool CanClimb() const;
+  void WallClimbCheck();
+  void CheckClimbSensors();
+  void JumpOffTheWall();
+  void FaceWall(const engine::Collision& collision);
+  bool IsClimbAngle(engine::Vector3 normal) const { return engine::Mathf::Abs(engine::Vector3::Dot(normal, engine::Vector3::up())) < climbDotParameter; }
+
+  // The rope.
+  void HandleRopeStage();
+  void ShootRope();
+  void BeginRopeFlyStage();
+  void BeginDragStage();
+  void RopeFlyStart();
+  void RopeFlying();
+  void Drag();
+  void RopeFlyCancel();
+  void RopeFlyFinish();
+  void RopeFlyReshoot();
+  bool RopeAnimationsFinished() const;
+  void HideShowButtons();
+  void ActivateObjectWithDelay(engine::GameObject* object, float delay);
+  engine::Vector3 TargetDirection() const;
+  float TargetDistance() const;
+  // The rope ray's length for a direction: the horizontal reach at any elevation, capped.
+  engine::Ray RopeRay() const;
+  static float RopeRayLength(engine::Vector3 direction, float maxXZDistance);
+  static inline float MaxRopeRayLengthFactor = 10;
+
+  // Super flight, gliding.
+  void ManageSuperFlying();
+  void StartSuperFlying();
+  void StopSuperFlying();
+  void SuperFlyMovement(engine::Vector3 lookDelta);
+  static float SwitchButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons, float CDstartTime, float CD);
+  static void AutoResetButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons, float CDstartTime, float CD);
+  void ResetCollisionNormal();
+
   void Awake() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& c) override;
+  void OnCollisionStay(const engine::Collision& c) override;
+  void OnCollisionExit(const engine::Collision& c) override;
   void OnAnimatorMove() override;
   void OnAnimatorIK(int layerIndex) override;
 
@@ -154,6 +206,7 @@ class AnimationController : public engine::Behaviour {
   engine::Handle<engine::Collider> coll;
   engine::Handle<engine::Rigidbody> rbody;
   engine::Handle<::Player> player;
+  engine::Handle<::WeaponController> weaponController;
   engine::Handle<engine::Transform> cameraTransform;
   engine::Handle<engine::GameObject> smashPrefab;
   engine::Vector3 SmashOffset{0, 0, 1};
@@ -170,6 +223,66 @@ class AnimationController : public engine::Behaviour {
   bool KeepFlyingAfterRagdoll = true;
   bool RDExpInvulOnFly = false;
   bool RDCollInvulOnFly = false;
+
+  // Climbing and wall climbing.
+  Obstacle obstacle;
+  engine::Vector3 obstacleVelocity;
+  bool climbTrigger = false;
+  int climbTriggerHash = 0;
+  float climbVelocity = 1;
+  bool startClimbEvent = false;
+  float ClimbingSpeed = 2;
+  float JumpOffTheWallForce = 500;
+  float climbDotParameter = 0.5f;
+  engine::Handle<ClimbingSensors> climbingSensors;
+  engine::Vector3 WallNormal;
+  bool tweening = false;
+  bool reverseTurn = false;
+  float ClimbingForwardSpeed = 3;
+
+  // The rope.
+  std::vector<engine::Handle<engine::GameObject>> ShootRopeButtons;
+  engine::Handle<engine::GameObject> SprintButton;
+  int WallsLayerMask = 0;
+  int DoNotShootThroughThisLayerMask = 0;
+  int DragLayerMask = 0;
+  float maxRopeXZDistance = 100;
+  float ropeStartForce = 1000;
+  float ropeForce = 800;
+  float dragDelay = 0.5f;
+  engine::Handle<::Rope> rope;
+  float ropeExpandTime = 0.2f;
+  float ropeStraighteningTime = 0.2f;
+  float cooldownTime = 1;
+  float StaminaCost = 0;
+  float startTime = 0;
+  float flyStartDelay = 0.4f;
+  engine::RaycastHit target;
+  float dragVerticalSpeedComponent = 5;
+  engine::Vector3 targetOffset{0, 1, 0};
+  float cooldownStartTime = -1000;
+  RopeShootState ropeState = RopeShootState::Default;
+  bool flyCameraEnabled = false;
+  engine::Vector3 movingTargetOffset;
+  float activateTimerValue = 0;
+  // Where the rope aims on the screen (the rope sight); the centre when nobody sets it.
+  static inline std::function<engine::Ray()> RopeAimRay;
+  // Makes the fists the active weapon (rope flight, climbing).
+  static inline std::function<void(AnimationController&)> ChooseFists;
+  // The camera's fly mode on (fast transition or not) and back to the default mode.
+  static inline std::function<void(bool fast)> FlyCameraOn;
+  static inline std::function<void()> FlyCameraOff;
+
+  // Super flight.
+  std::vector<engine::Handle<engine::GameObject>> FlyInputs;
+  float FlyInputsCD = 1;
+  float FlyInputsCDstart = -1000;
+  float MaxAngleNearTheGround = 5;
+  float FlyRotationLerpMult = 10;
+  engine::Vector3 collisionNormal;
+  bool flyNearWalls = false;
+  float nearWallsLastChangeTime = 0;
+  bool resetNearWalls = false;
 
   // Events.
   engine::Event<> JumpEvent;
@@ -207,9 +320,7 @@ class AnimationController : public engine::Behaviour {
 
  private:
   // Steps of Move.
-  void ManageSuperFlying();
   void UpdateAnimState();
-  void CheckForObstacles();
   void ConvertMoveInput();
   void TurnTowardsCameraForward();
   void ScaleCapsule();
@@ -219,12 +330,11 @@ class AnimationController : public engine::Behaviour {
   bool ShouldStickToTheGround() const;
   void HandleGroundedVelocities();
   void HandleAirborneVelocities();
-  void WallClimbCheck();
-  void HandleRopeStage();
   void UpdateAnimator();
   void UpdateMelee();
 
   bool Swimming() const;
+  void AddImpulse(engine::Vector3 impulse);
   float Dt() const;
   void SetGravity(bool on);
   void SetMaterial(const std::shared_ptr<engine::PhysicMaterial>& m);
@@ -232,7 +342,6 @@ class AnimationController : public engine::Behaviour {
 
   RayHitComparer rayHitComparer_;
   bool hasWall_ = false;
-  bool flyNearWalls_ = false;
   bool isGliding_ = false;
   int pendingClimbTrigger_ = 0;
   bool initialized_ = false;

@@ -6,6 +6,13 @@
 #include "character/player_interactions_manager.h"
 #include "character/install.h"
 #include "character/surface_sensor.h"
+#include "character/character_sensor.h"
+#include "character/character_sensor_light.h"
+#include "character/character_source.h"
+#include "character/character_water_sensor.h"
+#include "character/force_multipliers.h"
+#include "character/player_detector.h"
+#include "character/player_surface_sensor.h"
 #include "character/transformer.h"
 #include "engine/serialization/type_registry.h"
 
@@ -19,6 +26,13 @@ void character::RegisterBodyTypes() {
       Human,
       WaterSensor,
       SurfaceSensor,
+      PlayerSurfaceSensor,
+      CharacterWaterSensor,
+      CharacterSensor,
+      CharacterSensorLight,
+      CharacterSource,
+      PlayerDetector,
+      ForceMultipliers,
       Transformer,
       PlayerInteractionsManager,
       PlayerDieManager::RagdolChanger,

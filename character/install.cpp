@@ -1,6 +1,9 @@
 #include "character/install.h"
 
 #include "character/animation_controller.h"
+#include "character/climbing_sensors.h"
+#include "character/rope.h"
+#include "character/tweener.h"
 #include "character/player.h"
 #include "character/player_ability_manager.h"
 #include "character/player_die_manager.h"
@@ -50,6 +53,9 @@ void Install() {
   RegisterPlayerTypes();
   RegisterProgressTypes();
   AnimationController::Bind();
+  ClimbingSensors::Bind();
+  Rope::Bind();
+  Tweener::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
   ConnectPlayerTestTarget();

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "character/surface_sensor.h"
+#include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -37,6 +38,12 @@ void WaterSensor::OnTriggerExit(engine::Collider& other) {
   if (other.gameObject()->layer() != WaterLayerNumber) return;
   if (lastEnteredTrigger.get() == &other) lastEnteredTrigger = nullptr;
   waterTriggersCount = std::max(0, waterTriggersCount - 1);
+  if (DebugLog && GameManager::ShowDebugs)
+    engine::Log::Info("Вышел из триггера: " + std::to_string(waterTriggersCount));
+}
+
+void WaterSensor::OnEnable() {
+  if (DebugLog && GameManager::ShowDebugs) engine::Log::Info("Сенсор воды проснулся.");
 }
 
 void SurfaceSensor::Awake() {

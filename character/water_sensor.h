@@ -25,6 +25,7 @@ class WaterSensor : public engine::Behaviour {
 
   void Awake() override;
   void Start() override { gameIsStarted = true; }
+  void OnEnable() override;
   virtual void Init() { CheckSurface(); }
   virtual void Reset();
   void FixedUpdate() override { CheckSurface(); }

@@ -402,15 +402,25 @@ TEST_F(HumanTest, APooledCopyDyingInsideThePoolDropsNothing) {
   EXPECT_EQ(body->CurrentRagdoll(), nullptr);
 }
 
-TEST_F(HumanTest, TheRopeDragKnocksDownAndPushesTheRagdoll) {
-  RopeDragAbility::Pushes().clear();
+TEST_F(HumanTest, TheRopeDragKnocksDownAndPullsTheRagdollTowardThePlayer) {
   Human* body = MakeBody({0, 1, 0});
-  body->Drag(engine::RaycastHit{}, nullptr);
+  auto* player = engine::GameObject::Create("Puller");
+  player->transform()->set_position({0, 1, -10});
+  auto* source = player->AddComponent<engine::Rigidbody>();
+  engine::RaycastHit hit;
+  hit.point = {0, 1, 0};
+  body->Drag(hit, source);
   EXPECT_TRUE(KnockedDown(body));
-  ASSERT_EQ(RopeDragAbility::Pushes().size(), 1u);
-  EXPECT_EQ(RopeDragAbility::Pushes()[0].body->gameObject()->name(), "hips");
-  EXPECT_FLOAT_EQ(RopeDragAbility::Pushes()[0].directionMultiplier, 6);
-  RopeDragAbility::Pushes().clear();
+  GameObject* ragdoll = body->CurrentRagdoll();
+  ASSERT_NE(ragdoll, nullptr);
+  auto* hips = ragdoll->GetComponentInChildren<engine::Rigidbody>();
+  ASSERT_NE(hips, nullptr);
+  EXPECT_EQ(hips->gameObject()->name(), "hips");
+  // 10 m away: a pull of (10 - 1 - 1) x 6 toward the player and a lift of 5 x 6.
+  Vector3 v = hips->velocity();
+  EXPECT_NEAR(v.x, 0, 1e-3f);
+  EXPECT_NEAR(v.y, 30, 1e-3f);
+  EXPECT_NEAR(v.z, -48, 1e-3f);
 }
 
 TEST_F(HumanTest, RobotsOnlyGoDownForGood) {

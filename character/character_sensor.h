@@ -1,0 +1,38 @@
+#pragma once
+// The player's trigger: the talking people, vehicles and metro stations it brushes past.
+#include <functional>
+
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+
+class Player;
+
+class CharacterSensor : public engine::Behaviour {
+ public:
+  static void Bind();
+
+  // The partners' answers; each is looked up on the other collider's parents and is empty until
+  // the subsystem that owns it connects.
+  struct Hooks {
+    // A talking person with a greeting available says one; true when one was found.
+    std::function<bool(engine::Collider& other)> greet;
+    // A drivable vehicle among the parents: reported as an obstacle on the way to a car, else as
+    // a nearest-vehicle candidate. True when the collider belongs to a vehicle.
+    std::function<bool(engine::Collider& other, bool asObstacle)> vehicle;
+    // A metro station's trigger: show its button and make it the current one.
+    std::function<bool(engine::Collider& other)> metro;
+  };
+  static Hooks& hooks() {
+    static Hooks h;
+    return h;
+  }
+
+  engine::Handle<::Player> player;
+
+  virtual void ProceedOnEnter(engine::Collider& other);
+  virtual void ProceedOnStay(engine::Collider& other);
+
+  void Awake() override;
+  void OnTriggerEnter(engine::Collider& other) override { ProceedOnEnter(other); }
+  void OnTriggerStay(engine::Collider& other) override { ProceedOnStay(other); }
+};
