@@ -9,6 +9,7 @@
 #include "character/player.h"
 #include "character/rope.h"
 #include "combat/target_manager.h"
+#include "core/props/pseudo_dynamic_object.h"
 #include "combat/weapon_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
@@ -235,7 +236,12 @@ void AnimationController::Drag() {
   for (engine::Transform* at = target.collider->transform(); at && !draggable; at = at->parent())
     for (engine::Component* c : at->gameObject()->GetComponents<engine::Component>())
       if ((draggable = dynamic_cast<IDraggable*>(c))) break;
-  if (draggable) draggable->Drag(target, rbody.get());
+  if (draggable) {
+    draggable->Drag(target, rbody.get());
+    return;
+  }
+  // Props live below the character code and take the drag through their own entry point.
+  if (auto* prop = target.collider->GetComponentInParent<PseudoDynamicObject>()) prop->Drag(target, rbody.get());
 }
 
 void AnimationController::HideShowButtons() {

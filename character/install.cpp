@@ -3,6 +3,7 @@
 #include "character/animation_controller.h"
 #include "character/climbing_sensors.h"
 #include "character/rope.h"
+#include "character/rope_drag_ability.h"
 #include "character/tweener.h"
 #include "character/player.h"
 #include "character/player_ability_manager.h"
@@ -26,6 +27,15 @@ class Progress final : public core::ICharacterProgress {
     return names;
   }
   void ClearPlayerInfo() override { PlayerInfoManager::ClearPlayerInfo(); }
+};
+class RopeDrag final : public core::IRopeDrag {
+ public:
+  engine::Vector3 TargetDirection(const engine::RaycastHit& hit, engine::Rigidbody* source) override {
+    return RopeDragAbility::TargetDirection(hit, source);
+  }
+  float ForceScale(const engine::RaycastHit& hit, engine::Rigidbody* source) override {
+    return RopeDragAbility::ForceScale(RopeDragAbility::TargetDistance(hit, source));
+  }
 };
 }  // namespace
 
@@ -58,6 +68,8 @@ void Install() {
   Tweener::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
+  static RopeDrag ropeDrag;
+  core::Seam<core::IRopeDrag>::Connect(&ropeDrag);
   ConnectPlayerTestTarget();
   ConnectDeathHooks();
   StuffManager::RestoreAbilities() = [] {
