@@ -185,6 +185,9 @@ void AnimationController::OnCollisionEnter(const engine::Collision& c) {
   if (ropeState == RopeShootState::Flying && layer >= 0 && (WallsLayerMask & (1 << layer)) && !c.contacts.empty()) {
     target.point = c.contacts.front().point;
     target.normal = c.contacts.front().normal;
+    // A fast body can reach past the wall's face within a step, and the contact normal then
+    // points into the wall; the wall faces the way the rope came from.
+    if (Vector3::Dot(target.normal, TargetDirection()) > 0) target.normal = -target.normal;
     if (IsClimbAngle(target.normal))
       RopeFlyFinish();
     else

@@ -167,7 +167,10 @@ void AnimationController::RopeFlyStart() {
 
 void AnimationController::RopeFlying() {
   engine::Transform* t = transform();
+  // The body turns toward the target about the vertical only: a pitched capsule lets the body
+  // slip into the wall it flies at.
   Vector3 look = target.point - t->position();
+  look.y = 0;
   if (look.sqrMagnitude() > 1e-8f) t->set_rotation(Quaternion::LookRotation(look.normalized()));
   if (rbody) rbody->AddForce(TargetDirection() * ropeForce);
   if (weaponController) weaponController->ActivateFists();

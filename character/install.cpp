@@ -1,6 +1,8 @@
 #include "character/install.h"
 
+#include "character/ai_controller.h"
 #include "character/animation_controller.h"
+#include "character/super_kick.h"
 #include "character/climbing_sensors.h"
 #include "character/rope.h"
 #include "character/rope_drag_ability.h"
@@ -66,6 +68,8 @@ void Install() {
   ClimbingSensors::Bind();
   Rope::Bind();
   Tweener::Bind();
+  SuperKick::Bind();
+  AIController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
   static RopeDrag ropeDrag;
