@@ -32,8 +32,9 @@ SuperKick::SuperKick(const SuperKick& o)
       BigDynamicLayerIndex(o.BigDynamicLayerIndex) {}
 
 void SuperKick::Start() {
-  animationController = GetComponentInParent<AnimationController>();
-  if (PlayerManager* pm = PlayerManager::Instance()) player = pm->Player.get();
+  if (!animationController) animationController = GetComponentInParent<AnimationController>();
+  if (!player)
+    if (PlayerManager* pm = PlayerManager::Instance()) player = pm->Player.get();
   if (!player) player = GetComponentInParent<::Player>();
 }
 
