@@ -15,10 +15,6 @@ ClimbingSensors::ClimbingSensors(const ClimbingSensors& o)
       maxNoWallTick(o.maxNoWallTick),
       disableTime(o.disableTime) {}
 
-void ClimbingSensors::Awake() {
-  if (!playerTransform) playerTransform = transform()->root();
-}
-
 void ClimbingSensors::CheckWall(bool& hasWall, bool& shouldClimbToTop) {
   float now = engine::Time::time();
   if (now - lastCheckTime > 0.5f) prevHasWall = false;
@@ -27,7 +23,8 @@ void ClimbingSensors::CheckWall(bool& hasWall, bool& shouldClimbToTop) {
     prevHasWall = false;
     return;
   }
-  engine::Vector3 fwd = playerTransform ? playerTransform->forward() : transform()->forward();
+  // Without a player transform the rays follow the character's root.
+  engine::Vector3 fwd = playerTransform ? playerTransform->forward() : transform()->root()->forward();
   bool top = TopPoint && engine::Physics::Raycast(TopPoint->position(), fwd, RaycastLength, HookLayerMask);
   bool bottom = BottomPoint && engine::Physics::Raycast(BottomPoint->position(), fwd, RaycastLength, HookLayerMask);
   shouldClimbToTop = bottom && !top;

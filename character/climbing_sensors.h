@@ -27,6 +27,4 @@ class ClimbingSensors : public engine::Behaviour {
   void CheckWall(bool& hasWall, bool& shouldClimbToTop);
   void DisableSensorsForJumpOffTheWall();
   void EnableSensors() { disabled = false; }
-
-  void Awake() override;
 };
