@@ -826,6 +826,12 @@ void AnimationController::Bind() {
       .Field("FlyInputsCD", &AnimationController::FlyInputsCD)
       .Field("MaxAngleNearTheGround", &AnimationController::MaxAngleNearTheGround)
       .Field("FlyRotationLerpMult", &AnimationController::FlyRotationLerpMult)
+      // The step state a script or an inspector reads; writing it changes nothing.
+      .Property("animState", [](const AnimationController* c) { return c->animState; }, [](AnimationController*, AnimState) {})
+      .Property("IsSuperFlying", [](const AnimationController* c) { return c->IsSuperFlying; }, [](AnimationController*, bool) {})
+      .Property("IsGliding", [](const AnimationController* c) { return c->IsGliding(); }, [](AnimationController*, bool) {})
+      .Property("IsRopeFlying", [](const AnimationController* c) { return c->ropeIsActive; }, [](AnimationController*, bool) {})
+      .Property("AnimOnGround", [](const AnimationController* c) { return c->AnimOnGround; }, [](AnimationController*, bool) {})
       .Method("ClimbStart", &AnimationController::ClimbStart)
       .Method("ClimbEnd", &AnimationController::ClimbEnd)
       .Method("Smash", &AnimationController::Smash)

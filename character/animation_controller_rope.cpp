@@ -25,7 +25,9 @@ using Game::Character::CameraManager;
 namespace {
 float Now() { return engine::Time::time(); }
 
+// A scene without point sounds plays none.
 void PlayRopeSound(Vector3 at) {
+  if (!engine::FindObjectOfType<PointSoundManager>()) return;
   if (PointSoundManager* s = PointSoundManager::Instance()) s->PlaySoundAtPoint(at, TypeOfSound::RopeShoot);
 }
 

@@ -247,6 +247,11 @@ def player():
         # A jump on flat ground lands below the fall-damage speed (10 m/s): apex about 3 m.
         if c["$type"] == "AnimationController":
             c["jumpPower"] = 8
+            # The hero's powers are on in the test district.
+            c["EnableClimbWalls"] = True
+            c["useRope"] = True
+            c["UseSuperFly"] = True
+            c["UseRopeWhileFlying"] = True
     hero["tag"] = "Player"
     # The weapon slots: fists, a bat and the pistol, held at the right hand.
     holder = {"object": "Player/WeaponHolder"}
