@@ -1,5 +1,6 @@
 // The rope stage of the movement controller: firing, the fly stage to a wall and the drag stage.
 #include <algorithm>
+#include <cmath>
 
 #include "camera/camera_manager.h"
 #include "camera/modes/camera_mode.h"
@@ -86,7 +87,12 @@ engine::Ray AnimationController::RopeRay() const {
   if (RopeAimRay) return RopeAimRay();
   CameraManager* cm = CameraManager::Instance();
   ::TargetManager* tm = ::TargetManager::Instance();
-  if (cm && cm->ViewCamera && tm) return cm->ViewCamera->ScreenPointToRay(tm->RopeAimPosition());
+  if (cm && cm->ViewCamera && tm) {
+    // Without a screen (headless) the sight's point gives no usable ray; the camera's forward does.
+    engine::Ray r = cm->ViewCamera->ScreenPointToRay(tm->RopeAimPosition());
+    Vector3 d = r.direction();
+    if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z) && d.sqrMagnitude() > 0.5f) return r;
+  }
   if (cameraTransform) return engine::Ray(cameraTransform->position(), cameraTransform->forward());
   engine::Transform* t = transform();
   return engine::Ray(t->position() + Vector3::up() * 1.5f, t->forward());
