@@ -1,23 +1,41 @@
 #pragma once
-// The player's body armour gauge.
+// The player's body armour: a second gauge beside health, worn while its bar shows, refilled
+// from the shop stock when it runs out, saved as "BodyArmor".
 #include "character/character_stat.h"
 #include "engine/scene/component.h"
+
+class GameItem;
 
 class BodyArmorManager : public engine::Behaviour {
  public:
   static void Bind();
-  static BodyArmorManager* Instance() { return instance_.get(); }
+  static constexpr const char* BodyArmorKey = "BodyArmor";
+  // The registered manager, else the first one in the scene.
+  static BodyArmorManager* Instance();
 
   CharacterStat BodyArmor{"BodyArmor", 100, 0};
 
-  // Damage (a negative amount) taken by the armour.
-  void Change(float amount) { BodyArmor.Change(amount); }
+  // Puts the armour on (shows the bar; costs one from stock when there is one) or takes it off.
+  void EnableSlider(bool value);
+  // Damage (a negative amount) taken by the armour; when it runs out the next one goes on.
+  void Change(float amount);
+  // One armour from stock for a worn, damaged gauge.
+  void ResurrectBodyArmor();
+  // One health kit for the player's health.
+  void ResurrectHealth();
+  // Whether armour is worn: its bar is shown (no bar: the worn flag kept here).
+  bool IsWorn() const;
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
+  static int Stock(GameItem* item);
+  static void SetStock(GameItem* item, int value);
+  void UseOne();
+  bool worn_ = false;
   static inline engine::Handle<BodyArmorManager> instance_;
 };

@@ -7,6 +7,16 @@
 #include "combat/base_fx.h"
 #include "combat/base_game_objects_vfx.h"
 #include "combat/base_particles_vfx.h"
+#include "combat/body_armor_pick_up.h"
+#include "combat/bullets_pickup.h"
+#include "combat/collection_pick_ups_manager.h"
+#include "combat/collection_pickup.h"
+#include "combat/energy_pickup.h"
+#include "combat/health_pickup.h"
+#include "combat/money_pickup.h"
+#include "combat/pick_up.h"
+#include "combat/quest_pick_up.h"
+#include "combat/weapon_pickup.h"
 #include "combat/damage_over_time_area.h"
 #include "combat/effect_area.h"
 #include "combat/effect_growing_area.h"
@@ -53,6 +63,9 @@ void Install() {
   core::Seam<core::ICombatProgress>::Connect(&progress);
   engine::RegisterTypes<ForceMultipliers, Explosion, ExplosionSFX, BaseFX, BaseParticlesVFX, BaseGameObjectsVFX,
                         AreaVFX, EffectArea, EffectGrowingArea, DamageOverTimeArea>();
+  engine::RegisterTypes<PickUp, MoneyPickup, BulletsPickup, EnergyPickup, QuestPickUp, WeaponPickup, CollectionPickup,
+                        HealthPickup, BodyArmorPickUp, CollectionPickUpsManager>();
+  InstallRespawnedObjects();
   ExplosionStart() = [](engine::GameObject* go, HitEntity* owner, float damage, float range, float force) {
     Explosion* e = go ? go->GetComponent<Explosion>() : nullptr;
     if (!e) return;

@@ -4,6 +4,9 @@
 #include "engine/serialization/type_registry.h"
 #include "ui/danger_indicator.h"
 #include "ui/game_item_ability.h"
+#include "ui/game_item_ammo.h"
+#include "combat/weapon.h"
+#include "ui/game_item_weapon.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/items_manager.h"
 #include "ui/localization_manager.h"
@@ -45,6 +48,8 @@ void Install() {
       .Base<GameItem>()
       .Field("IsActive", &GameItemAbility::IsActive)
       .Field("RelatedSkins", &GameItemAbility::RelatedSkins);
+  engine::RegisterType<GameItemWeapon>("GameItemWeapon").Base<GameItem>().Field("Weapon", &GameItemWeapon::Weapon);
+  engine::RegisterType<GameItemAmmo>("GameItemAmmo").Base<GameItem>().Field("AmmoType", &GameItemAmmo::AmmoType);
   engine::RegisterType<ItemsDataBase>("ItemsDataBase").Field("Items", &ItemsDataBase::Items);
   engine::RegisterType<ItemsManager>("ItemsManager").Field("DatabasePath", &ItemsManager::DatabasePath);
   engine::RegisterType<LocalizationManager>("LocalizationManager").Field("LocalizationOn", &LocalizationManager::LocalizationOn);

@@ -1,0 +1,101 @@
+#include "character/character_stat_display.h"
+#include "character/player.h"
+#include "character/player_interactions_manager.h"
+#include "combat/body_armor_manager.h"
+#include "combat/pick_up_manager.h"
+#include "core/profile/base_profile.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialization/type_registry.h"
+#include "ui/game_item.h"
+#include "ui/player_equipment_item_display.h"
+#include "ui/shop_manager.h"
+
+namespace {
+Player* CurrentPlayer() {
+  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+  return m ? m->Player.get() : nullptr;
+}
+}  // namespace
+
+BodyArmorManager* BodyArmorManager::Instance() {
+  if (!instance_) instance_ = engine::FindObjectOfType<BodyArmorManager>();
+  return instance_.get();
+}
+
+int BodyArmorManager::Stock(GameItem* item) {
+  ShopManager* shop = ShopManager::Instance();
+  return item && shop ? shop->GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
+}
+
+void BodyArmorManager::SetStock(GameItem* item, int value) {
+  ShopManager* shop = ShopManager::Instance();
+  if (!item || !shop) return;
+  shop->SetBIValue(item->ID, value, item->ShopVariables.gemPrice);
+  PlayerEquipmentItemDisplay::CallEvent(item, value);
+}
+
+void BodyArmorManager::UseOne() {
+  GameItem* item = PickUpManager::Instance()->BodyArmorGameItem;
+  SetStock(item, Stock(item) - 1);
+  BodyArmor.Change(BodyArmor.Max);
+}
+
+bool BodyArmorManager::IsWorn() const {
+  CharacterStatDisplay* bar = BodyArmor.StatDisplay.get();
+  return bar ? bar->gameObject()->activeSelf() : worn_;
+}
+
+void BodyArmorManager::EnableSlider(bool value) {
+  if (IsWorn() == value) return;
+  worn_ = value;
+  if (CharacterStatDisplay* bar = BodyArmor.StatDisplay.get()) bar->gameObject()->SetActive(value);
+  if (value && Stock(PickUpManager::Instance()->BodyArmorGameItem) > 0) UseOne();
+}
+
+void BodyArmorManager::Change(float amount) {
+  BodyArmor.Change(amount);
+  if (BodyArmor.Current > 0) return;
+  if (Stock(PickUpManager::Instance()->BodyArmorGameItem) <= 0)
+    EnableSlider(false);
+  else
+    UseOne();
+}
+
+void BodyArmorManager::ResurrectBodyArmor() {
+  if (BodyArmor.Max <= BodyArmor.Current) return;
+  if (Stock(PickUpManager::Instance()->BodyArmorGameItem) <= 0) return;
+  UseOne();
+}
+
+void BodyArmorManager::ResurrectHealth() {
+  Player* player = CurrentPlayer();
+  if (!player || player->Health.Current >= player->Health.Max) return;
+  GameItem* kit = PickUpManager::Instance()->HealthKitGameItem;
+  const int stock = Stock(kit);
+  if (stock <= 0) return;
+  SetStock(kit, stock - 1);
+  player->AddHealth(player->Health.Max);
+}
+
+void BodyArmorManager::Awake() { instance_ = this; }
+
+void BodyArmorManager::OnDestroy() {
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+void BodyArmorManager::OnEnable() { BodyArmor.Current = BaseProfile::ResolveValue<float>(BodyArmorKey, 0.0f); }
+
+void BodyArmorManager::OnDisable() { BaseProfile::StoreValue<float>(BodyArmor.Current, BodyArmorKey); }
+
+void BodyArmorManager::Start() {
+  Player* player = CurrentPlayer();
+  BodyArmor.Setup(BodyArmor.Current, player ? player->Health.Max : BodyArmor.Max);
+  if (BodyArmor.Current > 0) {
+    worn_ = true;
+    if (CharacterStatDisplay* bar = BodyArmor.StatDisplay.get()) bar->gameObject()->SetActive(true);
+  }
+}
+
+void BodyArmorManager::Bind() {
+  engine::RegisterType<BodyArmorManager>("BodyArmorManager").Field("BodyArmor", &BodyArmorManager::BodyArmor);
+}

@@ -1,0 +1,366 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "character/player.h"
+#include "character/player_info_manager.h"
+#include "character/player_interactions_manager.h"
+#include "character/player_manager.h"
+#include "combat/ammo_manager.h"
+#include "combat/body_armor_manager.h"
+#include "combat/body_armor_pick_up.h"
+#include "combat/bullets_pickup.h"
+#include "combat/collection_pick_ups_manager.h"
+#include "combat/collection_pickup.h"
+#include "combat/energy_pickup.h"
+#include "combat/health_pickup.h"
+#include "combat/money_pickup.h"
+#include "combat/pick_up.h"
+#include "combat/pick_up_manager.h"
+#include "combat/quest_pick_up.h"
+#include "combat/weapon.h"
+#include "combat/weapon_pickup.h"
+#include "combat/faction.h"
+#include "engine/physics/collider.h"
+#include "core/sector_manager.h"
+#include "engine/base/log.h"
+#include "engine/math/random.h"
+#include "engine/scene/transform.h"
+#include "engine/serialization/type_registry.h"
+#include "quests/game_event_manager.h"
+#include "ui/game_item.h"
+#include "ui/game_item_weapon.h"
+#include "ui/in_game_log_manager.h"
+#include "ui/items_manager.h"
+#include "ui/message_type.h"
+#include "ui/player_equipment_item_display.h"
+#include "ui/shop_manager.h"
+#include "vehicles/vehicle_status.h"
+#include "world/point_sound_manager.h"
+
+using engine::Vector3;
+
+namespace {
+void LogMessage(MessageType type, const std::string& text) {
+  if (InGameLogManager* log = InGameLogManager::Instance()) log->RegisterNewMessage(type, text);
+}
+
+std::string AmountText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return buf;
+}
+
+Player* CurrentPlayer() {
+  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+  return m ? m->Player.get() : nullptr;
+}
+
+void PlayClip(Vector3 at, const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!clip) return;
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlayCustomClipAtPoint(at, clip);
+}
+
+// Adds one to the stock of a shop item and tells the equipment display.
+void AddStock(GameItem* item, int amount) {
+  ShopManager* shop = ShopManager::Instance();
+  if (!item || !shop) return;
+  const int stock = shop->GetBIValue(item->ID, item->ShopVariables.gemPrice) + amount;
+  shop->SetBIValue(item->ID, stock, item->ShopVariables.gemPrice);
+  PlayerEquipmentItemDisplay::CallEvent(item, stock);
+}
+}  // namespace
+
+// Pickup life.
+
+void PickUp::Awake() {
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 2.0f);
+}
+
+void PickUp::Update() {
+  if (engine::GameObject* c = RotateCenter.get()) c->transform()->Rotate(Vector3::up(), 1, engine::Space::Self);
+}
+
+void PickUp::FixedUpdate() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void PickUp::SlowUpdate() {
+  SectorManager* sectors = SectorManager::instance();
+  if (sectors && !sectors->IsInActiveSector(transform()->position())) ReturnPickup();
+}
+
+void PickUp::OnTriggerEnter(engine::Collider& other) {
+  bool byPlayer = false;
+  if (Player* player = CurrentPlayer()) byPlayer = other.gameObject() == player->gameObject();
+  if (!byPlayer) byPlayer = other.CompareTag("Player");
+  if (!byPlayer) {
+    auto* vehicle = other.GetComponentInParent<Game::Vehicle::VehicleStatus>();
+    byPlayer = vehicle && vehicle->Faction == Faction::Player;
+  }
+  if (byPlayer) TakePickUp();
+}
+
+void PickUp::TakePickUp() {
+  PickUpManager::Instance()->OnTakedPickup(this);
+  ReturnPickup();
+}
+
+void PickUp::ReturnPickup() {
+  PoolManager* pool = PoolManager::instance();
+  if (!pool || !pool->ReturnToPool(gameObject())) engine::Object::Destroy(gameObject());
+}
+
+// The kinds.
+
+void MoneyPickup::TakePickUp() {
+  const int amount = engine::Random::Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
+  LogMessage(MessageType::Money, std::to_string(amount));
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->ChangeInfoValue(PlayerInfoType::Money, amount, true);
+  PickUp::TakePickUp();
+}
+
+void BulletsPickup::TakePickUp() {
+  if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(BulletType);
+  LogMessage(MessageType::Bullets, std::string(engine::EnumName(BulletType)));
+  PickUp::TakePickUp();
+}
+
+void EnergyPickup::TakePickUp() {
+  LogMessage(MessageType::Enegry, AmountText(enegryCountInPickUp));
+  if (Player* player = CurrentPlayer()) player->stats.stamina.SetAmount(enegryCountInPickUp);
+  PickUp::TakePickUp();
+}
+
+void QuestPickUp::TakePickUp() {
+  LogMessage(MessageType::QuestItem, std::string(engine::EnumName(type)));
+  if (GameEventManager* quests = GameEventManager::instance())
+    quests->Event->PickedQwestItemEvent(transform()->position(), type, RelatedTask);
+  PickUp::TakePickUp();
+}
+
+void WeaponPickup::TakePickUp() {
+  ItemsManager* items = ItemsManager::Instance();
+  WeaponItem = items ? dynamic_cast<GameItemWeapon*>(items->GetItem(GameItemWeaponId)) : nullptr;
+  ShopManager* shop = ShopManager::Instance();
+  if (WeaponItem && shop) {
+    if (shop->BoughtAlredy(WeaponItem)) {
+      if (AmmoManager* ammo = AmmoManager::Instance())
+        if (WeaponItem->Weapon) ammo->AddAmmo(WeaponItem->Weapon->AmmoType);
+    } else {
+      shop->Give(WeaponItem, false);
+    }
+    shop->Equip(WeaponItem, true);
+    LogMessage(MessageType::Item, WeaponItem->ShopVariables.Name);
+  } else {
+    engine::Log::Error("WeaponPickup: no weapon item with ID " + std::to_string(GameItemWeaponId));
+  }
+  PlayClip(transform()->position(), PickUpManager::Instance()->WeaponItemPickupSound);
+  if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+    collections->ElementWasTaken(gameObject());
+  PickUp::TakePickUp();
+}
+
+void CollectionPickup::TakePickUp() {
+  // The flag is saved before the money is paid and saved, so a restart never pays twice.
+  if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+    collections->ElementWasTaken(gameObject());
+  LogMessage(MessageType::Money, std::to_string(Reward));
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) {
+    info->ChangeInfoValue(PlayerInfoType::Money, Reward, true);
+    info->SaveAllInfoValues();
+  }
+  if (collectionPickupSound)
+    if (PointSoundManager* sounds = PointSoundManager::Instance()) {
+      PlayerManager* players = PlayerManager::Instance();
+      const Vector3 at = players && players->Player ? players->Player->transform()->position() : transform()->position();
+      sounds->PlaySoundAtPoint(at, TypeOfSound::GetCollectionItem);
+    }
+  PickUp::TakePickUp();
+}
+
+void HealthPickup::TakePickUp() {
+  LogMessage(MessageType::HealthPack, "HealthPack");
+  AddStock(PickUpManager::Instance()->HealthKitGameItem, 1);
+  PickUp::TakePickUp();
+}
+
+void BodyArmorPickUp::TakePickUp() {
+  LogMessage(MessageType::BodyArmor, "BodyArmor");
+  AddStock(PickUpManager::Instance()->BodyArmorGameItem, 1);
+  if (BodyArmorManager* armor = BodyArmorManager::Instance()) armor->EnableSlider(true);
+  PickUp::TakePickUp();
+}
+
+// The manager.
+
+PickUpManager* PickUpManager::Instance() {
+  if (!instance_) {
+    auto* go = engine::GameObject::Create("PickUpManager");
+    instance_ = go->AddComponent<PickUpManager>();
+  }
+  return instance_.get();
+}
+
+void PickUpManager::Awake() {
+  instance_ = this;
+  SortTemplates();
+  ItemsManager* items = ItemsManager::Instance();
+  if (items && !HealthKitGameItem && HealthKitItemId != 0) HealthKitGameItem = items->GetItem(HealthKitItemId);
+  if (items && !BodyArmorGameItem && BodyArmorItemId != 0) BodyArmorGameItem = items->GetItem(BodyArmorItemId);
+}
+
+void PickUpManager::OnDestroy() {
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+void PickUpManager::SortTemplates() {
+  for (auto* list : {&moneyPickupPrefabs, &bulletsPickupPrefabs, &healthPackPrefabs, &energyPackPrefabs,
+                     &weaponPackPrefabs, &CollectionPackPrefabs, &BodyArmorPackPrefabs})
+    list->clear();
+  for (const auto& h : Pickups) {
+    PickUp* p = h.get();
+    if (!p) continue;
+    if (dynamic_cast<BulletsPickup*>(p)) {
+      bulletsPickupPrefabs.push_back(p);
+    } else if (dynamic_cast<HealthPickup*>(p)) {
+      healthPackPrefabs.push_back(p);
+    } else {
+      if (dynamic_cast<MoneyPickup*>(p)) moneyPickupPrefabs.push_back(p);
+      if (dynamic_cast<EnergyPickup*>(p)) energyPackPrefabs.push_back(p);
+      if (dynamic_cast<WeaponPickup*>(p)) weaponPackPrefabs.push_back(p);
+      if (dynamic_cast<CollectionPickup*>(p)) CollectionPackPrefabs.push_back(p);
+      if (dynamic_cast<BodyArmorPickUp*>(p)) BodyArmorPackPrefabs.push_back(p);
+    }
+  }
+}
+
+void PickUpManager::GenerateMoneyOnPoint(Vector3 point) {
+  drops_.push_back({DropKind::Money, point});
+  if (moneyPickupPrefabs.empty()) return engine::Log::Error("Pickup Money not assigned!");
+  PlacePickupPrefab(moneyPickupPrefabs.front()->gameObject(), point);
+}
+
+void PickUpManager::GenerateBulletsOnPoint(Vector3 point, AmmoTypes type) {
+  drops_.push_back({DropKind::Bullets, point, type});
+  for (PickUp* p : bulletsPickupPrefabs)
+    if (static_cast<BulletsPickup*>(p)->BulletType == type) {
+      PlacePickupPrefab(p->gameObject(), point);
+      return;
+    }
+  engine::Log::Error("Pickup bullets for weapon " + std::string(engine::EnumName(type)) + " not assigned!");
+}
+
+void PickUpManager::GenerateEnergyOnPoint(Vector3 point) {
+  drops_.push_back({DropKind::Energy, point});
+  if (energyPackPrefabs.empty()) return engine::Log::Error("Energy prefab not assigned!");
+  PlacePickupPrefab(energyPackPrefabs.back()->gameObject(), point);
+}
+
+void PickUpManager::GenerateHealthPackOnPoint(Vector3 point, HealthPackType type) {
+  drops_.push_back({DropKind::HealthPack, point, AmmoTypes::None, type});
+  HealthPackType wanted = type == HealthPackType::Random ? static_cast<HealthPackType>(engine::Random::Range(0, 3)) : type;
+  for (PickUp* p : healthPackPrefabs)
+    if (static_cast<HealthPickup*>(p)->HealthPackType == wanted) {
+      PlacePickupPrefab(p->gameObject(), point);
+      return;
+    }
+  engine::Log::Error("Pickup for Helathpack type of " + std::string(engine::EnumName(type)) + " not assigned!");
+}
+
+void PickUpManager::GenerateBodyArmorOnPoint(Vector3 point) {
+  drops_.push_back({DropKind::BodyArmor, point});
+  if (BodyArmorPackPrefabs.empty()) return engine::Log::Error("Pickup BodyArmor not assigned!");
+  PlacePickupPrefab(BodyArmorPackPrefabs.front()->gameObject(), point);
+}
+
+PickUp* PickUpManager::PlacePickupPrefab(const engine::GameObject* prefab, Vector3 point) {
+  engine::GameObject* copy = PoolManager::Instance().GetFromPool(prefab);
+  if (!copy) return nullptr;
+  copy->transform()->set_position(point);
+  copy->transform()->set_eulerAngles(Vector3::zero());
+  PickUp* p = copy->GetComponent<PickUp>();
+  RegisterPickup(p);
+  return p;
+}
+
+void PickUpManager::ControllPickupsCount() {
+  std::erase_if(dropedPickup, [](const auto& h) { return !h; });
+  if (static_cast<int>(dropedPickup.size()) < MaxPlacedPickups) return;
+  PickUp* oldest = dropedPickup.front().get();
+  dropedPickup.erase(dropedPickup.begin());
+  takedPickup.insert(oldest);
+  if (PoolManager* pool = PoolManager::instance()) pool->ReturnToPool(oldest->gameObject());
+}
+
+void PickUpManager::RegisterPickup(PickUp* pickup) {
+  if (!pickup) return;
+  ControllPickupsCount();
+  dropedPickup.emplace_back(pickup);
+  takedPickup.erase(pickup);
+}
+
+void PickUpManager::OnTakedPickup(PickUp* pickup) {
+  PickupSound(pickup);
+  takedPickup.insert(pickup);
+  std::erase_if(dropedPickup, [pickup](const auto& h) { return h.get() == pickup; });
+}
+
+void PickUpManager::PickupSound(PickUp* pickup) {
+  std::shared_ptr<engine::AudioClip> clip;
+  if (dynamic_cast<MoneyPickup*>(pickup))
+    clip = MoneyPickupSound;
+  else if (dynamic_cast<BulletsPickup*>(pickup))
+    clip = BulletsPickupSound;
+  else if (dynamic_cast<HealthPickup*>(pickup))
+    clip = HealthPackPickupSound;
+  else if (dynamic_cast<QuestPickUp*>(pickup))
+    clip = QuestItemPickupSound;
+  else if (dynamic_cast<CollectionPickup*>(pickup))
+    clip = CollectionItemPickupSound;
+  PlayClip(pickup->transform()->position(), clip);
+}
+
+void PickUp::Bind() { engine::RegisterType<PickUp>("PickUp").Field("RotateCenter", &PickUp::RotateCenter); }
+void MoneyPickup::Bind() { engine::RegisterType<MoneyPickup>("MoneyPickup").Base<PickUp>(); }
+void BulletsPickup::Bind() {
+  engine::RegisterType<BulletsPickup>("BulletsPickup").Base<PickUp>().Field("BulletType", &BulletsPickup::BulletType);
+}
+void EnergyPickup::Bind() {
+  engine::RegisterType<EnergyPickup>("EnergyPickup")
+      .Base<PickUp>()
+      .Field("enegryCountInPickUp", &EnergyPickup::enegryCountInPickUp);
+}
+void QuestPickUp::Bind() {
+  engine::RegisterType<QuestPickUp>("QuestPickUp").Base<PickUp>().Field("type", &QuestPickUp::type);
+}
+void WeaponPickup::Bind() {
+  engine::RegisterType<WeaponPickup>("WeaponPickup")
+      .Base<PickUp>()
+      .Field("GameItemWeaponId", &WeaponPickup::GameItemWeaponId);
+}
+void CollectionPickup::Bind() {
+  engine::RegisterType<CollectionPickup>("CollectionPickup")
+      .Base<PickUp>()
+      .Field("CollectionType", &CollectionPickup::CollectionType)
+      .Field("collectionPickupSound", &CollectionPickup::collectionPickupSound)
+      .Field("m_ShowedName", &CollectionPickup::m_ShowedName);
+}
+void HealthPickup::Bind() {
+  engine::RegisterType<HealthPickup>("HealthPickup")
+      .Base<PickUp>()
+      .Field("HealthPackType", &HealthPickup::HealthPackType);
+}
+void BodyArmorPickUp::Bind() { engine::RegisterType<BodyArmorPickUp>("BodyArmorPickUp").Base<PickUp>(); }
+
+void PickUpManager::Bind() {
+  engine::RegisterType<PickUpManager>("PickUpManager")
+      .Field("Pickups", &PickUpManager::Pickups)
+      .Field("MoneyPickupSound", &PickUpManager::MoneyPickupSound)
+      .Field("BulletsPickupSound", &PickUpManager::BulletsPickupSound)
+      .Field("HealthPackPickupSound", &PickUpManager::HealthPackPickupSound)
+      .Field("QuestItemPickupSound", &PickUpManager::QuestItemPickupSound)
+      .Field("WeaponItemPickupSound", &PickUpManager::WeaponItemPickupSound)
+      .Field("CollectionItemPickupSound", &PickUpManager::CollectionItemPickupSound)
+      .Field("HealthKitItemId", &PickUpManager::HealthKitItemId)
+      .Field("BodyArmorItemId", &PickUpManager::BodyArmorItemId);
+}

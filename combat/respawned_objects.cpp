@@ -1,0 +1,40 @@
+// What the core's respawn points learn about the pickups and entities they spawn.
+#include "character/hit_entity.h"
+#include "combat/collection_pick_ups_manager.h"
+#include "combat/collection_pickup.h"
+#include "combat/install.h"
+#include "combat/pick_up.h"
+#include "combat/pick_up_manager.h"
+#include "core/seams.h"
+
+namespace combat {
+namespace {
+class RespawnedObjects final : public core::IRespawnedObjects {
+ public:
+  engine::Component* FindPickup(engine::GameObject* copy) override { return copy->GetComponent<PickUp>(); }
+  bool PickupWasTaked(engine::Component* pickup) override {
+    auto* p = dynamic_cast<PickUp*>(pickup);
+    return p && PickUpManager::Instance()->PickupWasTaked(p);
+  }
+  engine::Component* FindEntity(engine::GameObject* copy) override {
+    return copy->GetComponentInChildren<HitEntity>(true);
+  }
+  bool EntityWasKilled(engine::Component* entity) override {
+    auto* e = dynamic_cast<HitEntity*>(entity);
+    return e && e->Dead;
+  }
+  void SetUpNpc(engine::GameObject*, bool, bool) override {}
+  bool IsCollectionItem(const engine::GameObject* prefab) override {
+    return prefab && prefab->GetComponent<CollectionPickup>();
+  }
+  void OnCollectionPickupCreate(ObjectRespawner* respawner, engine::GameObject* pickup) override {
+    if (CollectionPickUpsManager* m = CollectionPickUpsManager::Instance()) m->OnPickupCreate(respawner, pickup);
+  }
+};
+}  // namespace
+
+void InstallRespawnedObjects() {
+  static RespawnedObjects objects;
+  core::Seam<core::IRespawnedObjects>::Connect(&objects);
+}
+}  // namespace combat
