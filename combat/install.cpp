@@ -23,6 +23,7 @@
 #include "combat/explosion.h"
 #include "combat/explosion_hook.h"
 #include "combat/explosion_sfx.h"
+#include "combat/explosive_object.h"
 #include "combat/factions_manager.h"
 #include "combat/player_stat_hook.h"
 #include "combat/weapon_name_list.h"
@@ -64,7 +65,7 @@ void Install() {
   engine::RegisterTypes<ForceMultipliers, Explosion, ExplosionSFX, BaseFX, BaseParticlesVFX, BaseGameObjectsVFX,
                         AreaVFX, EffectArea, EffectGrowingArea, DamageOverTimeArea>();
   engine::RegisterTypes<PickUp, MoneyPickup, BulletsPickup, EnergyPickup, QuestPickUp, WeaponPickup, CollectionPickup,
-                        HealthPickup, BodyArmorPickUp, CollectionPickUpsManager>();
+                        HealthPickup, BodyArmorPickUp, CollectionPickUpsManager, ExplosiveObject>();
   InstallRespawnedObjects();
   ExplosionStart() = [](engine::GameObject* go, HitEntity* owner, float damage, float range, float force) {
     Explosion* e = go ? go->GetComponent<Explosion>() : nullptr;

@@ -4,9 +4,11 @@
 The district is the root object "District": 400 m x 400 m of ground, streets and blocks,
 buildings of several heights, a ramp up to a car-park roof, a swimming pool and loose props,
 with the navigation surface that bakes it. The street furniture under "City" (stashed by the
-sector grid) and the game modes' start points ("StartPoints") are written too. Other objects of
-the scene are left as they are. The factions, the traffic manager with the sidewalk graph
-(data/Roads/PedestrianRoadMap) and the NPC respawn points ("NpcSpawns") are written as well. Run it again after changing the layout:
+sector grid: props, respawn points of pickups and barrels, a collection) and the game modes'
+start points ("StartPoints") are written too. Other objects of the scene are left as they are.
+The factions, the traffic manager with the sidewalk graph (data/Roads/PedestrianRoadMap), the
+NPC respawn points ("NpcSpawns") and the pickup, collection, armour, prop and explosion services
+("CombatServices") are written as well. Run it again after changing the layout:
 
     python3 scripts/make_district.py
 """
@@ -209,7 +211,90 @@ def city():
                 {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]},
             ],
         })
+    children += physics_props() + respawn_points() + [collection()]
     return {"name": "City", "components": [{"$type": "Transform"}], "children": children}
+
+
+# Physics props, respawn points, pickups, a collection and explosive barrels near the test lane.
+PICKUPS = ["Money", "Bullets9mm", "Energy", "HealthSmall", "HealthMedium", "HealthLarge", "BodyArmor", "Glock"]
+
+
+def city_object(name, pos, components, layer=SMALL_DYNAMIC, children=None):
+    o = {"name": name, "layer": layer,
+         "components": [{"$type": "Transform", "localPosition": v3(*pos)}, {"$type": "CityObject"}] + components}
+    if children:
+        o["children"] = children
+    return o
+
+
+def respawner(name, pos, prefab, kind, respawn_time=60, layer=0):
+    return city_object(name, pos, [{"$type": "ObjectRespawner", "ObjectPrefab": {"resource": prefab},
+                                    "ObjectType": kind, "RespawnTime": respawn_time}], layer)
+
+
+def physics_props():
+    out = []
+    boxes = [(-10, 0.5, -178), (-10, 0.5, -176.8), (-10, 1.5, -177.4), (-11.2, 0.5, -177.4)]
+    for i, p in enumerate(boxes):
+        out.append(city_object("PropBox%d" % i, p, [
+            {"$type": "BoxCollider", "size": v3(1, 1, 1)},
+            {"$type": "PseudoDynamicObject", "m_Config": {"resource": "Props/Boxes"}},
+            {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]}]))
+    for i, p in enumerate([(10, 0.6, -181), (11, 0.6, -182), (10.5, 0.6, -183)]):
+        out.append(city_object("PropBarrel%d" % i, p, [
+            {"$type": "CapsuleCollider", "radius": 0.4, "height": 1.2},
+            {"$type": "PseudoDynamicObject", "m_Config": {"resource": "Props/Barrels"}},
+            {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]}]))
+    # A lamp post whose pole breaks off its base under a hard push.
+    pole = {"name": "Pole", "layer": SMALL_DYNAMIC, "components": [
+        {"$type": "Transform", "localPosition": v3(0, 3.2, 0)},
+        {"$type": "Rigidbody", "mass": 120},
+        {"$type": "BoxCollider", "size": v3(0.25, 6, 0.25)},
+        {"$type": "FixedJoint", "breakForce": 40000, "breakTorque": 40000},
+        {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]}]}
+    out.append(city_object("LampPost", (-7.5, 0, -172), [
+        {"$type": "BoxCollider", "size": v3(0.6, 0.2, 0.6), "center": v3(0, 0.1, 0)},
+        {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]}], SIMPLE_STATIC, [pole]))
+    return out
+
+
+def respawn_points():
+    out = []
+    for i, name in enumerate(PICKUPS):
+        out.append(respawner("PickupPoint%s" % name, (-16, 0, -190 + 3 * i), "Prefabs/Pickups/" + name, "Pickup", 60))
+    # Three fuel barrels side by side east of the lane: one shot sets off the row.
+    for i, x in enumerate([6, 7, 8]):
+        out.append(respawner("ExplosiveBarrelPoint%d" % i, (x, 0, -175), "Prefabs/Props/ExplosiveBarrel", "Entity",
+                             120, SMALL_DYNAMIC))
+    return out
+
+
+def collection():
+    spots = [(-20, -175), (20, -150), (-25, -120)]
+    points = [respawner("Coin%d" % i, (x, 0, z), "Prefabs/Pickups/SkarbonCoin", "CollectionItem", 0)
+              for i, (x, z) in enumerate(spots)]
+    return {"name": "Collections", "components": [{"$type": "Transform"}], "children": points}
+
+
+def combat_services():
+    pickups = [{"resource": "Prefabs/Pickups/" + n} for n in PICKUPS if n != "Glock"]
+    return {
+        "name": "CombatServices",
+        "components": [{"$type": "Transform"}],
+        "children": [
+            {"name": "PickUpManager", "components": [
+                {"$type": "Transform"},
+                {"$type": "PickUpManager", "Pickups": pickups, "HealthKitItemId": 801, "BodyArmorItemId": 802}]},
+            {"name": "CollectionPickUpsManager", "components": [
+                {"$type": "Transform"},
+                {"$type": "CollectionPickUpsManager", "collectionsContainer": {"object": "City/Collections"}}]},
+            {"name": "BodyArmorManager", "components": [{"$type": "Transform"}, {"$type": "BodyArmorManager"}]},
+            {"name": "PDOManager", "components": [
+                {"$type": "Transform"},
+                {"$type": "PDOManager", "m_PdoConfigs": [{"resource": "Props/Boxes"}, {"resource": "Props/Barrels"}]}]},
+            {"name": "ExplosionSFX", "components": [{"$type": "Transform"}, {"$type": "ExplosionSFX"}]},
+        ],
+    }
 
 
 def start_points():
@@ -388,6 +473,7 @@ def main():
     replace_root(objects, factions_manager(), after="PlayerManager")
     replace_root(objects, traffic_manager(), after="FactionsManager")
     replace_root(objects, npc_spawns(), after="TrafficManager")
+    replace_root(objects, combat_services(), after="NpcSpawns")
     for o in objects:
         for child in o.get("children", []):
             for c in child["components"]:

@@ -19,7 +19,8 @@ Transform::~Transform() {
 }
 
 std::vector<Transform*>& Transform::MovedQueue(int watcher) {
-  static std::vector<Transform*> queues[kWatchers];
+  // Never destroyed: transforms of objects that outlive main (the world's own) still leave it.
+  static auto* queues = new std::vector<Transform*>[kWatchers];
   return queues[watcher];
 }
 

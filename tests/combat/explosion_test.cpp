@@ -9,10 +9,12 @@
 #include "combat/explosion.h"
 #include "combat/explosion_hook.h"
 #include "combat/explosion_sfx.h"
+#include "combat/explosive_object.h"
 #include "combat/install.h"
 #include "core/props/pdo_configuration.h"
 #include "core/props/pseudo_dynamic_object.h"
 #include "engine/content/engine_types.h"
+#include "engine/content/resources.h"
 #include "engine/scene/time.h"
 #include "tests/character/human_fixture.h"
 #include "vehicles/vehicle_status.h"
@@ -215,6 +217,39 @@ TEST_F(ExplosionTest, TheEffectPlayerShowsAPooledCopyForItsTime) {
   EXPECT_FALSE(PoolManager::Instance().IsInUse(copy));
   sfx->Emit({4, 0, 0}, nullptr);
   EXPECT_EQ(sfx->transform()->position(), Vector3(4, 0, 0));
+}
+
+// The district's fuel barrel from its template: a shot that kills it sets off its blast with the
+// shooter as the owner, the blast sets off the barrels beside it, and the people around are hurt.
+TEST_F(ExplosionTest, AShotBarrelBlowsUpTheRowAndHurtsThePeopleAroundIt) {
+  GameObject* tpl = engine::Resources::Load<GameObject>("Prefabs/Props/ExplosiveBarrel");
+  ASSERT_NE(tpl, nullptr);
+  std::vector<ExplosiveObject*> row;
+  for (float x : {6.0f, 7.0f, 8.0f}) {
+    GameObject* go = PoolManager::Instance().GetFromPool(tpl, {x, 0, -175}, engine::Quaternion::identity());
+    row.push_back(go->GetComponent<ExplosiveObject>());
+  }
+  HitEntity* shooter = Target({7, 1, -195});
+  HitEntity* left = Target({4, 1, -172}, {0.6f, 1.8f, 0.6f});
+  HitEntity* right = Target({10, 1, -172}, {0.6f, 1.8f, 0.6f});
+  HitEntity* far = Target({7, 1, -160}, {0.6f, 1.8f, 0.6f});
+  Steps(1);
+  ASSERT_FLOAT_EQ(row[1]->Health.Current, 30);
+  row[1]->OnHit(DamageType::Bullet, shooter, 20, {7, 1, -175}, {0, 0, 1}, 0);
+  EXPECT_FALSE(row[1]->Dead);
+  row[1]->OnHit(DamageType::Bullet, shooter, 20, {7, 1, -175}, {0, 0, 1}, 0);
+  for (ExplosiveObject* b : row) {
+    EXPECT_TRUE(b->Dead);
+    EXPECT_FALSE(PoolManager::Instance().IsInUse(b->gameObject())) << "back in its pool";
+  }
+  EXPECT_LT(left->Health.Current, 60);
+  EXPECT_LT(right->Health.Current, 60);
+  EXPECT_EQ(left->LastHitOwner.get(), shooter) << "the blast is the shooter's";
+  EXPECT_FLOAT_EQ(far->Health.Current, 100);
+  // A copy taken again is whole.
+  GameObject* again = PoolManager::Instance().GetFromPool(tpl, {0, 0, 0}, engine::Quaternion::identity());
+  EXPECT_FALSE(again->GetComponent<ExplosiveObject>()->Dead);
+  EXPECT_FLOAT_EQ(again->GetComponent<ExplosiveObject>()->Health.Current, 30);
 }
 
 class AreaTest : public ExplosionTest {

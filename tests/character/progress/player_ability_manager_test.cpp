@@ -84,7 +84,7 @@ TEST_F(AbilityTest, EquippingReplacingAndRemovingSwitchTheAbilitiesAndSaveOnce) 
 
 TEST_F(AbilityTest, TheSavedSetLoadsFromTheItemDatabaseAndIsEnabledInSlotOrder) {
   auto* items = Make<ItemsManager>("ItemsManager");
-  ASSERT_EQ(items->Items().size(), 8u);
+  ASSERT_EQ(items->Items().size(), 10u);
   active_ = {0, 503, 501};
   passive_ = {552, 0, 0, 0, 801};  // 801 is a health kit: no ability
   PlayerAbilityManager::LoadAbilities();
