@@ -8,6 +8,7 @@
 #include "combat/damage_over_time_area.h"
 #include "combat/effect_area.h"
 #include "combat/effect_growing_area.h"
+#include "combat/ragdoll_status.h"
 #include "engine/base/log.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -272,6 +273,7 @@ void DamageOverTimeArea::Deactivate() {
 }
 
 void DamageOverTimeArea::UpdateAffectedHitEntities(HitEntity* entity, bool remove) {
+  if (auto* part = dynamic_cast<BodyPartDamageReciever*>(entity)) entity = part->RerouteEntity.get();
   if (!entity) return;
   if (remove) {
     std::erase_if(affectedHitEntities, [entity](const auto& h) { return h.get() == entity; });

@@ -5,6 +5,9 @@
 #include "character/hit_entity.h"
 #include "character/human.h"
 #include "combat/explosion_sfx.h"
+#include "combat/humanoid_status_npc.h"
+#include "combat/ragdoll_mark.h"
+#include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "core/pool_manager.h"
 #include "core/props/pseudo_dynamic_object.h"
@@ -86,7 +89,10 @@ void Explosion::ExplosionProcess(const Ignored& ignored) {
 ExplodableTypes Explosion::GetExplodableType(engine::Collider* collider, engine::Component*& component) {
   engine::GameObject* go = collider->gameObject();
   if ((component = go->GetComponent<PseudoDynamicObject>())) return ExplodableTypes::PDO;
+  if ((component = go->GetComponent<BodyPartDamageReciever>())) return ExplodableTypes::BodyPartDMGReceiver;
+  if ((component = go->GetComponent<RagdollDamageReciever>())) return ExplodableTypes::RagdollReciever;
   if ((component = go->GetComponent<HitEntity>())) return ExplodableTypes::HitEntity;
+  if ((component = go->GetComponent<RagdollMark>())) return ExplodableTypes::Ragdoll;
   component = nullptr;
   return ExplodableTypes::None;
 }
@@ -113,6 +119,12 @@ void Explosion::ExplodeHitEntity(engine::Component* component) {
   if (!ChangeHumanOnRagdoll) return;
   if (auto* human = dynamic_cast<Human*>(entity)) {
     ExplodeHuman(human);
+  } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(entity)) {
+    ExplodeNPC(npc);
+  } else if (auto* ragdoll = dynamic_cast<RagdollStatus*>(entity)) {
+    engine::Rigidbody* body = ragdoll->rigidbodies.empty() ? ragdoll->GetComponent<engine::Rigidbody>()
+                                                           : ragdoll->rigidbodies.front().get();
+    ExplodeRigidbody(body, ForceMultipliers.ragdoll);
   } else if (auto* vehicle = dynamic_cast<Game::Vehicle::VehicleStatus*>(entity)) {
     auto* body = vehicle->GetComponentInParent<engine::Rigidbody>();
     if (!body) return;
@@ -130,6 +142,11 @@ void Explosion::ExplodeHuman(Human* human) {
   human->ReplaceOnRagdoll(true, KnockForce(ForceMultipliers.human), false);
 }
 
+void Explosion::ExplodeNPC(HumanoidStatusNPC* npc) {
+  if (npc->Dead || !npc->Ragdollable) return;
+  npc->ReplaceOnRagdoll(true, KnockForce(ForceMultipliers.human));
+}
+
 void Explosion::ExplodeRigidbody(engine::Component* component, Vector3 force, Vector3 torgue) {
   if (TargetIsBlocked(currentTargetPos)) return;
   auto* body = dynamic_cast<engine::Rigidbody*>(component);
@@ -142,7 +159,10 @@ void Explosion::ExplodeRigidbody(engine::Component* component, float multiplier)
   ExplodeRigidbody(component, currentDirection * currentForce * multiplier, Vector3::zero());
 }
 
-void Explosion::ExplodeBodyPart(engine::Component* component) { ExplodeHitEntity(component); }
+void Explosion::ExplodeBodyPart(engine::Component* component) {
+  auto* part = dynamic_cast<BodyPartDamageReciever*>(component);
+  if (part && part->RerouteEntity) ExplodeHitEntity(part->RerouteEntity.get());
+}
 
 void Explosion::ExplodePDO(engine::Component* component) {
   auto* prop = dynamic_cast<PseudoDynamicObject*>(component);
@@ -152,14 +172,22 @@ void Explosion::ExplodePDO(engine::Component* component) {
 
 void Explosion::ExplodeRagdoll(engine::Component* component) {
   if (!component) return;
-  // The wake-up of the ragdoll that was hit (not of the explosion's own object).
-  RagdollWakeUper* wakeUp = component->GetComponentInParent<RagdollWakeUper>();
-  if (!wakeUp) wakeUp = component->GetComponentInChildren<RagdollWakeUper>();
+  // The wake-up of the ragdoll that was hit (under its marked object), not of the explosion's own
+  // object.
+  RagdollWakeUper* wakeUp = component->GetComponentInChildren<RagdollWakeUper>(true);
+  if (!wakeUp) wakeUp = component->GetComponentInParent<RagdollWakeUper>(true);
   if (wakeUp) wakeUp->SetRagdollWakeUpStatus(false);
   ExplodeRigidbody(component->GetComponent<engine::Rigidbody>(), ForceMultipliers.ragdoll);
 }
 
-void Explosion::ExplodeRagdollReciever(engine::Component* component) { ExplodeHitEntity(component); }
+void Explosion::ExplodeRagdollReciever(engine::Component* component) {
+  auto* reciever = dynamic_cast<RagdollDamageReciever*>(component);
+  RagdollStatus* status = reciever ? reciever->RdStatus.get() : nullptr;
+  if (!status) return;
+  if (std::find(explodedRagdollStatus.begin(), explodedRagdollStatus.end(), status) != explodedRagdollStatus.end()) return;
+  explodedRagdollStatus.push_back(status);
+  ExplodeHitEntity(status);
+}
 
 void ExplosionSFX::Awake() {
   instance_ = this;

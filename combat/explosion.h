@@ -14,6 +14,7 @@
 
 class HitEntity;
 class Human;
+class HumanoidStatusNPC;
 class PseudoDynamicObject;
 
 class Explosion : public Effect {
@@ -58,6 +59,7 @@ class Explosion : public Effect {
   void ExplodeRigidbody(engine::Component* component, float multiplier);
   void ExplodeRigidbody(engine::Component* component, engine::Vector3 force, engine::Vector3 torgue);
   void ExplodeHuman(Human* human);
+  void ExplodeNPC(HumanoidStatusNPC* npc);
   bool TargetIsBlocked(engine::Vector3 target) const;
   static bool OneOfThem(const Ignored& objects, const engine::GameObject* object);
 

@@ -1,10 +1,13 @@
 // What the core's respawn points learn about the pickups and entities they spawn.
 #include "character/hit_entity.h"
+#include "combat/base_npc.h"
 #include "combat/collection_pick_ups_manager.h"
 #include "combat/collection_pickup.h"
 #include "combat/install.h"
 #include "combat/pick_up.h"
+#include "combat/entity_manager.h"
 #include "combat/pick_up_manager.h"
+#include "combat/smart_humanoid_controller.h"
 #include "core/seams.h"
 
 namespace combat {
@@ -21,9 +24,20 @@ class RespawnedObjects final : public core::IRespawnedObjects {
   }
   bool EntityWasKilled(engine::Component* entity) override {
     auto* e = dynamic_cast<HitEntity*>(entity);
-    return e && e->Dead;
+    if (!e) return false;
+    EntityManager* registry = EntityManager::Instance();
+    return (registry && registry->EntityWasKilled(e)) || e->Dead;
   }
-  void SetUpNpc(engine::GameObject*, bool, bool) override {}
+  void SetUpNpc(engine::GameObject* copy, bool guard, bool maniac) override {
+    auto* npc = copy->GetComponent<BaseNPC>();
+    if (!npc) return;
+    npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
+    npc->ChangeController(guard ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple);
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) {
+      if (!guard) smart->InitBackToDummyLogic();
+      smart->IsFCKingManiac = maniac || guard;
+    }
+  }
   bool IsCollectionItem(const engine::GameObject* prefab) override {
     return prefab && prefab->GetComponent<CollectionPickup>();
   }
