@@ -83,7 +83,13 @@ void BodyArmorManager::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
 }
 
-void BodyArmorManager::OnEnable() { BodyArmor.Current = BaseProfile::ResolveValue<float>(BodyArmorKey, 0.0f); }
+void BodyArmorManager::OnEnable() {
+  if (keepAmountOnce_) {
+    keepAmountOnce_ = false;
+    return;
+  }
+  BodyArmor.Current = BaseProfile::ResolveValue<float>(BodyArmorKey, 0.0f);
+}
 
 void BodyArmorManager::OnDisable() { BaseProfile::StoreValue<float>(BodyArmor.Current, BodyArmorKey); }
 

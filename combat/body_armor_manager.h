@@ -15,6 +15,11 @@ class BodyArmorManager : public engine::Behaviour {
 
   CharacterStat BodyArmor{"BodyArmor", 100, 0};
 
+  BodyArmorManager() = default;
+  // A copy takes the live amount instead of reading the stored one when it is first enabled.
+  BodyArmorManager(const BodyArmorManager& o)
+      : engine::Behaviour(o), BodyArmor(o.BodyArmor), worn_(o.worn_), keepAmountOnce_(true) {}
+
   // Puts the armour on (shows the bar; costs one from stock when there is one) or takes it off.
   void EnableSlider(bool value);
   // Damage (a negative amount) taken by the armour; when it runs out the next one goes on.
@@ -37,5 +42,6 @@ class BodyArmorManager : public engine::Behaviour {
   static void SetStock(GameItem* item, int value);
   void UseOne();
   bool worn_ = false;
+  bool keepAmountOnce_ = false;
   static inline engine::Handle<BodyArmorManager> instance_;
 };

@@ -30,7 +30,9 @@ class RespawnedObjects final : public core::IRespawnedObjects {
   }
   void SetUpNpc(engine::GameObject* copy, bool guard, bool maniac) override {
     auto* npc = copy->GetComponent<BaseNPC>();
-    if (!npc) return;
+    // A pedestrian keeps walking the sidewalks: the district's respawn points stand in for the
+    // traffic's pedestrian spawning.
+    if (!npc || (npc->QuietControllerType == BaseNPC::NPCControllerType::Pedestrian && !guard)) return;
     npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
     npc->ChangeController(guard ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple);
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) {

@@ -262,10 +262,19 @@ def respawn_points():
     out = []
     for i, name in enumerate(PICKUPS):
         out.append(respawner("PickupPoint%s" % name, (-16, 0, -190 + 3 * i), "Prefabs/Pickups/" + name, "Pickup", 60))
-    # Three fuel barrels side by side east of the lane: one shot sets off the row.
-    for i, x in enumerate([6, 7, 8]):
-        out.append(respawner("ExplosiveBarrelPoint%d" % i, (x, 0, -175), "Prefabs/Props/ExplosiveBarrel", "Entity",
+    # A row of fuel barrels on a pallet west of the crime start, where the camera looks after a
+    # short step to the left; one shot sets off the row. Two police officers stand beside it.
+    for i, z in enumerate([-194.6, -193.6, -192.6]):
+        out.append(respawner("ExplosiveBarrelPoint%d" % i, (-14, 0.6, z), "Prefabs/Props/ExplosiveBarrel", "Entity",
                              120, SMALL_DYNAMIC))
+    # Each officer's point has a group of its own, so that its copy has a path of its own.
+    for side, z in (("North", -190.0), ("South", -197.5)):
+        point = respawner("Point", (0, 0, 0), "Prefabs/NPC/PoliceOfficer", "Entity", 60)
+        point["components"] = [c for c in point["components"] if c["$type"] != "CityObject"]
+        out.append(city_object("BarrelYard" + side, (-12.5, 0.05, z), [], 0, [point]))
+    out.append(city_object("BarrelPallet", (-14, 0, -193.6), [
+        {"$type": "BoxCollider", "size": v3(1.2, 0.6, 3.2), "center": v3(0, 0.3, 0)},
+        {"$type": "MeshRenderer", "sharedMaterials": [{"resource": "Materials/Prop"}]}], SIMPLE_STATIC))
     return out
 
 

@@ -28,8 +28,8 @@ class NpcExplosionTest : public NpcTest {
     e->Init(nullptr, damage, 10);
   }
   // A gang member's template, built like the fixture's pooled NPCs.
-  GameObject* NpcTemplate() {
-    auto* tpl = GameObject::CreateTemplate("Guard");
+  GameObject* NpcTemplate(BaseNPC::NPCControllerType quiet) {
+    auto* tpl = GameObject::CreateTemplate("Npc" + std::string(engine::EnumName(quiet)));
     tpl->set_layer(Layer("Character"));
     tpl->AddComponent<engine::CapsuleCollider>();
     auto* rb = tpl->AddComponent<engine::Rigidbody>();
@@ -47,7 +47,7 @@ class NpcExplosionTest : public NpcTest {
     npc->RootModel = model;
     npc->StatusNpc = status;
     npc->SpecificNpcLinks = links;
-    npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+    npc->QuietControllerType = quiet;
     npc->Controllers = {{BaseNPC::NPCControllerType::Simple, simpleTpl},
                         {BaseNPC::NPCControllerType::Smart, smartTpl},
                         {BaseNPC::NPCControllerType::Pedestrian, pedestrianTpl}};
@@ -94,14 +94,20 @@ TEST_F(NpcExplosionTest, ABlastStopsTheGetUpOfTheDeadBodyItThrows) {
 }
 
 TEST_F(NpcExplosionTest, ARespawnPointSetsUpItsNpcAsAGuardOrAQuietWalker) {
-  GameObject* tpl = NpcTemplate();
+  using Type = BaseNPC::NPCControllerType;
   struct Case {
+    Type quiet;
     bool guard;
-    BaseNPC::NPCControllerType controller;
+    Type controller;
+    Type quietAfter;
     bool maniac;
-  } cases[] = {{true, BaseNPC::NPCControllerType::Smart, true}, {false, BaseNPC::NPCControllerType::Simple, false}};
+  } cases[] = {{Type::Smart, true, Type::Smart, Type::Simple, true},
+               {Type::Smart, false, Type::Simple, Type::Simple, false},
+               // Pedestrians keep walking the sidewalks.
+               {Type::Pedestrian, false, Type::Pedestrian, Type::Pedestrian, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.guard);
+    SCOPED_TRACE(static_cast<int>(c.quiet) * 10 + c.guard);
+    GameObject* tpl = NpcTemplate(c.quiet);
     auto* go = GameObject::Create("NpcPoint");
     go->SetActive(false);
     go->transform()->set_position({0, 1, 20});
@@ -114,7 +120,7 @@ TEST_F(NpcExplosionTest, ARespawnPointSetsUpItsNpcAsAGuardOrAQuietWalker) {
     ASSERT_NE(copy, nullptr);
     auto* npc = copy->GetComponent<BaseNPC>();
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->QuietControllerType, BaseNPC::NPCControllerType::Simple);
+    EXPECT_EQ(npc->QuietControllerType, c.quietAfter);
     EXPECT_EQ(npc->CurrentControllerType(), c.controller);
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) {
       EXPECT_EQ(smart->IsFCKingManiac, c.maniac);
