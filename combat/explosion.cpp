@@ -198,7 +198,8 @@ void ExplosionSFX::Awake() {
 void ExplosionSFX::Emit(Vector3 pos, engine::GameObject* prefub, const std::shared_ptr<engine::AudioClip>& customSound,
                         float customVolume) {
   ExplosionPrefab = prefub;
-  if (PointSoundManager* sounds = PointSoundManager::Instance()) {
+  // A scene without its point sounds stays silent (no error per blast).
+  if (PointSoundManager* sounds = engine::FindObjectOfType<PointSoundManager>() ? PointSoundManager::Instance() : nullptr) {
     if (customSound)
       sounds->PlaySoundAtPoint(pos, customSound, customVolume);
     else

@@ -216,7 +216,7 @@ def city():
 
 
 # Physics props, respawn points, pickups, a collection and explosive barrels near the test lane.
-PICKUPS = ["Money", "Bullets9mm", "Energy", "HealthSmall", "HealthMedium", "HealthLarge", "BodyArmor", "Glock"]
+PICKUPS = ["Money", "Bullets9mm", "Energy", "HealthSmall", "HealthMedium", "HealthLarge", "BodyArmor", "GlockPickup"]
 
 
 def city_object(name, pos, components, layer=SMALL_DYNAMIC, children=None):
@@ -286,7 +286,7 @@ def collection():
 
 
 def combat_services():
-    pickups = [{"resource": "Prefabs/Pickups/" + n} for n in PICKUPS if n != "Glock"]
+    pickups = [{"resource": "Prefabs/Pickups/" + n} for n in PICKUPS if n != "GlockPickup"]
     return {
         "name": "CombatServices",
         "components": [{"$type": "Transform"}],
