@@ -3,6 +3,7 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "character/human.h"
 #include "character/player_die_manager.h"
+#include "character/player_action_controller.h"
 #include "character/player_interactions_manager.h"
 #include "character/install.h"
 #include "character/surface_sensor.h"
@@ -35,6 +36,9 @@ void character::RegisterBodyTypes() {
       ForceMultipliers,
       Transformer,
       PlayerInteractionsManager,
+      BasePlayerAction,
+      PlayerActionTrigger,
+      PlayerActionController,
       PlayerDieManager::RagdolChanger,
       PlayerDieManager>();
 }

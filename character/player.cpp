@@ -12,9 +12,11 @@
 #include "character/animation_controller.h"
 #include "character/character_stat_display.h"
 #include "character/player_die_manager.h"
+#include "character/player_interactions_manager.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
 #include "combat/ranged_weapon.h"
+#include "vehicles/drivable_vehicle.h"
 #include "combat/weapon_controller.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
@@ -64,6 +66,8 @@ void Player::Bind() {
       .Field("TriggerSpeedMults", &Player::TriggerSpeedMults)
       .Field("ExplosionOffset", &Player::ExplosionOffset)
       .Field("FlySounds", &Player::FlySounds)
+      .Field("BlockedLayerMask", &Player::BlockedLayerMask)
+      .Field("DriverStatusPrefab", &Player::DriverStatusPrefab)
       // Run-time values a scripted run checks.
       .Field("state", &Player::state)
       .Field("MoveToCar", &Player::MoveToCar);
@@ -92,6 +96,8 @@ Player::Player(const Player& o)
       TriggerSpeedMults(o.TriggerSpeedMults),
       ExplosionOffset(o.ExplosionOffset),
       FlySounds(o.FlySounds),
+      BlockedLayerMask(o.BlockedLayerMask),
+      DriverStatusPrefab(o.DriverStatusPrefab),
       state(o.state) {}
 
 // ---- properties ----
@@ -256,6 +262,11 @@ void Player::OnDie() {
 void Player::OnDieAction(bool notDie) {
   if (notDie) return;
   Dead = true;
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  if (pim && pim->inVehicle) {
+    pim->DieInCar();
+    return;
+  }
   // The body's death steps; with Dead already set the registry, DiedEvent and kill-event steps
   // of the base do not run for the player, and the player drops nothing.
   Human::OnDie();
@@ -444,16 +455,35 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
     if (agent && agent->enabled()) agent->set_enabled(false);
     return;
   }
-  // Walking to a car: the vehicles and the interaction with them come with the vehicle issue;
-  // until then the walk ends on any move input, beyond the range or at the timeout.
-  MoveToCarTimer += engine::Time::deltaTime();
+  // Walking to a car's door.
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Game::Vehicle::DrivableVehicle* vehicle = pim ? pim->LastDrivableVehicle.get() : nullptr;
   engine::Transform* target = CarToMove.get();
-  bool cancel = moveInput.sqrMagnitude() > 0 || !target || MoveToCarTimer > MoveToCarTimeout ||
-                (target && (target->position() - transform()->position()).magnitude() > RangeToStop);
-  if (cancel) {
+  auto stopWalking = [this] {
     MoveToCar = false;
     if (agent) agent->set_enabled(false);
     move = Vector3::zero();
+  };
+  if (!vehicle || !target) {
+    stopWalking();
+    return;
+  }
+  MoveToCarTimer += engine::Time::deltaTime();
+  engine::Rigidbody* vehicleBody = vehicle->MainRigidbody();
+  if (vehicleBody && vehicleBody->velocity().magnitude() > BlocketMoveToCarSpeed) {
+    MoveToCarTimer = 0;
+  } else if (MoveToCarTimer > MoveToCarTimeout && pim->IsAbleToInteractWithVehicle()) {
+    stopWalking();
+    pim->InteractionWithVehicle();
+    return;
+  }
+  if ((vehicle->transform()->position() - transform()->position()).magnitude() > RangeToStop) {
+    stopWalking();
+    return;
+  }
+  if (moveInput.sqrMagnitude() > 0) {
+    stopWalking();
+    pim->RemoveObstacles();
     return;
   }
   if (!agent) {
@@ -462,15 +492,18 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
   }
   if (!agent->enabled()) agent->set_enabled(true);
   agent->SetDestination(target->position());
+  Vector3 offset;
+  if ((target->position() - transform()->position()).sqrMagnitude() < DistanceForDoor &&
+      pim->IsAbleToInteractWithVehicle() && !vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), offset, true)) {
+    stopWalking();
+    pim->InteractionWithVehicle();
+    return;
+  }
   Vector3 to = agent->steeringTarget() - transform()->position();
   velocityFilter.AddSample(Vector2(to.x, to.z));
   Vector2 f = velocityFilter.GetValue();
   move = Vector3(f.x, 0, f.y).normalized();
   if (move.magnitude() < fakeRunningVector.x) move = fakeRunningVector;
-  if ((target->position() - transform()->position()).sqrMagnitude() < DistanceForDoor) {
-    agent->set_enabled(false);
-    MoveToCar = false;
-  }
 }
 
 const char* Player::CameraConfigFor(MoveState s, const ::AttackState& attack) {

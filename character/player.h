@@ -16,8 +16,13 @@
 #include "engine/base/event.h"
 #include "engine/math/vector2.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/scene/routine.h"
 
 class CharacterStatDisplay;
+class DriverStatus;
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
 
 namespace Game::Character {
 class CameraMode;
@@ -84,6 +89,12 @@ class Player : public Human {
   engine::Vector3 TriggerSpeedMults{0, 1, 0};
   engine::Vector3 ExplosionOffset{0, -0.1f, 0};
   std::vector<std::shared_ptr<engine::AudioClip>> FlySounds;
+  // What blocks a vehicle's door for getting out.
+  int BlockedLayerMask = 0;
+  // The template of the driver status the player uses in a vehicle.
+  engine::Handle<engine::GameObject> DriverStatusPrefab;
+  engine::Handle<::DriverStatus> InitiatedDriverStatus;
+  engine::Handle<engine::GameObject> initiatedDriverStatusGO;
 
   engine::Event<> PlayerDisableEvent;
   engine::Event<> PlayerEnableEvent;
@@ -138,6 +149,15 @@ class Player : public Human {
   void LostCurrentWeapon() {}
   void ApplyOffset(engine::Vector3 offset);
 
+  // Getting into and out of vehicles.
+  void GetInOutVehicle(bool isIn, bool force, Game::Vehicle::DrivableVehicle* vehicle, bool crash);
+  void EnterToVehicleInstantly(Game::Vehicle::DrivableVehicle* vehicle);
+  void ForcedOutOfTheVehicle(engine::Vector3 offset, Game::Vehicle::DrivableVehicle* vehicle);
+  void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
+                          bool jumpInAir, bool revertYRotateOnFinish, Game::Vehicle::DrivableVehicle* vehicle);
+  void ProceedDriverStatus(Game::Vehicle::DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
+  bool IsJumpingOut() const { return jumpingOut_; }
+
   // Death and resurrection.
   void OnDie() override;
   void OnDieAction(bool notDie);
@@ -173,7 +193,10 @@ class Player : public Human {
  private:
   void SetCameraConfig(const char* name);
   float SceneTime() const;
+  engine::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                                 bool revertYRotateOnFinish, engine::Handle<Game::Vehicle::DrivableVehicle> vehicle);
   bool initialized_ = false;
+  bool jumpingOut_ = false;
   engine::Handle<::WeaponController> weaponControllerCache_;
   engine::Event<>::Handler jumpHandler_;
   engine::Event<engine::Vector3>::Handler fallHandler_;

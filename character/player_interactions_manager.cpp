@@ -1,20 +1,797 @@
 #include "character/player_interactions_manager.h"
 
+#include <algorithm>
+
+#include "camera/camera_manager.h"
+#include "camera/controls.h"
+#include "camera/modes/camera_mode.h"
+#include "camera/panels/controls_panel_manager.h"
+#include "character/animation_controller.h"
 #include "character/player.h"
+#include "character/player_action_controller.h"
+#include "character/player_die_manager.h"
 #include "character/player_manager.h"
+#include "character/transformer.h"
+#include "character/water_sensor.h"
+#include "engine/base/log.h"
+#include "engine/math/mathf.h"
+#include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
+#include "engine/ui/graphic.h"
+#include "quests/game_event_manager.h"
+#include "ui/in_game_log_manager.h"
+#include "ui/mini_map.h"
+#include "vehicles/drivable_aircraft.h"
+#include "vehicles/drivable_bike.h"
+#include "vehicles/drivable_helicopter.h"
+#include "vehicles/drivable_motorcycle.h"
+#include "vehicles/simple_wheel_controller.h"
+#include "vehicles/vehicle_controller.h"
+#include "vehicles/vehicle_specific.h"
+#include "world/dummy_driver.h"
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using Game::Character::CameraManager;
+using Game::Vehicle::DrivableVehicle;
+
+// ---- registration ----
+
+engine::Sprite* SpritesForGetInButton::For(VehicleType type) const {
+  switch (type) {
+    case VehicleType::Car: return Car.get();
+    case VehicleType::Motorbike: return Motorbike.get();
+    case VehicleType::Bicycle: return Bicycle.get();
+    case VehicleType::Tank: return Tank.get();
+    case VehicleType::Copter: return Copter.get();
+    case VehicleType::Mech: return Mech.get();
+    case VehicleType::Boat: return Boat.get();
+    case VehicleType::Aircraft: return Aircraft.get();
+    default: return nullptr;
+  }
+}
+
+void SpritesForGetInButton::Bind() {
+  engine::RegisterType<SpritesForGetInButton>("SpritesForGetInButton")
+      .Field("Car", &SpritesForGetInButton::Car)
+      .Field("Motorbike", &SpritesForGetInButton::Motorbike)
+      .Field("Bicycle", &SpritesForGetInButton::Bicycle)
+      .Field("Tank", &SpritesForGetInButton::Tank)
+      .Field("Copter", &SpritesForGetInButton::Copter)
+      .Field("Mech", &SpritesForGetInButton::Mech)
+      .Field("Boat", &SpritesForGetInButton::Boat)
+      .Field("Aircraft", &SpritesForGetInButton::Aircraft);
+}
 
 void PlayerInteractionsManager::Bind() {
-  engine::RegisterType<PlayerInteractionsManager>("PlayerInteractionsManager");
+  SpritesForGetInButton::Bind();
+  engine::RegisterType<PlayerInteractionsManager>("PlayerInteractionsManager")
+      .Field("Player", &PlayerInteractionsManager::Player)
+      .Field("MovePlayerToVehicleSpeed", &PlayerInteractionsManager::MovePlayerToVehicleSpeed)
+      .Field("RotatePlayerToVehicleSpeed", &PlayerInteractionsManager::RotatePlayerToVehicleSpeed)
+      .Field("GetInVehicleButton", &PlayerInteractionsManager::GetInVehicleButton)
+      .Field("GetInSprites", &PlayerInteractionsManager::GetInSprites)
+      .Field("GetOutVehicleButton", &PlayerInteractionsManager::GetOutVehicleButton)
+      .Field("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon)
+      .Field("GetInMetroButton", &PlayerInteractionsManager::GetInMetroButton)
+      .Field("TweakingTic", &PlayerInteractionsManager::TweakingTic)
+      .Field("inVehicle", &PlayerInteractionsManager::inVehicle)
+      .Field("sitInVehicle", &PlayerInteractionsManager::sitInVehicle)
+      .Field("MovePlayerToVehicle", &PlayerInteractionsManager::MovePlayerToVehicle)
+      .Field("LastDrivableVehicle", &PlayerInteractionsManager::LastDrivableVehicle);
 }
+
+PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsManager& o)
+    : engine::Behaviour(o),
+      Player(o.Player),
+      LastDrivableVehicle(o.LastDrivableVehicle),
+      MovePlayerToVehicleSpeed(o.MovePlayerToVehicleSpeed),
+      RotatePlayerToVehicleSpeed(o.RotatePlayerToVehicleSpeed),
+      MovePlayerToVehicle(o.MovePlayerToVehicle),
+      GetInVehicleButton(o.GetInVehicleButton),
+      GetInSprites(o.GetInSprites),
+      GetOutVehicleButton(o.GetOutVehicleButton),
+      m_EnterButtonIcon(o.m_EnterButtonIcon),
+      GetInMetroButton(o.GetInMetroButton),
+      TweakingTic(o.TweakingTic),
+      inVehicle(o.inVehicle),
+      sitInVehicle(o.sitInVehicle) {}
+
+// ---- properties ----
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
   if (!instance_) instance_ = engine::FindObjectOfType<PlayerInteractionsManager>();
   return instance_.get();
 }
 
+::Player* PlayerInteractionsManager::GetPlayer() const {
+  if (Player) return Player.get();
+  PlayerManager* pm = PlayerManager::Instance();
+  return pm ? pm->Player.get() : nullptr;
+}
+
+AnimationController* PlayerInteractionsManager::animationController() const {
+  if (PlayerManager* pm = PlayerManager::Instance())
+    if (pm->AnimationController) return pm->AnimationController.get();
+  ::Player* p = GetPlayer();
+  return p ? p->animController.get() : nullptr;
+}
+
+bool PlayerInteractionsManager::IsPlayerInMetro() const { return false; }
+
+bool PlayerInteractionsManager::InteractionsAllowed() const {
+  if (GameEventManager* q = GameEventManager::instance())
+    if (q->MassacreTaskActive) return false;
+  PlayerManager* pm = PlayerManager::Instance();
+  return !(pm && pm->WeaponIsRecharging());
+}
+
+bool PlayerInteractionsManager::PlayerInRobotForm() const {
+  ::Player* p = GetPlayer();
+  return p && p->IsTransformer;
+}
+
+// ---- life cycle ----
+
 void PlayerInteractionsManager::Awake() {
   if (!instance_) instance_ = this;
   if (Player) return;
   if (PlayerManager* pm = PlayerManager::Instance()) Player = pm->Player;
+}
+
+void PlayerInteractionsManager::OnDestroy() {
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+void PlayerInteractionsManager::Start() {
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] {
+    if (!inVehicle) ChooseNearestVehicle();
+  }, 0.1f);
+  defoultTic = TweakingTic;
+}
+
+void PlayerInteractionsManager::FixedUpdate() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void PlayerInteractionsManager::Update() {
+  if (!MovePlayerToVehicle) return;
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!v || !p) {
+    MovePlayerToVehicle = false;
+    return;
+  }
+  bool moto = v->GetVehicleType() == VehicleType::Motorbike;
+  size_t index = 0;
+  if (forceEnter && !moto) index = 3;
+  else if (moto && !v->PointOnTheLeft(p->transform()->position())) index = 1;
+  Transform* seat = v->VehiclePoints.EnterPoint(index);
+  if (!seat) seat = v->VehiclePoints.EnterPoint(0);
+  if (!seat) {
+    MovePlayerToVehicle = false;
+    return;
+  }
+  Transform* t = p->transform();
+  float f = engine::Mathf::Clamp(engine::Time::deltaTime() * MovePlayerToVehicleSpeed, 0.0f, 1.0f);
+  t->set_position(Vector3::Lerp(t->position(), seat->position(), f));
+  t->set_rotation(Quaternion::Slerp(t->rotation(), seat->rotation(), RotatePlayerToVehicleSpeed));
+  if ((t->position() - seat->position()).sqrMagnitude() < 0.1f) {
+    MovePlayerToVehicle = false;
+    t->SetPositionAndRotation(seat->position(), seat->rotation());
+    if (p->agent) p->agent->set_enabled(false);
+    // The body is in its seat: getting in has ended.
+    if (inVehicle && !sitInVehicle) {
+      sitInVehicle = true;
+      PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterEnd, v);
+    }
+  }
+}
+
+void PlayerInteractionsManager::LateUpdate() {
+  AnimationController* ac = animationController();
+  if (!ac || !ac->tweakStart) return;
+  ::Player* p = GetPlayer();
+  if (ac->MainAnimator) ac->MainAnimator->set_enabled(false);
+  if (tweakTimer <= tweakTimeOut) {
+    tweakTimer += engine::Time::deltaTime();
+  } else {
+    ac->tweakStart = false;
+    tweakTimer = 0;
+  }
+  if (DrivableVehicle* v = LastDrivableVehicle.get()) TweakingTic = v->ToSitPositionLerpTic;
+  MoveCharacterToSitPosition(characterHips.get(), driverHips.get(), TweakingTic);
+  TweakingSkeleton(characterHips.get(), driverHips.get(), TweakingTic);
+  (void)p;
+}
+
+// ---- candidates ----
+
+void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
+  if (!vehicle) return;
+  ::Player* p = GetPlayer();
+  if (p && p->MoveToCar) {
+    AddObstacle(vehicle);
+    return;
+  }
+  for (auto& h : nearestVehicles)
+    if (h.get() == vehicle) return;
+  nearestVehicles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(DrivableVehicle* vehicle) {
+  if (vehicle && vehicle->AddObstacle()) vehiclesWithObstacles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::RemoveObstacles() {
+  for (auto& h : vehiclesWithObstacles)
+    if (DrivableVehicle* v = h.get()) v->RemoveObstacle();
+  vehiclesWithObstacles.clear();
+}
+
+void PlayerInteractionsManager::ClearNearestVehicle() { nearestVehicles.clear(); }
+
+void PlayerInteractionsManager::ChooseNearestVehicle() {
+  nearestVehicles.erase(std::remove_if(nearestVehicles.begin(), nearestVehicles.end(),
+                                       [](const engine::Handle<DrivableVehicle>& h) { return !h; }),
+                        nearestVehicles.end());
+  ::Player* p = GetPlayer();
+  if (nearestVehicles.empty() || !InteractionsAllowed() || !p) {
+    SwitchInOutVehicleButtons(false, false, false);
+    return;
+  }
+  Vector3 pos = p->transform()->position();
+  auto distance = [&](DrivableVehicle* v) { return (v->transform()->position() - pos).magnitude(); };
+  if (nearestVehicles.size() == 1 && nearestVehicles[0]->IsAbleToEnter()) {
+    DrivableVehicle* v = nearestVehicles[0].get();
+    if (distance(v) < distanceForDisableGetIn) {
+      LastDrivableVehicle = v;
+      SwitchInOutVehicleButtons(true, false, false);
+    } else {
+      nearestVehicles.clear();
+      SwitchInOutVehicleButtons(false, false, false);
+    }
+    return;
+  }
+  if (p->MoveToCar) return;
+  float d0 = distance(nearestVehicles[0].get());
+  std::vector<DrivableVehicle*> toRemove;
+  for (auto& h : nearestVehicles) {
+    DrivableVehicle* v = h.get();
+    float d = distance(v);
+    if (d >= distanceForDisableGetIn) toRemove.push_back(v);
+    if (d <= d0 && v->IsAbleToEnter()) {
+      LastDrivableVehicle = v;
+      SwitchInOutVehicleButtons(true, false, false);
+    }
+  }
+  for (DrivableVehicle* v : toRemove)
+    nearestVehicles.erase(std::remove_if(nearestVehicles.begin(), nearestVehicles.end(),
+                                         [v](const engine::Handle<DrivableVehicle>& h) { return h.get() == v; }),
+                          nearestVehicles.end());
+}
+
+// ---- buttons ----
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
+  if (PlayerInRobotForm()) return;
+  if (!GetInVehicleButton || !GetOutVehicleButton) {
+    engine::Log::Warning("GetOutButton or GetInButton is not set");
+    return;
+  }
+  currentStateForGetInButton = vehicleIn;
+  if (DrivableVehicle* v = LastDrivableVehicle.get()) SwitchSpriteOnGetInButton(v->GetVehicleType());
+  if (wait || outFromCar) {
+    ++buttonsGeneration_;
+    StartCoroutine(ButtonsLater(false, vehicleOut));
+    StartCoroutine(ButtonsLater(true, vehicleOut));
+    return;
+  }
+  GetInVehicleButton->SetActive(vehicleIn);
+  GetOutVehicleButton->SetActive(vehicleOut);
+}
+
+engine::Routine PlayerInteractionsManager::ButtonsLater(bool second, bool vehicleOut) {
+  co_await engine::WaitForSeconds(waitingTimeForVehicleButtons);
+  if (GetInVehicleButton) GetInVehicleButton->SetActive(currentStateForGetInButton);
+  if (GetOutVehicleButton) GetOutVehicleButton->SetActive(vehicleOut);
+  if (second) outFromCar = false;
+}
+
+void PlayerInteractionsManager::ResetGetInOutButtons() {
+  SwitchInOutVehicleButtons(true, false, true);
+  inVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitStart, LastDrivableVehicle.get());
+  sitInVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, LastDrivableVehicle.get());
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
+  if (engine::Image* icon = m_EnterButtonIcon.get()) icon->sprite = GetInSprites.For(type);
+}
+
+// ---- getting in ----
+
+bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  return v && v->IsAbleToEnter();
+}
+
+bool PlayerInteractionsManager::IsPossibleGetOut() const {
+  AnimationController* ac = animationController();
+  return LastDrivableVehicle && !(ac && ac->tweakStart) && inVehicle && !MovePlayerToVehicle;
+}
+
+bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  return v && v->GetVehicleType() == VehicleType::Motorbike;
+}
+
+bool PlayerInteractionsManager::IsDrivingAVehicle() const {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  return v && v->controller;
+}
+
+void PlayerInteractionsManager::GetIntoVehicle() {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  AnimationController* ac = animationController();
+  if (!v || !p || (ac && ac->tweakStart) || inVehicle || MovePlayerToVehicle || !v->IsAbleToEnter()) return;
+  if (ac && !ac->AnimOnGround) return;
+  if (!p->isActiveAndEnabled()) return;
+  switch (v->GetVehicleType()) {
+    case VehicleType::Car: GetInOutCar(true); break;
+    case VehicleType::Motorbike: GetInOutMoto(true, false); break;
+    case VehicleType::Bicycle: GetInOutBike(true); break;
+    case VehicleType::Tank: GetInOutTank(true); return;
+    case VehicleType::Copter:
+      if (v->WaterSensor && v->WaterSensor->InWater()) return;
+      GetInOutHelicopter(true);
+      break;
+    case VehicleType::Aircraft:
+      if (v->WaterSensor && v->WaterSensor->InWater()) return;
+      GetInOutAircraft(true);
+      break;
+    case VehicleType::Mech: GetInOutMech(true); return;
+    default: return;
+  }
+  AddObstacle(v);
+}
+
+void PlayerInteractionsManager::GetInOutCar(bool isIn) {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!isIn || !v || !p) return;
+  p->MoveToCar = true;
+  p->CarToMove = v->VehiclePoints.EnterPoint(0);
+  skeletonOfCharacter = p->metarig;
+  tweakTimeOut = 3;
+}
+
+void PlayerInteractionsManager::GetInOutMoto(bool isIn, bool) {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!isIn || !v || !p) return;
+  Transform* t = v->transform();
+  if (Vector3::Dot(t->up(), Vector3::up()) <= 0.2f) t->set_position(t->position() + Vector3::up());
+  for (auto* w : v->GetComponentsInChildren<Game::Vehicle::SimpleWheelController>(true)) w->ResetWheelCollider();
+  Vector3 ahead = t->forward();
+  ahead.y = 0;
+  if (ahead.sqrMagnitude() < 1e-6f) ahead = Vector3::forward();
+  t->LookAt(t->position() + ahead.normalized() * 2, Vector3::up());
+  if (engine::Rigidbody* rb = v->MainRigidbody()) {
+    rb->set_constraints(rb->constraints() | engine::RigidbodyConstraints_FreezeRotationZ);
+    rb->set_velocity(Vector3::zero());
+  }
+  p->MoveToCar = true;
+  p->CarToMove = v->VehiclePoints.EnterPoint(v->PointOnTheLeft(p->transform()->position()) ? 0 : 1);
+  tweakTimeOut = 3;
+}
+
+void PlayerInteractionsManager::GetInOutBike(bool isIn) {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!isIn || !v || !p) return;
+  Vector3 e = v->transform()->eulerAngles();
+  v->transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
+  if (engine::Rigidbody* rb = v->MainRigidbody())
+    rb->set_constraints(rb->constraints() | engine::RigidbodyConstraints_FreezeRotationZ);
+  p->MoveToCar = true;
+  p->CarToMove = v->VehiclePoints.EnterPoint(0);
+  tweakTimeOut = 3;
+}
+
+void PlayerInteractionsManager::GetInOutTank(bool isIn) {
+  ::Player* p = GetPlayer();
+  if (!isIn || !p) return;
+  if (p->rootModel) p->rootModel->SetActive(false);
+  InteractionWithVehicle();
+}
+
+void PlayerInteractionsManager::GetInOutMech(bool isIn) { GetInOutTank(isIn); }
+
+void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!isIn || !v || !p) return;
+  Vector3 e = v->transform()->eulerAngles();
+  v->transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
+  p->MoveToCar = true;
+  p->CarToMove = v->VehiclePoints.EnterPoint(0);
+}
+
+void PlayerInteractionsManager::GetInOutAircraft(bool isIn) {
+  GetInOutHelicopter(isIn);
+  if (isIn) tweakTimeOut = 3;
+}
+
+void PlayerInteractionsManager::TakeRigs(DrivableVehicle* v) {
+  ::Player* p = GetPlayer();
+  skeletonOfCharacter = p ? p->metarig.get() : nullptr;
+  characterHips = skeletonOfCharacter ? skeletonOfCharacter->Find("hips") : nullptr;
+  Transform* seatRig = nullptr;
+  if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(v)) {
+    seatRig = bike->Rig.get();
+  } else if (Game::Vehicle::VehicleSpecific* spec = v->VehicleSpecificPrefab.get()) {
+    if (Transform* s = spec->PlayerSkeleton()) seatRig = s->Find("metarig");
+  }
+  skeletonInVehicle = seatRig;
+  driverHips = seatRig ? seatRig->Find("hips") : nullptr;
+}
+
+void PlayerInteractionsManager::InteractionWithVehicle() {
+  if (!InteractionsAllowed()) return;
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!v || !p) return;
+  RemoveObstacles();
+  ::DummyDriver* npc = v->DummyDriver.get();
+  forceEnter = npc && !npc->DriverDead && npc->HaveDriver;
+  RadioFor(v, true);
+  MovePlayerToVehicle = true;
+  v->Drive(p);
+  TakeRigs(v);
+  p->transform()->SetParent(v->transform(), true);
+  p->GetInOutVehicle(true, forceEnter, v, false);
+  if (auto* c = v->controller.get()) c->Animate(v);
+  bool moto = v->GetVehicleType() == VehicleType::Motorbike;
+  p->ProceedDriverStatus(v, true, moto && npc ? 2.0f : 0.0f);
+  ClearNearestVehicle();
+  SwitchInOutVehicleButtons(false, true, true);
+  if (npc && npc->HaveDriver) npc->InitOutOfVehicle(forceEnter, p, moto);
+  ShowSitMessage(v);
+  inVehicle = true;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterStart, v);
+  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+}
+
+// ---- getting out ----
+
+void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
+  if (!IsPossibleGetOut()) return;
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  ::Player* p = GetPlayer();
+  if (!p) return;
+  engine::Rigidbody* rb = v->MainRigidbody();
+  float speed = rb ? rb->velocity().magnitude() : 0;
+  Transform* pt = p->transform();
+  auto keepYaw = [pt] { pt->set_rotation(Quaternion::Euler(0, pt->eulerAngles().y, 0)); };
+  if (v->DeepInWater) {
+    pt->SetParent(nullptr, true);
+    ResetCharacterHipsPlace();
+    if (p->rootModel) p->rootModel->SetActive(true);
+    if (!p->Dead) p->GetInOutVehicle(false, false, v, true);
+    keepYaw();
+  } else {
+    switch (v->GetVehicleType()) {
+      case VehicleType::Car: {
+        Game::Vehicle::VehicleController* c = v->controller.get();
+        bool crash = !c || !c->EnabledToExit();
+        if (speed >= DropFromSpeedCar && v->HasExitAnimation()) {
+          ResetCharacterHipsPlace();
+          p->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, v);
+        } else {
+          if (c) c->StopVehicle(false);
+          ResetCharacterHipsPlace();
+          p->GetInOutVehicle(false, false, v, crash);
+          keepYaw();
+        }
+        break;
+      }
+      case VehicleType::Motorbike:
+        if (speed >= DropFromSpeedMoto && !isRaggdol) {
+          pt->SetParent(nullptr, true);
+          ResetCharacterHipsPlace();
+          p->ResetRotation();
+          p->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto, true, false,
+                                false, v);
+          if (rb) rb->set_constraints(rb->constraints() & ~engine::RigidbodyConstraints_FreezeRotationZ);
+        } else {
+          ResetCharacterHipsPlace();
+          p->ResetRotation();
+          v->StopVehicle();
+          p->GetInOutVehicle(false, false, v, isRaggdol);
+        }
+        break;
+      case VehicleType::Bicycle:
+        ResetCharacterHipsPlace();
+        SwitchSkeletons(false, true);
+        p->GetInOutVehicle(false, false, v, false);
+        break;
+      case VehicleType::Tank:
+      case VehicleType::Mech:
+        ResetCharacterHipsPlace();
+        if (p->rootModel) p->rootModel->SetActive(true);
+        p->GetInOutVehicle(false, false, v, false);
+        if (v->GetVehicleType() == VehicleType::Mech)
+          if (CameraManager* cm = CameraManager::Instance())
+            if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("Default");
+        break;
+      case VehicleType::Copter: {
+        ResetCharacterHipsPlace();
+        auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(v);
+        if (!heli || heli->IsGrounded)
+          p->GetInOutVehicle(false, false, v, false);
+        else
+          p->JumpOutFromVehicle(true, JumpOutFromHelicopterAnimationLenght, false, false, true, true, v);
+        break;
+      }
+      case VehicleType::Aircraft: {
+        ResetCharacterHipsPlace();
+        auto* plane = dynamic_cast<Game::Vehicle::DrivableAircraft*>(v);
+        if ((!plane || plane->IsGrounded()) && speed < DropFromSpeedMoto)
+          p->GetInOutVehicle(false, false, v, false);
+        else
+          p->JumpOutFromVehicle(true, JumpOutFromAircraftAnimationLenght, false, false, true, true, v);
+        break;
+      }
+      default: break;
+    }
+  }
+  RadioFor(v, false);
+  ReturnCameraToPlayer(!isRaggdol);
+  v->GetOut();
+  p->ProceedDriverStatus(v, false, 0);
+  if (v->IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
+  outFromCar = true;
+  inVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitStart, v);
+  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  sitInVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, v);
+}
+
+void PlayerInteractionsManager::ReturnCameraToPlayer(bool followPlayer) {
+  ::Player* p = GetPlayer();
+  if (CameraManager* cm = CameraManager::Instance()) {
+    cm->ResetCameraMode();
+    if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("Default");
+    if (followPlayer && p) cm->SetCameraTarget(p->transform());
+  }
+  if (ControlsPanelManager::Instance()) Controls::SetControlsByType(ControlsType::Character);
+  if (MiniMap* map = MiniMap::Instance()) map->ResetTarget();
+}
+
+// ---- skeleton hand-over ----
+
+void PlayerInteractionsManager::SwitchSkeletons(bool on, bool isAnimatorRebind) {
+  Transform* rig = skeletonOfCharacter.get();
+  ::Player* p = GetPlayer();
+  if (!rig || !p) return;
+  if (on) {
+    if (Transform* seat = skeletonInVehicle.get()) rig->SetParent(seat->parent(), true);
+    if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(LastDrivableVehicle.get()))
+      if (isAnimatorRebind && bike->animator) bike->animator->Rebind();
+  } else {
+    Transform* model = p->rootModel ? p->rootModel->transform() : p->transform();
+    rig->SetParent(model, true);
+    if (AnimationController* ac = animationController())
+      if (isAnimatorRebind && ac->MainAnimator) ac->MainAnimator->Rebind();
+    rig->SetLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
+  }
+}
+
+void PlayerInteractionsManager::ResetCharacterHipsPlace() {
+  if (Transform* hips = characterHips.get())
+    if (Transform* rig = skeletonOfCharacter.get()) hips->SetParent(rig, true);
+}
+
+void PlayerInteractionsManager::MoveCharacterToSitPosition(Transform* character, Transform* sample, float tic) {
+  if (!character || !sample) return;
+  character->SetParent(sample->parent(), true);
+  if (tic < 1) {
+    character->set_position(Vector3::Lerp(character->position(), sample->position(), tic));
+    character->set_rotation(Quaternion::Slerp(character->rotation(), sample->rotation(), tic));
+  } else {
+    character->SetPositionAndRotation(sample->position(), sample->rotation());
+  }
+}
+
+void PlayerInteractionsManager::TweakingSkeleton(Transform* character, Transform* sample, float tic) {
+  if (!character || !sample) return;
+  character->set_rotation(tic < 1 ? Quaternion::Slerp(character->rotation(), sample->rotation(), tic)
+                                  : sample->rotation());
+  for (Transform* child : character->children())
+    if (Transform* match = sample->Find(child->gameObject()->name())) TweakingSkeleton(child, match, tic);
+}
+
+void PlayerInteractionsManager::StopTweakingSkeleton() {
+  if (AnimationController* ac = animationController()) ac->tweakStart = false;
+}
+
+// ---- death ----
+
+void PlayerInteractionsManager::DieInCar() {
+  ::Player* p = GetPlayer();
+  DrivableVehicle* v = LastDrivableVehicle.get();
+  if (PlayerDieManager* dm = PlayerDieManager::Instance()) {
+    dm->dieInCar = true;
+    dm->OnPlayerDie();
+  }
+  if (CameraManager* cm = CameraManager::Instance())
+    if (cm->GetCameraModeByType(Game::Character::Modes::Type::Dead))
+      cm->SetMode(Game::Character::Modes::Type::Dead, false);
+  MovePlayerToVehicle = false;
+  StopTweakingSkeleton();
+  if (PlayerInRobotForm()) {
+    InstantExitVehicle(false);
+    return;
+  }
+  if (!v || !p) return;
+  GetOutFromVehicle(true);
+  switch (v->GetVehicleType()) {
+    case VehicleType::Car:
+    case VehicleType::Tank:
+    case VehicleType::Aircraft:
+      ResetCharacterHipsPlace();
+      p->JumpOutFromVehicle(false, v->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false, false,
+                            false, v);
+      break;
+    case VehicleType::Motorbike:
+      p->transform()->SetParent(nullptr, true);
+      ResetCharacterHipsPlace();
+      p->ReplaceOnRagdoll(false, false);
+      break;
+    case VehicleType::Bicycle:
+      SwitchSkeletons(false, true);
+      p->ReplaceOnRagdoll(false, false);
+      break;
+    case VehicleType::Copter:
+      p->transform()->SetParent(nullptr, true);
+      ResetCharacterHipsPlace();
+      if (!v->DeepInWater) p->ReplaceOnRagdoll(false, false);
+      break;
+    default: break;
+  }
+}
+
+// ---- instant entry and exit ----
+
+void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* v, bool isTransformer) {
+  ::Player* p = GetPlayer();
+  if (!v || !p) return;
+  LastDrivableVehicle = v;
+  RadioFor(v, true);
+  TakeRigs(v);
+  v->Drive(p);
+  if (!isTransformer) {
+    Transform* seat = skeletonInVehicle ? skeletonInVehicle.get() : v->transform();
+    p->transform()->SetParent(seat, true);
+    if (Transform* hips = characterHips.get()) hips->SetParent(seat, true);
+  }
+  p->GetInOutVehicle(true, forceEnter, v, false);
+  p->ProceedDriverStatus(v, true, 0);
+  ClearNearestVehicle();
+  SwitchInOutVehicleButtons(false, true, true);
+  ShowSitMessage(v);
+  inVehicle = true;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterStart, v);
+  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+}
+
+DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
+  ::Player* p = GetPlayer();
+  if (!p) return nullptr;
+  Transform* parent = p->transform()->parent();
+  DrivableVehicle* v = parent ? parent->GetComponentInParent<DrivableVehicle>(true) : nullptr;
+  if (!v) v = LastDrivableVehicle.get();
+  if (!v) return nullptr;
+  LastDrivableVehicle = v;
+  if (auto* c = v->controller.get()) c->StopVehicle(true);
+  ResetCharacterHipsPlace();
+  p->transform()->SetParent(nullptr, true);
+  SwitchSkeletons(false, true);
+  p->GetInOutVehicle(false, false, v, false);
+  p->ResetRotation();
+  RadioFor(v, false);
+  ReturnCameraToPlayer(true);
+  v->GetOut();
+  p->ProceedDriverStatus(v, false, 0);
+  outFromCar = true;
+  inVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitStart, v);
+  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  sitInVehicle = false;
+  PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, v);
+  return v;
+}
+
+// ---- teleport ----
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(Vector3 position, Quaternion rotation) {
+  if (!GetPlayer()) return false;
+  if (teleportRoutine_) StopCoroutine(teleportRoutine_);
+  teleporting_ = true;
+  teleportRoutine_ = StartCoroutine(Teleport(position, rotation));
+  return true;
+}
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(Vector3 position) {
+  return TeleportPlayerToPosition(position, Quaternion::identity());
+}
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(Transform* target) {
+  if (!target) return false;
+  return TeleportPlayerToPosition(target->position(), target->rotation());
+}
+
+engine::Routine PlayerInteractionsManager::Teleport(Vector3 position, Quaternion rotation) {
+  ::Player* p = GetPlayer();
+  if (!p) {
+    teleporting_ = false;
+    co_return;
+  }
+  if (inVehicle) InstantExitVehicle(false);
+  for (;;) {
+    PlayerManager* pm = PlayerManager::Instance();
+    bool busy = (pm && pm->IsGettingInOrOut()) || p->CurrentRagdoll();
+    if (!busy) break;
+    co_await engine::WaitForSeconds(0.25f);
+  }
+  for (;;) {
+    p->gameObject()->SetActive(false);
+    p->transform()->SetPositionAndRotation(position, rotation);
+    co_await engine::NextFrame();
+    if ((p->transform()->position() - position).magnitude() <= TeleportRetryDistance) break;
+  }
+  p->gameObject()->SetActive(true);
+  teleporting_ = false;
+  teleportRoutine_ = {};
+}
+
+Vector3 PlayerInteractionsManager::GetPlayerPosition() const {
+  ::Player* p = GetPlayer();
+  if (inVehicle && LastDrivableVehicle) return LastDrivableVehicle->transform()->position();
+  if (p) {
+    if (engine::GameObject* rag = p->CurrentRagdoll()) {
+      if (Transform* hips = rag->transform()->Find("metarig/hips")) return hips->position();
+      return rag->transform()->position();
+    }
+    return p->transform()->position();
+  }
+  return Vector3::zero();
+}
+
+// ---- helpers ----
+
+void PlayerInteractionsManager::PullTrigger(PlayerActionTriggerTypes type, DrivableVehicle* vehicle) {
+  ::Player* p = GetPlayer();
+  if (!p) return;
+  if (auto* actions = p->GetComponent<PlayerActionController>())
+    actions->PullActionTrigger(type, {std::any(vehicle)});
+}
+
+void PlayerInteractionsManager::RadioFor(DrivableVehicle* vehicle, bool on) {
+  // The radio belongs to the city's sound; only models that have one would switch it.
+  (void)vehicle;
+  (void)on;
+}
+
+void PlayerInteractionsManager::ShowSitMessage(DrivableVehicle* v) {
+  if (InGameLogManager* log = InGameLogManager::Instance()) {
+    VehicleList name = v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->Name : VehicleList::None;
+    log->RegisterNewMessage(MessageType::SitInCar, std::string(engine::EnumName(name)));
+  }
+  if (MiniMap* map = MiniMap::Instance()) map->SetTarget(v->gameObject());
 }

@@ -1,26 +1,153 @@
 #pragma once
-// The player's dealings with vehicles; holds the current player object.
+// The player's dealings with vehicles: the vehicles the player stands next to and the one to
+// enter, the get-in and get-out buttons, getting in and out for each vehicle kind, death in a
+// vehicle and teleports.
+#include <memory>
+#include <vector>
+
+#include "character/player_action_trigger_types.h"
+#include "core/slow_update_proc.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
+#include "vehicles/vehicle_type.h"
 
 class Player;
+class AnimationController;
+namespace engine {
+class Image;
+}
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+// One get-in icon per vehicle kind.
+class SpritesForGetInButton {
+ public:
+  static void Bind();
+  engine::Handle<engine::Sprite> Car, Motorbike, Bicycle, Tank, Copter, Mech, Boat, Aircraft;
+  engine::Sprite* For(VehicleType type) const;
+};
 
 class PlayerInteractionsManager : public engine::Behaviour {
  public:
   static void Bind();
-  // Found in the scene on first use and kept.
+  using DrivableVehicle = Game::Vehicle::DrivableVehicle;
+
+  static constexpr float DropFromSpeedCar = 15;
+  static constexpr float DropFromSpeedMoto = 7;
+  static constexpr float DropFromSpeedFastMoto = 20;
+  static constexpr float waitingTimeForVehicleButtons = 5;
+  static constexpr float distanceForDisableGetIn = 6;
+  static constexpr float JumpOutFromCarAnimationLenght = 1.05f;
+  static constexpr float JumpOutFromMotoAnimationLenght = 0.2f;
+  static constexpr float JumpOutFromHelicopterAnimationLenght = 2.7f;
+  static constexpr float JumpOutFromAircraftAnimationLenght = 1.05f;
+  static constexpr int GetInMotorcycleAnimationLength = 2;
+  static constexpr float TeleportRetryDistance = 5;
+
   static PlayerInteractionsManager* Instance();
 
-  // The player manager's current player; the manager sets it.
+  // The player in the scene; the player manager's current one when unset.
   engine::Handle<::Player> Player;
-  // The player sits in a vehicle.
-  bool inVehicle = false;
+  engine::Handle<DrivableVehicle> LastDrivableVehicle;
+  float MovePlayerToVehicleSpeed = 10;
+  float RotatePlayerToVehicleSpeed = 1;
+  bool MovePlayerToVehicle = false;
 
-  // Becomes Instance when none is set; takes the player manager's player when that woke first.
+  engine::Handle<engine::GameObject> GetInVehicleButton;
+  SpritesForGetInButton GetInSprites;
+  engine::Handle<engine::GameObject> GetOutVehicleButton;
+  engine::Handle<engine::Image> m_EnterButtonIcon;
+  engine::Handle<engine::GameObject> GetInMetroButton;
+
+  engine::Handle<engine::Transform> skeletonOfCharacter;
+  engine::Handle<engine::Transform> characterHips;
+  engine::Handle<engine::Transform> skeletonInVehicle;
+  engine::Handle<engine::Transform> driverHips;
+  float TweakingTic = 0.2f;
+  float defoultTic = 0.2f;
+  float tweakTimer = 0;
+  float tweakTimeOut = 3;
+
+  bool forceEnter = false;
+  std::vector<engine::Handle<DrivableVehicle>> vehiclesWithObstacles;
+  std::vector<engine::Handle<DrivableVehicle>> nearestVehicles;
+  bool outFromCar = false;
+  bool currentStateForGetInButton = false;
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+  bool inVehicle = false;
+  bool sitInVehicle = false;
+
+  PlayerInteractionsManager() = default;
+  PlayerInteractionsManager(const PlayerInteractionsManager& o);
+
+  ::Player* GetPlayer() const;
+  ::AnimationController* animationController() const;
+  bool IsPlayerInMetro() const;
+  bool InteractionsAllowed() const;
+  engine::Transform* SkeletonOfCharacter() const { return skeletonOfCharacter.get(); }
+  engine::Transform* CharacterHips() const { return characterHips.get(); }
+  engine::Transform* SkeletonInVehicle() const { return skeletonInVehicle.get(); }
+  engine::Transform* DriverHips() const { return driverHips.get(); }
+
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  void OnDestroy() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  void NewNearestVehicle(DrivableVehicle* vehicle);
+  void AddObstacle(DrivableVehicle* vehicle);
+  void RemoveObstacles();
+  void ClearNearestVehicle();
+  void ChooseNearestVehicle();
+  void GetIntoVehicle();
+  void InteractionWithVehicle();
+  void GetOutFromVehicle(bool isRaggdol);
+  void GetInOutCar(bool isIn);
+  void GetInOutMoto(bool isIn, bool isRagdoll);
+  void GetInOutBike(bool isIn);
+  void GetInOutTank(bool isIn);
+  void GetInOutHelicopter(bool isIn);
+  void GetInOutAircraft(bool isIn);
+  void GetInOutMech(bool isIn);
+  bool IsAbleToInteractWithVehicle() const;
+  bool IsPossibleGetOut() const;
+  bool IsReplaceOnRagdollAfterAnimation() const;
+  bool IsDrivingAVehicle() const;
+  void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+  void ResetGetInOutButtons();
+  void SwitchSpriteOnGetInButton(VehicleType type);
+  void SwitchSkeletons(bool on, bool isAnimatorRebind);
+  void ResetCharacterHipsPlace();
+  static void MoveCharacterToSitPosition(engine::Transform* character, engine::Transform* sample, float tic);
+  static void TweakingSkeleton(engine::Transform* character, engine::Transform* sample, float tic);
+  void StopTweakingSkeleton();
+  void DieInCar();
+  void InstantEnterVehicle(DrivableVehicle* vehicle, bool isTransformer);
+  DrivableVehicle* InstantExitVehicle(bool isTransformer);
+  bool TeleportPlayerToPosition(engine::Vector3 position, engine::Quaternion rotation);
+  bool TeleportPlayerToPosition(engine::Vector3 position);
+  bool TeleportPlayerToPosition(engine::Transform* target);
+  engine::Vector3 GetPlayerPosition() const;
+  bool IsTeleporting() const { return teleporting_; }
 
  private:
+  void PullTrigger(PlayerActionTriggerTypes type, DrivableVehicle* vehicle);
+  void ReturnCameraToPlayer(bool followPlayer);
+  void RadioFor(DrivableVehicle* vehicle, bool on);
+  void ShowSitMessage(DrivableVehicle* vehicle);
+  void TakeRigs(DrivableVehicle* vehicle);
+  bool PlayerInRobotForm() const;
+  engine::Routine Teleport(engine::Vector3 position, engine::Quaternion rotation);
+  engine::Routine ButtonsLater(bool first, bool vehicleOut);
   static inline engine::Handle<PlayerInteractionsManager> instance_;
+  engine::Coroutine teleportRoutine_;
+  bool teleporting_ = false;
+  uint64_t buttonsGeneration_ = 0;
 };

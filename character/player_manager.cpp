@@ -1,5 +1,9 @@
 #include "character/player_manager.h"
 
+#include "character/player_interactions_manager.h"
+#include "combat/driver_status.h"
+#include "vehicles/drivable_vehicle.h"
+
 #include <algorithm>
 
 #include "camera/camera_manager.h"
@@ -94,7 +98,9 @@ void PlayerManager::SetDefualtPlayer() {
 HitEntity* PlayerManager::PlayerAsTarget() const {
   ::Player* p = Player.get();
   if (!p) return nullptr;
-  // In a vehicle the driver status is the target; vehicles come with the vehicle issue.
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  if (pim && pim->inVehicle)
+    if (Game::Vehicle::DrivableVehicle* v = pim->LastDrivableVehicle.get()) return v->CurrentDriver.get();
   if (GameObject* rag = p->CurrentRagdoll())
     if (auto* status = rag->GetComponentInChildren<HitEntity>()) return status;
   return p;

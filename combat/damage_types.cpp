@@ -1,3 +1,4 @@
+#include "combat/driver_status.h"
 #include "character/hit_entity.h"
 #include "combat/ammo_manager.h"
 #include "combat/ui_weapon_helper.h"
@@ -47,7 +48,7 @@
 
 void combat::RegisterDamageTypes() {
   using engine::RegisterType;
-  engine::RegisterTypes<BodyArmorManager, PickUpManager>();
+  engine::RegisterTypes<BodyArmorManager, PickUpManager, DriverStatus>();
   engine::RegisterTypes<BaseHitEffect, BloodHitEffect, SparksHitEffect, Weapon, RangedWeapon, MeleeWeapon, WeaponController>();
   RegisterType<EnergyAmmoRangedWeapon>("EnergyAmmoRangedWeapon")
       .Base<RangedWeapon>()

@@ -1,6 +1,7 @@
 #include "world/install.h"
 
 #include "engine/serialization/type_registry.h"
+#include "world/dummy_driver.h"
 #include "world/locations_manager.h"
 #include "world/point_sound_manager.h"
 #include "world/sound_controllers.h"
@@ -22,7 +23,8 @@ void Install() {
       SoundSliderController,
       LocalSoundManager,
       BaseSoundController,
-      BaseDinamicSoundController>();
+      BaseDinamicSoundController,
+      DummyDriver>();
   RegisterType<PointSoundManager>("PointSoundManager");
   RegisterType<LocationsManager>("LocationsManager")
       .Field("uiGame", &LocationsManager::uiGame)

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "tests/character/human_fixture.h"
+#include "combat/driver_status.h"
+#include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_status.h"
 
 using engine::GameObject;
@@ -128,9 +130,11 @@ TEST_F(HumanTest, ImmunityStopsTheKnockDownButNotTheDamage) {
 TEST_F(HumanTest, AVehicleHitNamesItsDriverAndRaisesTheAlarm) {
   Human* body = MakeBody({0, 5, 0}, true, false);
   GameObject* car = Throw("Car", {0, 5, 1.5f}, {0, 0, -20}, Layer("BigDynamic"));
+  auto* vehicle = car->AddComponent<Game::Vehicle::DrivableVehicle>();
   auto* status = car->AddComponent<Game::Vehicle::VehicleStatus>();
-  auto* driver = Make<HitEntity>("Driver");
-  status->driver = driver;
+  status->rootDrivableVehicle = vehicle;
+  auto* driver = Make<DriverStatus>("Driver");
+  vehicle->CurrentDriver = driver;
   for (int i = 0; i < 30 && body->gameObject()->activeSelf(); ++i) Steps(1);
   ASSERT_TRUE(KnockedDown(body));
   EXPECT_EQ(body->LastHitOwner.get(), driver);

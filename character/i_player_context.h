@@ -1,0 +1,9 @@
+#pragma once
+// What the player's actions are given: the player's equipment holder.
+class StuffHelper;
+
+class IPlayerContext {
+ public:
+  virtual ~IPlayerContext() = default;
+  virtual StuffHelper* GetStuffHelper() = 0;
+};

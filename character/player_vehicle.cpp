@@ -1,0 +1,207 @@
+// The player's own steps of getting into and out of vehicles, and its driver status.
+#include "camera/camera_manager.h"
+#include "character/animation_controller.h"
+#include "character/player.h"
+#include "character/player_interactions_manager.h"
+#include "combat/driver_status.h"
+#include "combat/weapon_controller.h"
+#include "core/pool_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/vehicle_specific.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using Game::Vehicle::DrivableVehicle;
+
+namespace {
+void FollowWithCamera(engine::Transform* t) {
+  if (auto* cm = Game::Character::CameraManager::Instance()) cm->SetCameraTarget(t);
+}
+}  // namespace
+
+void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bool crash) {
+  if (!vehicle) return;
+  AnimationController* ac = animController.get();
+  if (ac) ac->set_enabled(!isIn);
+  if (engine::Collider* c = collider ? collider.get() : GetComponent<engine::Collider>()) c->set_enabled(!isIn);
+  if (!IsTransformer)
+    if (engine::Rigidbody* rb = MainRigidbody()) {
+      if (isIn) rb->set_velocity(Vector3::zero());
+      rb->set_isKinematic(isIn);
+    }
+  ::WeaponController* wc = WeaponController();
+  if (isIn) {
+    set_enabled(false);
+    if (wc) wc->HideWeapon();
+  } else if (!(vehicle->HasExitAnimation() && !crash)) {
+    if (ac && ac->MainAnimator) ac->MainAnimator->set_enabled(true);
+    if (wc) wc->ShowWeapon();
+  } else if (ac && ac->MainAnimator) {
+    ac->MainAnimator->set_enabled(true);
+  }
+  Vector3 offset;
+  if (isIn) {
+    if (MoveToCarTimer >= MoveToCarTimeout || !vehicle->HasEnterAnimation()) {
+      EnterToVehicleInstantly(vehicle);
+      MoveToCarTimer = 0;
+    } else {
+      vehicle->AnimateGetInOut = true;
+      bool side = vehicle->PointOnTheLeft(transform()->position() + offset);
+      if (ac) ac->GetInOutVehicle(vehicle->GetVehicleType(), true, force, side, false, false);
+    }
+  } else {
+    bool blocked = vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), offset, false);
+    if (blocked || crash || !vehicle->HasExitAnimation()) {
+      ForcedOutOfTheVehicle(offset, vehicle);
+      vehicle->ResetDriver();
+    } else {
+      vehicle->AnimateGetInOut = true;
+      bool side = vehicle->PointOnTheLeft(vehicle->transform()->position() + offset);
+      if (!IsTransformer) transform()->set_position(vehicle->GetExitPosition(side));
+      if (ac) ac->GetInOutVehicle(vehicle->GetVehicleType(), false, false, side, false, false);
+      vehicle->ResetDriver();
+    }
+  }
+  if (wc) wc->CheckReloadOnWakeUp();
+  if (!PlayerGetInOutVehicleEvent.empty()) PlayerGetInOutVehicleEvent.Invoke(isIn);
+}
+
+void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
+  vehicle->AnimateGetInOut = false;
+  AnimationController* ac = animController.get();
+  if (ac && ac->MainAnimator) ac->MainAnimator->set_enabled(false);
+  if (!IsTransformer) {
+    if (engine::Transform* door = vehicle->VehiclePoints.EnterPoint(0))
+      transform()->SetPositionAndRotation(door->position(), Quaternion::identity());
+  }
+  if (!vehicle->IsControlsPlayerAnimations()) {
+    if (ac) ac->SetGetInTrigger(vehicle->GetVehicleType());
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+      PlayerInteractionsManager::MoveCharacterToSitPosition(pim->CharacterHips(), pim->DriverHips(), 1);
+      PlayerInteractionsManager::TweakingSkeleton(pim->CharacterHips(), pim->DriverHips(), 1);
+    }
+  }
+}
+
+void Player::ForcedOutOfTheVehicle(Vector3 offset, DrivableVehicle* vehicle) {
+  transform()->SetParent(nullptr, true);
+  AnimationController* ac = animController.get();
+  if (ac && ac->MainAnimator) ac->MainAnimator->Rebind();
+  vehicle->AnimateGetInOut = false;
+  set_enabled(true);
+  transform()->set_position(vehicle->transform()->position() + offset);
+  if (ac) {
+    ac->ExitAnimStart();
+    ac->ExitAnimEnd();
+  }
+}
+
+void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool,
+                                bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle) {
+  if (IsTransformer || !vehicle) return;
+  jumpingOut_ = true;
+  StartCoroutine(JumpOutRoutine(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish,
+                                engine::Handle<DrivableVehicle>(vehicle)));
+  vehicle->ResetDriver();
+}
+
+engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                                       bool jumpInAir, bool revertYRotateOnFinish,
+                                       engine::Handle<DrivableVehicle> vehicle) {
+  AnimationController* ac = animController.get();
+  VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::Car;
+  if (ac) {
+    ac->tweakStart = false;
+    ac->set_enabled(true);
+    ac->ExitAnimStart();
+    if (ac->MainAnimator) ac->MainAnimator->set_enabled(true);
+    ac->GetInOutVehicle(type, false, false, true, true, jumpInAir);
+  }
+  co_await engine::WaitForFixedUpdate();
+  if (vehicle && !Dead)
+    if (engine::Transform* out = vehicle->VehiclePoints.JumpOutPosition.get()) transform()->set_position(out->position());
+  FollowWithCamera(transform());
+  co_await engine::WaitForSeconds(animationTimeLength);
+  transform()->SetParent(nullptr, true);
+  if (engine::Collider* c = collider ? collider.get() : GetComponent<engine::Collider>()) c->set_enabled(true);
+  if (engine::Rigidbody* rb = MainRigidbody()) rb->set_isKinematic(false);
+  set_enabled(true);
+  if (ac) ac->ExitAnimEnd();
+  if (isReplaceOnRagdoll) {
+    engine::GameObject* rag = nullptr;
+    ReplaceOnRagdoll(canWakeUp, rag, false);
+    if (rag) {
+      engine::Transform* hips = rag->transform()->Find("metarig/hips");
+      if (!hips) hips = rag->transform();
+      FollowWithCamera(hips);
+      if (auto* body = hips->GetComponent<engine::Rigidbody>()) {
+        Vector3 v = vehicle && vehicle->MainRigidbody() ? vehicle->MainRigidbody()->velocity() : Vector3::zero();
+        body->AddForce(v * 3 + Vector3::up() * 0.2f, engine::ForceMode::VelocityChange);
+      }
+    }
+  }
+  if (revertYRotateOnFinish) {
+    transform()->set_forward(-transform()->forward());
+    if (auto* cm = Game::Character::CameraManager::Instance())
+      if (auto* m = cm->GetCurrentCameraMode()) (void)m;
+  }
+  ResetRotation();
+  jumpingOut_ = false;
+}
+
+void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime) {
+  if (!vehicle) return;
+  if (!isGettingIn) {
+    engine::GameObject* go = initiatedDriverStatusGO.get();
+    if (!go) return;
+    PoolManager* pool = PoolManager::instance();
+    if (!pool || !pool->ReturnToPool(go)) {
+      // Not pooled: unhook and drop it.
+      if (auto* status = go->GetComponent<::DriverStatus>())
+        if (vehicle->CurrentDriver.get() == status) vehicle->CurrentDriver = nullptr;
+      engine::Object::Destroy(go);
+    }
+    initiatedDriverStatusGO = nullptr;
+    InitiatedDriverStatus = nullptr;
+    return;
+  }
+  engine::GameObject* go = nullptr;
+  PoolManager* pool = PoolManager::instance();
+  if (DriverStatusPrefab && pool) go = pool->GetFromPool(DriverStatusPrefab.get());
+  if (!go) {
+    go = engine::GameObject::Create("PlayerDriverStatus");
+    go->AddComponent<::DriverStatus>();
+  }
+  auto* status = go->GetComponent<::DriverStatus>();
+  if (!status) status = go->AddComponent<::DriverStatus>();
+  engine::Handle<DrivableVehicle> vh(vehicle);
+  engine::Handle<::DriverStatus> sh(status);
+  auto hook = status->DamageEvent.Add([vh](float damage, HitEntity* owner) {
+    if (DrivableVehicle* v = vh.get()) v->OnDriverStatusDamageEvent(damage, owner);
+  });
+  if (pool)
+    pool->AddBeforeReturnEvent(go, [vh, sh, hook](engine::GameObject*) mutable {
+      if (::DriverStatus* s = sh.get()) s->DamageEvent.Remove(hook);
+      if (DrivableVehicle* v = vh.get())
+        if (v->CurrentDriver.get() == sh.get()) v->CurrentDriver = nullptr;
+    });
+  go->transform()->SetParent(vehicle->transform(), false);
+  if (Game::Vehicle::VehicleSpecific* spec = vehicle->VehicleSpecificPrefab.get())
+    go->transform()->SetLocalPositionAndRotation(spec->PlayerDriverStatusPosition,
+                                                 Quaternion::Euler(spec->PlayerDriverStatusRotation));
+  else
+    go->transform()->SetLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
+  status->Init(gameObject(), vehicle->DriverIsVulnerable());
+  vehicle->CurrentDriver = status;
+  InitiatedDriverStatus = status;
+  initiatedDriverStatusGO = go;
+  if (delayedActivateTime > 0) {
+    go->SetActive(false);
+    engine::Handle<engine::GameObject> gh(go);
+    Invoke([gh] {
+      if (engine::GameObject* g = gh.get()) g->SetActive(true);
+    }, delayedActivateTime);
+  }
+}

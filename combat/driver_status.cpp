@@ -1,0 +1,66 @@
+#include "combat/driver_status.h"
+
+#include "character/player.h"
+#include "character/player_interactions_manager.h"
+#include "core/pool_manager.h"
+#include "engine/serialization/type_registry.h"
+#include "world/dummy_driver.h"
+
+void DriverStatus::Bind() {
+  engine::RegisterType<DriverStatus>("DriverStatus")
+      .Base<HitEntity>()
+      .Field("IsPlayer", &DriverStatus::IsPlayer)
+      .Field("InArmoredVehicle", &DriverStatus::InArmoredVehicle);
+}
+
+void DriverStatus::Init(engine::GameObject* driverObject, bool vulnerable) {
+  Initialization(true, true);
+  InArmoredVehicle = !vulnerable;
+  Dead = false;
+  driver = driverObject;
+  dummyDriver = nullptr;
+  playerScript = nullptr;
+  IsPlayer = false;
+  if (!driverObject) return;
+  if (auto* seated = driverObject->GetComponent<::DummyDriver>()) {
+    dummyDriver = seated;
+    if (HitEntity* npc = seated->DriverNPCStatus()) {
+      Health.Current = npc->Health.Current;
+      Health.Max = npc->Health.Max;
+      Defence = npc->Defence;
+      Faction = npc->Faction;
+    }
+  } else if (auto* player = driverObject->GetComponent<::Player>()) {
+    playerScript = player;
+    Health.Current = player->Health.Current;
+    Health.Max = player->Health.Max;
+    Defence = player->Defence;
+    Faction = player->Faction;
+    IsPlayer = true;
+  }
+}
+
+void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, engine::Vector3 hitPos,
+                         engine::Vector3 hitVector, float defenceReduction) {
+  ::Player* player = IsPlayer ? playerScript.get() : nullptr;
+  if (InArmoredVehicle && damageType != DamageType::Instant && !(player && player->IsTransformer)) return;
+  if (player) {
+    player->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+    // The player's own death in a vehicle is handled by the player.
+    Health = player->Health;
+    return;
+  }
+  HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void DriverStatus::OnDie() {
+  if (Dead) return;
+  HitEntity::OnDie();
+  if (IsPlayer) {
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->DieInCar();
+  } else if (::DummyDriver* seated = dummyDriver.get()) {
+    seated->DriverDie();
+  }
+  PoolManager* pool = PoolManager::instance();
+  if (pool) pool->ReturnToPool(gameObject());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The hit entity of whoever sits in a vehicle: the player or a traffic driver.
+#include "character/hit_entity.h"
+#include "engine/scene/game_object.h"
+
+class Player;
+class DummyDriver;
+
+class DriverStatus : public HitEntity {
+ public:
+  static void Bind();
+  bool IsPlayer = false;
+  bool InArmoredVehicle = false;
+  engine::Handle<engine::GameObject> driver;
+  engine::Handle<::DummyDriver> dummyDriver;
+  engine::Handle<::Player> playerScript;
+
+  // Takes the seat for the driver object: its health, defence and faction are copied.
+  void Init(engine::GameObject* driverObject, bool vulnerable);
+  void OnHit(DamageType damageType, HitEntity* owner, float damage, engine::Vector3 hitPos,
+             engine::Vector3 hitVector, float defenceReduction) override;
+  void OnDie() override;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The component of every drivable vehicle: its kind, its points and model settings, the rules for
+// getting in and out, the driver it carries and the driving controller it runs while driven.
+#include <vector>
+
+#include "character/i_draggable.h"
+#include "engine/math/vector3.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "vehicles/vehicle_points_container.h"
+#include "vehicles/vehicle_type.h"
+
+class Player;
+class HitEntity;
+class WaterSensor;
+class DriverStatus;
+class DummyDriver;
+
+namespace Game::Vehicle {
+
+class VehicleController;
+class VehicleSpecific;
+class VehicleStatus;
+
+class DrivableVehicle : public engine::Behaviour, public IDraggable {
+ public:
+  static void Bind();
+  static constexpr float MaxSpeedToEnter = 20;
+  static constexpr float BrakeTorqueOnStart = 100;
+
+  // Designer data.
+  engine::Handle<engine::GameObject> VehicleControllerPrefab;
+  engine::Handle<VehicleSpecific> VehicleSpecificPrefab;
+  VehiclePointsContainer VehiclePoints;
+  engine::Handle<::WaterSensor> WaterSensor;
+  float ToSitPositionLerpTic = 0.15f;
+  float ExitRightMinDistance = 2;
+  float ExitLeftMinDistance = 2;
+  float ExitUpMinDistance = 3;
+  // Shapes the navigation obstacle; the first box collider of the vehicle when unset.
+  engine::Handle<engine::BoxCollider> boxSource;
+
+  // Run-time state.
+  engine::Handle<::DriverStatus> CurrentDriver;
+  bool AnimateGetInOut = true;
+  bool DeepInWater = false;
+  engine::Handle<::DummyDriver> DummyDriver;
+  engine::Handle<VehicleController> controller;
+  bool isTransformer = false;
+  engine::Handle<engine::NavMeshObstacle> obstacle;
+
+  DrivableVehicle() = default;
+  // A copy takes the designer data; the driver, the controller and the obstacle stay behind.
+  DrivableVehicle(const DrivableVehicle& o);
+
+  void Awake() override;
+  void OnEnable() override;
+
+  virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+  virtual bool HasExitAnimation() const { return true; }
+  virtual bool HasEnterAnimation() const { return true; }
+  virtual bool IsControlsPlayerAnimations() const { return false; }
+  virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner) {}
+  virtual bool IsAbleToEnter();
+  virtual bool PointOnTheLeft(engine::Vector3 point);
+  virtual void Drive(::Player* driver);
+  virtual void GetOut();
+  virtual bool AddObstacle();
+  virtual void RemoveObstacle();
+  virtual void StopVehicle();
+  virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+  // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
+  // the driver gets out.
+  virtual bool IsDoorBlockedOffset(engine::LayerMask blockedLayerMask, engine::Transform* driver,
+                                   engine::Vector3& offset, bool horizontalCheckOnly);
+  void Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) override;
+
+  engine::Rigidbody* MainRigidbody();
+  VehicleStatus* GetVehicleStatus();
+  // Signed forward speed in km/h.
+  float Speed();
+  bool DriverIsVulnerable();
+  void ResetDriver();
+  // The model's height (2 m without model settings); the exit probes start at half of it.
+  float MaxHeight() const;
+
+ private:
+  void SetCameraIgnoresCollisions(bool on);
+  engine::Handle<engine::Rigidbody> mainRigidbody_;
+  engine::Handle<VehicleStatus> vehStatus_;
+  engine::Handle<engine::Component> cameraIgnore_;
+  bool statusLookedUp_ = false;
+};
+
+}  // namespace Game::Vehicle

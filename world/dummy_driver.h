@@ -1,0 +1,32 @@
+#pragma once
+// The NPC seated in a traffic vehicle: its driver status while seated, and leaving the vehicle
+// (thrown out when forced) or dying in it.
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+class DriverStatus;
+class HitEntity;
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+class DummyDriver : public engine::Behaviour {
+ public:
+  static void Bind();
+  bool DriverDead = false;
+  bool HaveDriver = true;
+  engine::Handle<::DriverStatus> DriverStatus;
+  engine::Handle<Game::Vehicle::DrivableVehicle> localDrivableVehicle;
+  // The NPC that sits here, kept inactive while seated.
+  engine::Handle<engine::GameObject> DriverNPC;
+  // How far beside the vehicle the NPC lands when it leaves.
+  float ExitSideDistance = 2;
+
+  void Start() override;
+  // Seats the NPC in the vehicle: a driver status stands for it there.
+  void SitIn(Game::Vehicle::DrivableVehicle* vehicle);
+  HitEntity* DriverNPCStatus() const;
+  // The NPC leaves the vehicle; forced, it is thrown out (as a ragdoll when isReplaceOnRagdoll).
+  void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
+  void DriverDie();
+};
