@@ -7,6 +7,7 @@
 #include "camera/modes/camera_mode.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
+#include "character/combo_manager.h"
 #include "character/player.h"
 #include "character/player_action_controller.h"
 #include "character/player_die_manager.h"
@@ -79,7 +80,15 @@ void PlayerInteractionsManager::Bind() {
       .Field("inVehicle", &PlayerInteractionsManager::inVehicle)
       .Field("sitInVehicle", &PlayerInteractionsManager::sitInVehicle)
       .Field("MovePlayerToVehicle", &PlayerInteractionsManager::MovePlayerToVehicle)
-      .Field("LastDrivableVehicle", &PlayerInteractionsManager::LastDrivableVehicle);
+      .Field("LastDrivableVehicle", &PlayerInteractionsManager::LastDrivableVehicle)
+      .Method("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle)
+      .Method("GetOutFromVehicle", &PlayerInteractionsManager::GetOutFromVehicleButton);
+  // Weapon combos do not count from a vehicle.
+  if (!ComboManager::hooks().inVehicle)
+    ComboManager::hooks().inVehicle = [] {
+      PlayerInteractionsManager* pim = Instance();
+      return pim && pim->inVehicle;
+    };
 }
 
 PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsManager& o)
@@ -166,7 +175,7 @@ void PlayerInteractionsManager::Update() {
   bool moto = v->GetVehicleType() == VehicleType::Motorbike;
   size_t index = 0;
   if (forceEnter && !moto) index = 3;
-  else if (moto && !v->PointOnTheLeft(p->transform()->position())) index = 1;
+  else if (moto && motoFromRight_) index = 1;
   Transform* seat = v->VehiclePoints.EnterPoint(index);
   if (!seat) seat = v->VehiclePoints.EnterPoint(0);
   if (!seat) {
@@ -175,11 +184,21 @@ void PlayerInteractionsManager::Update() {
   }
   Transform* t = p->transform();
   float f = engine::Mathf::Clamp(engine::Time::deltaTime() * MovePlayerToVehicleSpeed, 0.0f, 1.0f);
-  t->set_position(Vector3::Lerp(t->position(), seat->position(), f));
-  t->set_rotation(Quaternion::Slerp(t->rotation(), seat->rotation(), RotatePlayerToVehicleSpeed));
-  if ((t->position() - seat->position()).sqrMagnitude() < 0.1f) {
+  Vector3 to = Vector3::Lerp(t->position(), seat->position(), f);
+  Quaternion turn = Quaternion::Slerp(t->rotation(), seat->rotation(), RotatePlayerToVehicleSpeed);
+  bool arrived = (to - seat->position()).sqrMagnitude() < 0.1f;
+  if (arrived) {
+    to = seat->position();
+    turn = seat->rotation();
+  }
+  t->SetPositionAndRotation(to, turn);
+  // The kinematic body goes along, or the animator's root motion would put the body back.
+  if (engine::Rigidbody* rb = p->MainRigidbody()) {
+    rb->set_position(to);
+    rb->set_rotation(turn);
+  }
+  if (arrived) {
     MovePlayerToVehicle = false;
-    t->SetPositionAndRotation(seat->position(), seat->rotation());
     if (p->agent) p->agent->set_enabled(false);
     // The body is in its seat: getting in has ended.
     if (inVehicle && !sitInVehicle) {
@@ -449,6 +468,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   ::DummyDriver* npc = v->DummyDriver.get();
   forceEnter = npc && !npc->DriverDead && npc->HaveDriver;
   RadioFor(v, true);
+  motoFromRight_ = !v->PointOnTheLeft(p->transform()->position());
   MovePlayerToVehicle = true;
   v->Drive(p);
   TakeRigs(v);

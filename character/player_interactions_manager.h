@@ -109,6 +109,8 @@ class PlayerInteractionsManager : public engine::Behaviour {
   void GetIntoVehicle();
   void InteractionWithVehicle();
   void GetOutFromVehicle(bool isRaggdol);
+  // The get-out button.
+  void GetOutFromVehicleButton() { GetOutFromVehicle(false); }
   void GetInOutCar(bool isIn);
   void GetInOutMoto(bool isIn, bool isRagdoll);
   void GetInOutBike(bool isIn);
@@ -149,5 +151,7 @@ class PlayerInteractionsManager : public engine::Behaviour {
   static inline engine::Handle<PlayerInteractionsManager> instance_;
   engine::Coroutine teleportRoutine_;
   bool teleporting_ = false;
+  // The side a motorbike was entered from, taken when getting in starts.
+  bool motoFromRight_ = false;
   uint64_t buttonsGeneration_ = 0;
 };

@@ -458,6 +458,22 @@ def npc_spawns():
                                          "ObjectPrefab": {"resource": "Prefabs/NPC/" + kind}}]})
     return {"name": "NpcSpawns", "components": [{"$type": "Transform"}], "children": children}
 
+PARKED = [("ParkedCar", "Car", (4.0, 0.3, -185.0)), ("ParkedMotorbike", "Motorbike", (-4.0, 0.3, -188.0))]
+
+
+def parked_vehicle(name, template, pos):
+    """A vehicle template parked on the test lane, facing north."""
+    with open(os.path.join(ROOT, "data", "Prefabs", "Vehicles", template + ".template.json")) as f:
+        text = f.read()
+    text = text.replace('"object": "%s"' % template, '"object": "%s"' % name).replace(
+        '"object": "%s/' % template, '"object": "%s/' % name)
+    vehicle = json.loads(text)
+    vehicle["name"] = name
+    for c in vehicle["components"]:
+        if c["$type"] == "Transform":
+            c["localPosition"] = v3(*pos)
+    return vehicle
+
 
 def replace_root(objects, new, after=None):
     for i, o in enumerate(objects):
@@ -479,6 +495,10 @@ def main():
     replace_root(objects, game_event_manager(), after="StartPoints")
     replace_root(objects, player(), after="GameEventManager")
     replace_root(objects, player_manager(), after="Player")
+    previous = "PlayerManager"
+    for name, template, pos in PARKED:
+        replace_root(objects, parked_vehicle(name, template, pos), after=previous)
+        previous = name
     replace_root(objects, factions_manager(), after="PlayerManager")
     replace_root(objects, traffic_manager(), after="FactionsManager")
     replace_root(objects, npc_spawns(), after="TrafficManager")

@@ -5,6 +5,7 @@
 #include "camera/camera_manager.h"
 #include "camera/controls.h"
 #include "camera/panels/controls_panel_manager.h"
+#include "character/player_interactions_manager.h"
 #include "engine/math/mathf.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
@@ -74,6 +75,13 @@ void CarController::StopVehicle(bool inMoment) {
       rb->set_angularVelocity(Vector3::zero());
     }
   }
+}
+
+void CarController::Update() {
+  // The panel's get-out button presses "Action"; a robot's car turns back with it instead.
+  DrivableVehicle* v = vehicle.get();
+  if (!v || v->isTransformer || !Controls::GetButtonDown(GetOutButtonName)) return;
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->GetOutFromVehicle(false);
 }
 
 void CarController::FixedUpdate() {

@@ -13,6 +13,7 @@ class CarController : public VehicleController {
   static void Bind();
   static constexpr const char* SteerAxeName = "Horizontal";
   static constexpr const char* ThrottleAxeName = "Vertical";
+  static constexpr const char* GetOutButtonName = "Action";
   // Below this forward speed (m/s) braking turns into reversing.
   static constexpr float ReverseSpeed = 1;
 
@@ -30,6 +31,7 @@ class CarController : public VehicleController {
   void Init(DrivableVehicle* driven) override;
   void DeInit() override;
   void StopVehicle(bool inMoment) override;
+  void Update() override;
   void FixedUpdate() override;
   // One step of driving with the given inputs (each -1..1).
   void Drive(float throttle, float steer);

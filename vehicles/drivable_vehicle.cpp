@@ -77,6 +77,13 @@ void DrivableVehicle::Awake() {
   AnimateGetInOut = true;
   if (!boxSource) boxSource = GetComponent<engine::BoxCollider>();
   if (VehicleStatus* status = GetVehicleStatus()) status->rootDrivableVehicle = this;
+  ApplyCenterOfMass(VehiclePoints.CenterOfMass.get());
+}
+
+void DrivableVehicle::ApplyCenterOfMass(engine::Transform* newCenterOfMass) {
+  engine::Rigidbody* rb = MainRigidbody();
+  if (!rb || !newCenterOfMass) return;
+  rb->set_centerOfMass(transform()->InverseTransformPoint(newCenterOfMass->position()));
 }
 
 void DrivableVehicle::OnEnable() { StopVehicle(); }

@@ -85,6 +85,8 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable {
   float Speed();
   bool DriverIsVulnerable();
   void ResetDriver();
+  // The body's centre of mass at that point.
+  void ApplyCenterOfMass(engine::Transform* newCenterOfMass);
   // The model's height (2 m without model settings); the exit probes start at half of it.
   float MaxHeight() const;
 

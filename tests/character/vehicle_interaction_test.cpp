@@ -1,0 +1,384 @@
+// The player and vehicles on the hero's template and real physics: choosing the vehicle to
+// enter, every way in and out by kind and speed, the seated NPC driver, the driver status, death
+// in a vehicle, instant entry and exit, and teleports.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/base_player_action.h"
+#include "character/player_action_controller.h"
+#include "character/player_interactions_manager.h"
+#include "character/player_manager.h"
+#include "character/upgrade_list.h"
+#include "combat/driver_status.h"
+#include "core/pool_manager.h"
+#include "engine/content/resources.h"
+#include "tests/character/movement_fixture.h"
+#include "tests/vehicles/test_car.h"
+#include "vehicles/drivable_aircraft.h"
+#include "vehicles/drivable_helicopter.h"
+#include "vehicles/drivable_motorcycle.h"
+#include "vehicles/drivable_tank.h"
+#include "vehicles/install.h"
+#include "world/dummy_driver.h"
+
+namespace {
+
+using engine::Vector3;
+using Game::Vehicle::DrivableVehicle;
+
+// Writes the triggers it is pulled by.
+class RecordingAction : public BasePlayerAction {
+ public:
+  std::vector<std::string>* out = nullptr;
+  std::string label;
+  void Act(const std::vector<std::any>& objects) override {
+    auto* v = objects.empty() ? nullptr : std::any_cast<DrivableVehicle*>(objects[0]);
+    if (out) out->push_back(label + (v ? ":vehicle" : ":none"));
+  }
+};
+
+class InteractionTest : public movement_test::MovementTest {
+ protected:
+  void SetUp() override {
+    MovementTest::SetUp();
+    vehicles::Install();
+    Build();
+  }
+  // A fresh world: ground, pool, the hero as the player at the origin facing north, the manager.
+  void Build() {
+    engine::World::Reset();
+    ASSERT_TRUE(PhysicsSettings::Load());
+    Ground();
+    engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    hero = Spawn({0, 0, 0});
+    hero.driver->controller = nullptr;
+    player = hero.go->AddComponent<Player>();
+    hero.controller->player = player;  // the template was set up before the player was added
+    player->stats.upgradeValues = engine::Resources::Load<UpgradeList>("Upgrades/PlayerUpgrades");
+    player->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
+    player->BlockedLayerMask = engine::LayerMask::GetMask({"ComplexStaticObject"});
+    engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    player->Initialization(true, true);
+    pim = engine::GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
+    pim->Player = player;
+    pim->GetInVehicleButton = engine::GameObject::Create("GetIn");
+    pim->GetOutVehicleButton = engine::GameObject::Create("GetOut");
+    // Every trigger records into `pulled`.
+    auto* actions = hero.go->AddComponent<PlayerActionController>();
+    for (auto type : {PlayerActionTriggerTypes::OnVehicleEnterStart, PlayerActionTriggerTypes::OnVehicleEnterEnd,
+                      PlayerActionTriggerTypes::OnVehicleExitStart, PlayerActionTriggerTypes::OnVehicleExitEnd}) {
+      auto* a = hero.go->AddComponent<RecordingAction>();
+      a->out = &pulled;
+      a->label = std::string(engine::EnumName(type));
+      PlayerActionTrigger t;
+      t.triggerType = type;
+      t.actions.emplace_back(a);
+      actions->triggers.push_back(t);
+    }
+    actions->Init(nullptr);
+    pulled.clear();
+    Steps(5);
+  }
+  template <typename T = DrivableVehicle>
+  T* Vehicle(Vector3 pos, float yaw = 0) {
+    T* v = test_car::Build<T>(pos, yaw);
+    Steps(1);
+    return v;
+  }
+  // Gets in at once through the walk's end: the interaction the door reaches.
+  void SitIn(DrivableVehicle* v) {
+    pim->LastDrivableVehicle = v;
+    pim->InteractionWithVehicle();
+    Steps(30);
+  }
+  // Moves the vehicle at speed without gravity so that it keeps it.
+  static void Coast(DrivableVehicle* v, Vector3 velocity) {
+    v->MainRigidbody()->set_useGravity(false);
+    v->MainRigidbody()->set_velocity(velocity);
+  }
+  bool Seated(DrivableVehicle* v) const {
+    return pim->inVehicle && player->transform()->parent() == v->transform() && !player->enabled() &&
+           player->MainRigidbody()->isKinematic();
+  }
+
+  Hero hero;
+  Player* player = nullptr;
+  PlayerInteractionsManager* pim = nullptr;
+  std::vector<std::string> pulled;
+};
+
+}  // namespace
+
+// The last candidate in list order no farther than the first one wins; a candidate at 6 m or
+// farther is dropped.
+TEST_F(InteractionTest, TheNearestVehicleChoice) {
+  auto* a = Vehicle({3, 0, 0}, 90);
+  auto* b = Vehicle({-2, 0, 0}, 90);
+  auto* c = Vehicle({0, 0, 2.5f});
+  Steps(1);
+  for (auto* v : {a, b, c}) pim->NewNearestVehicle(v);
+  pim->NewNearestVehicle(a);  // once only
+  ASSERT_EQ(pim->nearestVehicles.size(), 3u);
+  pim->ChooseNearestVehicle();
+  EXPECT_EQ(pim->LastDrivableVehicle.get(), c);
+  EXPECT_TRUE(pim->GetInVehicleButton->activeSelf());
+  EXPECT_FALSE(pim->GetOutVehicleButton->activeSelf());
+
+  Build();
+  auto* far = Vehicle({6, 0, 0});
+  pim->NewNearestVehicle(far);
+  pim->ChooseNearestVehicle();
+  EXPECT_TRUE(pim->nearestVehicles.empty());
+  EXPECT_EQ(pim->LastDrivableVehicle.get(), nullptr);
+  EXPECT_FALSE(pim->GetInVehicleButton->activeSelf());
+
+  // Among several, one at 6 m or more goes and one that refuses a driver is not chosen.
+  Build();
+  auto* near = Vehicle({0, 0, 3});
+  auto* moving = Vehicle({0, 0, -2});
+  auto* gone = Vehicle({7, 0, 0});
+  Coast(moving, {0, 0, 25});
+  for (auto* v : {near, moving, gone}) pim->NewNearestVehicle(v);
+  pim->ChooseNearestVehicle();
+  EXPECT_EQ(pim->LastDrivableVehicle.get(), near);
+  EXPECT_EQ(pim->nearestVehicles.size(), 2u);
+  // The periodic timer of the manager makes the choice by itself.
+  Build();
+  auto* parked = Vehicle({0, 0, 3});
+  pim->NewNearestVehicle(parked);
+  Steps(6);
+  EXPECT_EQ(pim->LastDrivableVehicle.get(), parked);
+}
+
+TEST_F(InteractionTest, GettingInIsRefusedInTheAirAndWithoutAChosenVehicle) {
+  pim->GetIntoVehicle();  // nothing chosen
+  EXPECT_FALSE(player->MoveToCar);
+  auto* v = Vehicle({0, 0, 3}, 90);
+  pim->LastDrivableVehicle = v;
+  player->animController->AnimOnGround = false;
+  pim->GetIntoVehicle();
+  EXPECT_FALSE(player->MoveToCar);
+  player->animController->AnimOnGround = true;
+  Coast(v, {0, 0, 21});
+  pim->GetIntoVehicle();
+  EXPECT_FALSE(player->MoveToCar);
+  Coast(v, {0, 0, 0});
+  pim->GetIntoVehicle();
+  EXPECT_TRUE(player->MoveToCar);
+  EXPECT_EQ(player->CarToMove.get(), v->VehiclePoints.EnterPoint(0));
+  EXPECT_NE(v->obstacle.get(), nullptr);  // a way cleared for the walk
+}
+
+// The walk to the door without a navigation agent gets in after the 10 s timeout, the
+// animated way: the player is pulled to the door seat, parented and switched off, with its
+// driver status in the vehicle, and the triggers fire with the vehicle.
+TEST_F(InteractionTest, TheWalkTimesOutIntoTheCar) {
+  auto* v = Vehicle({0, 0, 4}, 90);
+  pim->LastDrivableVehicle = v;
+  pim->GetIntoVehicle();
+  ASSERT_TRUE(player->MoveToCar);
+  Steps(450);  // 9 s
+  EXPECT_FALSE(pim->inVehicle);
+  Steps(100);
+  ASSERT_TRUE(pim->inVehicle);
+  EXPECT_FALSE(player->MoveToCar);
+  EXPECT_EQ(v->obstacle.get(), nullptr);  // the obstacles went with the interaction
+  Steps(30);
+  EXPECT_TRUE(Seated(v));
+  EXPECT_TRUE(pim->sitInVehicle);
+  Vector3 seat = v->VehiclePoints.EnterPoint(0)->position();
+  EXPECT_NEAR((player->transform()->position() - seat).magnitude(), 0, 1e-3f);
+  ASSERT_NE(v->controller.get(), nullptr);
+  DriverStatus* status = v->CurrentDriver.get();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->IsPlayer);
+  EXPECT_EQ(status->transform()->parent(), v->transform());
+  EXPECT_EQ(v->GetVehicleStatus()->Faction, Faction::Player);
+  EXPECT_EQ(PlayerManager::Instance()->PlayerAsTarget(), status);
+  EXPECT_FALSE(pim->GetInVehicleButton->activeSelf());
+  EXPECT_EQ(pulled, (std::vector<std::string>{"OnVehicleEnterStart:vehicle", "OnVehicleEnterEnd:vehicle"}));
+  Steps(260);  // the buttons follow after 5 s
+  EXPECT_TRUE(pim->GetOutVehicleButton->activeSelf());
+}
+
+// A living NPC driver is pulled out: the player takes the forced-entry seat and the NPC stands
+// beside the car; on a motorbike the player's driver status waits 2 s.
+TEST_F(InteractionTest, TheNpcDriverIsPulledOut) {
+  for (bool moto : {false, true}) {
+    SCOPED_TRACE(moto ? "motorbike" : "car");
+    Build();
+    DrivableVehicle* v = moto ? Vehicle<Game::Vehicle::DrivableMotorcycle>({0, 0, 4}, 90) : Vehicle({0, 0, 4}, 90);
+    auto* npc = engine::GameObject::Create("Npc");
+    auto* npcStatus = npc->AddComponent<HitEntity>();
+    npcStatus->Health.Current = 40;
+    auto* seated = test_car::Point(v->transform(), "Dummy", {})->gameObject()->AddComponent<DummyDriver>();
+    seated->DriverNPC = npc;
+    Steps(40);
+    ASSERT_EQ(v->DummyDriver.get(), seated);
+    ASSERT_NE(v->CurrentDriver.get(), nullptr);
+    EXPECT_FLOAT_EQ(v->CurrentDriver->Health.Current, 40);
+    EXPECT_FALSE(v->CurrentDriver->IsPlayer);
+    EXPECT_FALSE(npc->activeSelf());
+    SitIn(v);
+    EXPECT_TRUE(pim->forceEnter);
+    EXPECT_TRUE(npc->activeSelf());
+    EXPECT_FALSE(seated->HaveDriver);
+    EXPECT_EQ(v->DummyDriver.get(), nullptr);
+    EXPECT_EQ(npcStatus->LastHitOwner.get(), player);
+    Vector3 beside = v->transform()->position() + v->transform()->right() * 2;
+    EXPECT_NEAR((npc->transform()->position() - beside).magnitude(), 0, 0.05f);
+    size_t seatIndex = moto ? 0 : 3;  // the motorbike entered from its left keeps its door seat
+    Vector3 seat = v->VehiclePoints.EnterPoint(seatIndex)->position();
+    EXPECT_NEAR((player->transform()->position() - seat).magnitude(), 0, 0.05f);
+    DriverStatus* mine = v->CurrentDriver.get();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->IsPlayer);
+    EXPECT_EQ(mine->gameObject()->activeSelf(), !moto);
+    Steps(80);
+    EXPECT_TRUE(mine->gameObject()->activeSelf());
+  }
+}
+
+// Getting out by kind and speed: a normal exit at the door, a jump-out, or a jump-out that ends
+// as a ragdoll.
+TEST_F(InteractionTest, GettingOutByKindAndSpeed) {
+  enum Kind { Car, Moto, Heli, Plane };
+  enum Way { Door, JumpOut, Ragdoll };
+  struct Case {
+    const char* what;
+    Kind kind;
+    float speed;
+    bool airborne;
+    Way way;
+  } cases[] = {
+      {"car standing", Car, 0, false, Door},
+      {"car at 14.9", Car, 14.9f, false, Door},
+      {"car at 15", Car, 15, false, Ragdoll},
+      {"motorbike at 6.9", Moto, 6.9f, false, Door},
+      {"motorbike at 7", Moto, 7, false, JumpOut},
+      {"motorbike at 20", Moto, 20, false, Ragdoll},
+      {"landed helicopter", Heli, 0, false, Door},
+      {"flying helicopter", Heli, 0, true, JumpOut},
+      {"landed aircraft at 6.9", Plane, 6.9f, false, Door},
+      {"landed aircraft rolling at 7", Plane, 7, false, JumpOut},
+      {"aircraft in the air", Plane, 0, true, JumpOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build();
+    DrivableVehicle* v = nullptr;
+    switch (c.kind) {
+      case Car: v = Vehicle({0, 0, 4}, 90); break;
+      case Moto: v = Vehicle<Game::Vehicle::DrivableMotorcycle>({0, 0, 4}, 90); break;
+      case Heli: v = Vehicle<Game::Vehicle::DrivableHelicopter>({0, 0, 4}, 90); break;
+      case Plane: {
+        auto* plane = Vehicle<Game::Vehicle::DrivableAircraft>({0, 0, 4}, 90);
+        plane->referenceWheel = plane->GetComponentInChildren<engine::WheelCollider>(true);
+        v = plane;
+        break;
+      }
+    }
+    Steps(40);  // settles on its wheels
+    SitIn(v);
+    ASSERT_TRUE(Seated(v));
+    if (auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(v)) heli->IsGrounded = !c.airborne;
+    if (c.airborne) v->transform()->set_position(v->transform()->position() + Vector3(0, 30, 0));
+    Coast(v, {0, 0, c.speed});
+    if (c.airborne) Steps(2);
+    pulled.clear();
+    pim->GetOutFromVehicle(false);
+    EXPECT_FALSE(pim->inVehicle);
+    EXPECT_EQ(v->controller.get(), nullptr);
+    EXPECT_EQ(v->CurrentDriver.get(), nullptr);
+    EXPECT_EQ(pulled, (std::vector<std::string>{"OnVehicleExitStart:vehicle", "OnVehicleExitEnd:vehicle"}));
+    v->MainRigidbody()->set_velocity(Vector3::zero());
+    v->MainRigidbody()->set_isKinematic(true);
+    Steps(5);
+    if (c.way == Door) {
+      // At the free left door, on its feet.
+      Vector3 door = v->VehiclePoints.EnterPoint(0)->position();
+      EXPECT_NEAR(player->transform()->position().x - door.x, 0, 0.3f);
+      EXPECT_NEAR(player->transform()->position().z - door.z, 0, 0.3f);
+      Steps(60);
+      EXPECT_TRUE(player->enabled());
+      EXPECT_EQ(player->transform()->parent(), nullptr);
+      EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+      EXPECT_FALSE(player->MainRigidbody()->isKinematic());
+      continue;
+    }
+    float length = c.kind == Car ? 1.05f : c.kind == Moto ? 0.2f : c.kind == Heli ? 2.7f : 1.05f;
+    EXPECT_TRUE(player->IsJumpingOut());
+    Steps(static_cast<int>(length / 0.02f) - 8);
+    EXPECT_TRUE(player->IsJumpingOut());  // still within the jump-out
+    Steps(20);
+    EXPECT_FALSE(player->IsJumpingOut());
+    EXPECT_EQ(player->transform()->parent(), nullptr);
+    EXPECT_EQ(player->CurrentRagdoll() != nullptr, c.way == Ragdoll);
+  }
+}
+
+// A blocked door or a controller that refuses a normal exit puts the player out on the free
+// side at once.
+TEST_F(InteractionTest, ABlockedDoorPutsThePlayerOutOnTheOtherSide) {
+  auto* v = Vehicle({0, 0, 4}, 90);  // right axis -z: the left door looks at +z
+  auto* wall = engine::GameObject::Create("Wall");
+  wall->set_layer(engine::LayerMask::NameToLayer("ComplexStaticObject"));
+  wall->transform()->set_position({0, 0.8f, 5.8f});
+  wall->AddComponent<engine::BoxCollider>()->set_size({6, 1.6f, 0.2f});
+  Steps(40);
+  SitIn(v);
+  ASSERT_TRUE(Seated(v));
+  pim->GetOutFromVehicle(false);
+  Vector3 expected = v->transform()->position() + Vector3(0, 0, -2);  // right x 2
+  EXPECT_NEAR(player->transform()->position().x, expected.x, 0.05f);
+  EXPECT_NEAR(player->transform()->position().z, expected.z, 0.05f);
+  EXPECT_TRUE(player->enabled());
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_FALSE(v->AnimateGetInOut);
+}
+
+TEST_F(InteractionTest, DeathInACarThrowsOutTheBody) {
+  auto* v = Vehicle({0, 0, 4}, 90);
+  Steps(40);
+  SitIn(v);
+  ASSERT_TRUE(Seated(v));
+  DriverStatus* status = v->CurrentDriver.get();
+  status->OnHit(DamageType::Bullet, nullptr, 500, {}, {}, 0);  // the driver status hands hits to the player
+  EXPECT_TRUE(player->Dead);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_FALSE(pim->MovePlayerToVehicle);
+  Steps(70);
+  EXPECT_NE(player->CurrentRagdoll(), nullptr);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+}
+
+// Instant entry and exit skip the walk and the animations; a teleport leaves the vehicle first,
+// and a second teleport replaces a running one.
+TEST_F(InteractionTest, InstantEntryExitAndTeleports) {
+  auto* v = Vehicle({0, 0, 4}, 90);
+  Steps(40);
+  pim->InstantEnterVehicle(v, false);
+  EXPECT_TRUE(pim->inVehicle);
+  EXPECT_EQ(pim->LastDrivableVehicle.get(), v);
+  EXPECT_NE(v->controller.get(), nullptr);
+  EXPECT_NE(v->CurrentDriver.get(), nullptr);
+  EXPECT_EQ(pulled, (std::vector<std::string>{"OnVehicleEnterStart:vehicle"}));
+  EXPECT_TRUE(player->transform()->IsChildOf(v->transform()));
+  EXPECT_EQ(pim->InstantExitVehicle(false), v);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_EQ(v->controller.get(), nullptr);
+  EXPECT_EQ(v->CurrentDriver.get(), nullptr);
+
+  pim->InstantEnterVehicle(v, false);
+  ASSERT_TRUE(pim->TeleportPlayerToPosition({50, 1, 50}));
+  ASSERT_TRUE(pim->TeleportPlayerToPosition({-40, 1, 20}));
+  EXPECT_FALSE(pim->inVehicle);
+  for (int i = 0; i < 300 && pim->IsTeleporting(); ++i) Steps(1);  // waits out the get-out animation
+  EXPECT_FALSE(pim->IsTeleporting());
+  EXPECT_TRUE(player->gameObject()->activeSelf());
+  EXPECT_NEAR(player->transform()->position().x, -40, 0.5f);
+  EXPECT_NEAR(player->transform()->position().z, 20, 0.5f);
+  EXPECT_NEAR(pim->GetPlayerPosition().x, -40, 0.5f);
+}
