@@ -16,6 +16,7 @@
 #include "character/water_sensor.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
@@ -77,6 +78,7 @@ void PlayerInteractionsManager::Bind() {
       .Field("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon)
       .Field("GetInMetroButton", &PlayerInteractionsManager::GetInMetroButton)
       .Field("TweakingTic", &PlayerInteractionsManager::TweakingTic)
+      .Field("ScanRadius", &PlayerInteractionsManager::ScanRadius)
       .Field("inVehicle", &PlayerInteractionsManager::inVehicle)
       .Field("sitInVehicle", &PlayerInteractionsManager::sitInVehicle)
       .Field("MovePlayerToVehicle", &PlayerInteractionsManager::MovePlayerToVehicle)
@@ -104,6 +106,7 @@ PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsMan
       m_EnterButtonIcon(o.m_EnterButtonIcon),
       GetInMetroButton(o.GetInMetroButton),
       TweakingTic(o.TweakingTic),
+      ScanRadius(o.ScanRadius),
       inVehicle(o.inVehicle),
       sitInVehicle(o.sitInVehicle) {}
 
@@ -155,7 +158,9 @@ void PlayerInteractionsManager::OnDestroy() {
 
 void PlayerInteractionsManager::Start() {
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] {
-    if (!inVehicle) ChooseNearestVehicle();
+    if (inVehicle) return;
+    if (ScanForVehicles) ScanNearbyVehicles();
+    ChooseNearestVehicle();
   }, 0.1f);
   defoultTic = TweakingTic;
 }
@@ -237,6 +242,15 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
   for (auto& h : nearestVehicles)
     if (h.get() == vehicle) return;
   nearestVehicles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::ScanNearbyVehicles() {
+  ::Player* p = GetPlayer();
+  if (!p || !p->gameObject()->activeInHierarchy()) return;
+  for (engine::Collider* c : engine::Physics::OverlapSphere(p->transform()->position() + Vector3(0, 1, 0), ScanRadius,
+                                                           engine::Physics::AllLayers,
+                                                           engine::QueryTriggerInteraction::Ignore))
+    if (auto* v = c->GetComponentInParent<DrivableVehicle>()) NewNearestVehicle(v);
 }
 
 void PlayerInteractionsManager::AddObstacle(DrivableVehicle* vehicle) {

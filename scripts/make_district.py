@@ -458,7 +458,7 @@ def npc_spawns():
                                          "ObjectPrefab": {"resource": "Prefabs/NPC/" + kind}}]})
     return {"name": "NpcSpawns", "components": [{"$type": "Transform"}], "children": children}
 
-PARKED = [("ParkedCar", "Car", (4.0, 0.3, -185.0)), ("ParkedMotorbike", "Motorbike", (-4.0, 0.3, -188.0))]
+PARKED = [("ParkedCar", "Car", (2.5, 0.3, -185.0)), ("ParkedMotorbike", "Motorbike", (-4.0, 0.3, -188.0))]
 
 
 def parked_vehicle(name, template, pos):

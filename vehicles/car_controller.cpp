@@ -5,7 +5,6 @@
 #include "camera/camera_manager.h"
 #include "camera/controls.h"
 #include "camera/panels/controls_panel_manager.h"
-#include "character/player_interactions_manager.h"
 #include "engine/math/mathf.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
@@ -77,13 +76,6 @@ void CarController::StopVehicle(bool inMoment) {
   }
 }
 
-void CarController::Update() {
-  // The panel's get-out button presses "Action"; a robot's car turns back with it instead.
-  DrivableVehicle* v = vehicle.get();
-  if (!v || v->isTransformer || !Controls::GetButtonDown(GetOutButtonName)) return;
-  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->GetOutFromVehicle(false);
-}
-
 void CarController::FixedUpdate() {
   if (!vehicle) return;
   Drive(Controls::GetAxis(ThrottleAxeName), Controls::GetAxis(SteerAxeName));
@@ -99,6 +91,9 @@ void CarController::Drive(float throttle, float steer) {
   if (MotorInput > 0) {
     if (forwardSpeed < -ReverseSpeed) brake = BrakeTorque * MotorInput;
     else if (forwardSpeed < MaxSpeed) motor = EngineTorque * MotorInput;
+  } else if (MotorInput == 0) {
+    // Off the pedals the car rolls out, as an engine brakes.
+    brake = BrakeTorque * IdleBrakeShare;
   } else if (MotorInput < 0) {
     if (forwardSpeed > ReverseSpeed) brake = BrakeTorque * -MotorInput;
     else if (forwardSpeed > -MaxSpeed * 0.3f) motor = EngineTorque * MotorInput * 0.5f;

@@ -13,9 +13,10 @@ class CarController : public VehicleController {
   static void Bind();
   static constexpr const char* SteerAxeName = "Horizontal";
   static constexpr const char* ThrottleAxeName = "Vertical";
-  static constexpr const char* GetOutButtonName = "Action";
   // Below this forward speed (m/s) braking turns into reversing.
   static constexpr float ReverseSpeed = 1;
+  // The share of the brake torque that holds the car with neither throttle nor brake.
+  static constexpr float IdleBrakeShare = 0.2f;
 
   // Used when the vehicle has no model settings.
   float EngineTorque = 1500;
@@ -31,7 +32,6 @@ class CarController : public VehicleController {
   void Init(DrivableVehicle* driven) override;
   void DeInit() override;
   void StopVehicle(bool inMoment) override;
-  void Update() override;
   void FixedUpdate() override;
   // One step of driving with the given inputs (each -1..1).
   void Drive(float throttle, float steer);

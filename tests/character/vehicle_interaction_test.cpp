@@ -9,6 +9,7 @@
 #include "character/player_action_controller.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
+#include "character/transformer.h"
 #include "character/upgrade_list.h"
 #include "combat/driver_status.h"
 #include "core/pool_manager.h"
@@ -62,6 +63,7 @@ class InteractionTest : public movement_test::MovementTest {
     player->Initialization(true, true);
     pim = engine::GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
     pim->Player = player;
+    PlayerInteractionsManager::ScanForVehicles = false;  // candidates are handed in by each test
     pim->GetInVehicleButton = engine::GameObject::Create("GetIn");
     pim->GetOutVehicleButton = engine::GameObject::Create("GetOut");
     // Every trigger records into `pulled`.
@@ -91,6 +93,8 @@ class InteractionTest : public movement_test::MovementTest {
     pim->LastDrivableVehicle = v;
     pim->InteractionWithVehicle();
     Steps(30);
+    // The get-in clip hands the body over to the seat for up to tweakTimeOut seconds.
+    for (int i = 0; i < 200 && !pim->IsPossibleGetOut(); ++i) Steps(1);
   }
   // Moves the vehicle at speed without gravity so that it keeps it.
   static void Coast(DrivableVehicle* v, Vector3 velocity) {
@@ -143,12 +147,16 @@ TEST_F(InteractionTest, TheNearestVehicleChoice) {
   pim->ChooseNearestVehicle();
   EXPECT_EQ(pim->LastDrivableVehicle.get(), near);
   EXPECT_EQ(pim->nearestVehicles.size(), 2u);
-  // The periodic timer of the manager makes the choice by itself.
+  // The periodic timer of the manager makes the choice by itself; its own look-up finds a vehicle
+  // within reach of the player.
   Build();
   auto* parked = Vehicle({0, 0, 3});
-  pim->NewNearestVehicle(parked);
+  Vehicle({0, 0, 12});
+  PlayerInteractionsManager::ScanForVehicles = true;
   Steps(6);
+  PlayerInteractionsManager::ScanForVehicles = false;
   EXPECT_EQ(pim->LastDrivableVehicle.get(), parked);
+  EXPECT_EQ(pim->nearestVehicles.size(), 1u);
 }
 
 TEST_F(InteractionTest, GettingInIsRefusedInTheAirAndWithoutAChosenVehicle) {
@@ -381,4 +389,120 @@ TEST_F(InteractionTest, InstantEntryExitAndTeleports) {
   EXPECT_NEAR(player->transform()->position().x, -40, 0.5f);
   EXPECT_NEAR(player->transform()->position().z, 20, 0.5f);
   EXPECT_NEAR(pim->GetPlayerPosition().x, -40, 0.5f);
+}
+
+namespace {
+
+// The hero in robot form with a car of the hand-built kind as its other form.
+class RobotFormTest : public InteractionTest {
+ protected:
+  void SetUp() override {
+    InteractionTest::SetUp();
+    auto* templ = test_car::Build({0, -50, 0});
+    templ->gameObject()->SetActive(false);
+    carTemplate = templ->gameObject();
+    auto* col = engine::GameObject::Create("TransformationCollider");
+    col->transform()->SetParent(hero.go->transform(), false);
+    auto* box = col->AddComponent<engine::BoxCollider>();
+    box->set_size({2, 1.4f, 4.4f});
+    box->set_center({0, 0.9f, 0});
+    robot = hero.go->AddComponent<Transformer>();
+    robot->isPlayer = true;
+    robot->carPrefab = carTemplate;
+    robot->transformationCollider = box;
+    robot->robotModel = hero.go->transform()->Find("Model")->gameObject();
+    robot->SpaceCheckMask = engine::LayerMask::GetMask({"ComplexStaticObject", "Terrain"});
+    robot->timeToTPose = 0.2f;
+    robot->timeToTransformation = 0.5f;
+    robot->transformationTryCD = 1;
+    player->IsTransformer = true;
+    player->Transformer = robot;
+    Steps(2);
+  }
+  engine::GameObject* Block(Vector3 centre, Vector3 size) {
+    auto* go = engine::GameObject::Create("Block");
+    go->set_layer(engine::LayerMask::NameToLayer("ComplexStaticObject"));
+    go->transform()->set_position(centre);
+    go->AddComponent<engine::BoxCollider>()->set_size(size);
+    engine::Physics::SyncTransforms();
+    return go;
+  }
+  DrivableVehicle* Car() const { return robot->CurrentCar(); }
+
+  engine::GameObject* carTemplate = nullptr;
+  Transformer* robot = nullptr;
+};
+
+}  // namespace
+
+// To a car and back: the car shows the robot's health and a hit on the car lowers it; the player
+// rides the car as its driver, then stands where it was.
+TEST_F(RobotFormTest, TurnsIntoItsCarAndBack) {
+  player->Health.Current = 60;
+  robot->Transform();
+  EXPECT_TRUE(robot->transformating);
+  Steps(20);
+  EXPECT_EQ(robot->currentForm, TransformerForm::Robot);  // still playing
+  Steps(25);
+  ASSERT_EQ(robot->currentForm, TransformerForm::Car);
+  EXPECT_FALSE(robot->transformating);
+  DrivableVehicle* car = Car();
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->gameObject()->activeSelf());
+  EXPECT_TRUE(car->isTransformer);
+  EXPECT_EQ(player->transform()->parent(), car->transform());
+  EXPECT_TRUE(pim->inVehicle);
+  EXPECT_NE(car->controller.get(), nullptr);
+  Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();
+  EXPECT_NEAR(status->Health.Current, 60, 0.5f);  // with the robot's own slow regeneration
+  status->OnHit(DamageType::Collision, nullptr, 10, {}, {}, 0);
+  EXPECT_NEAR(player->Health.Current, status->Health.Current, 1e-4f);
+  EXPECT_NEAR(player->Health.Current, 50, 0.5f);
+  EXPECT_FALSE(robot->robotModel->activeSelf());
+
+  Steps(40);  // the cool-down
+  Vector3 carAt = car->transform()->position();
+  robot->Transform();
+  Steps(30);
+  EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+  EXPECT_FALSE(robot->transformating);
+  EXPECT_FALSE(car->gameObject()->activeSelf());  // back in the pool
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_NEAR((player->transform()->position() - carAt).magnitude(), 0, 0.5f);
+  EXPECT_TRUE(robot->robotModel->activeSelf());
+  EXPECT_FALSE(player->MainRigidbody()->isKinematic());
+  EXPECT_NEAR(player->Health.Current, 50, 1);
+}
+
+// No room for the car, or a ceiling lower than 4 m over it, refuses the change; a second try
+// within the cool-down does nothing even after a refusal.
+TEST_F(RobotFormTest, BlockedChangesAndTheCoolDown) {
+  auto* wall = Block({0.5f, 1, 0}, {1, 2, 1});  // inside the car's box
+  robot->Transform();
+  EXPECT_FALSE(robot->transformating);
+  engine::Object::DestroyImmediate(wall);
+  engine::Physics::SyncTransforms();
+  Steps(10);
+  robot->Transform();  // within the cool-down of the refused try
+  EXPECT_FALSE(robot->transformating);
+  Steps(45);
+  robot->Transform();
+  EXPECT_TRUE(robot->transformating);
+  Steps(40);
+  ASSERT_EQ(robot->currentForm, TransformerForm::Car);
+
+  Vector3 at = Car()->transform()->position();
+  auto* ceiling = Block(at + Vector3(0, 3.5f, 0), {6, 0.2f, 6});
+  Steps(50);
+  robot->Transform();
+  EXPECT_FALSE(robot->transformating);
+  EXPECT_EQ(robot->currentForm, TransformerForm::Car);
+  ceiling->transform()->set_position(at + Vector3(0, 5, 0));
+  engine::Physics::SyncTransforms();
+  Steps(50);
+  robot->Transform();
+  EXPECT_TRUE(robot->transformating);
+  Steps(30);
+  EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
 }
