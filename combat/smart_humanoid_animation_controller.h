@@ -79,4 +79,10 @@ class SmartHumanoidAnimationController : public engine::Behaviour {
   float turnAmount = 0, forwardAmount = 0, strafeAmount = 0;
   bool onGround = true;
   std::vector<engine::RaycastHit> groundHits = std::vector<engine::RaycastHit>(5);
+  // Animator parameter ids.
+  struct Ids {
+    int Forward, Turn, OnGround, Strafe, StrafeDir, DoMelee, Melee, DoSmash, RangedWeaponType, RangedWeaponShoot,
+        RangedWeaponRecharge, ForceGet, MeleeWeaponType, IsMoving;
+  };
+  static const Ids& Param();
 };

@@ -636,9 +636,21 @@ void SmartHumanoidAnimationController::DeInit() {
   npcTransform = nullptr;
 }
 
+const SmartHumanoidAnimationController::Ids& SmartHumanoidAnimationController::Param() {
+  using A = engine::Animator;
+  static const Ids ids{A::StringToHash("Forward"),     A::StringToHash("Turn"),
+                       A::StringToHash("OnGround"),    A::StringToHash("Strafe"),
+                       A::StringToHash("StrafeDir"),   A::StringToHash("DoMelee"),
+                       A::StringToHash("Melee"),       A::StringToHash("DoSmash"),
+                       A::StringToHash("RangedWeaponType"), A::StringToHash("RangedWeaponShoot"),
+                       A::StringToHash("RangedWeaponRecharge"), A::StringToHash("ForceGet"),
+                       A::StringToHash("MeleeWeaponType"), A::StringToHash("IsMoving")};
+  return ids;
+}
+
 bool SmartHumanoidAnimationController::CantMove() const {
   engine::Animator* a = animator.get();
-  return a && a->isInitialized() && a->GetBool("ForceGet");
+  return a && a->isInitialized() && a->GetBool(Param().ForceGet);
 }
 
 void SmartHumanoidAnimationController::StartInCar(int vehicleType, bool force, bool driverDead) {
@@ -741,27 +753,28 @@ void SmartHumanoidAnimationController::Move(const Input& input) {
   }
   if (engine::Animator* a = animator.get(); a && a->isInitialized()) {
     const ::AttackState& s = input.AttackState;
+    const Ids& id = Param();
     a->set_applyRootMotion(onGround);
-    a->SetBool("Strafe", s.Aim);
-    a->SetFloat("StrafeDir", strafeAmount);
-    a->SetFloat("Forward", forwardAmount, 0.1f, dt);
-    a->SetBool("IsMoving", std::fabs(strafeAmount) >= 0.1f || forwardAmount > 0.1f || forwardAmount < -0.1f);
-    if (!s.Aim) a->SetFloat("Turn", turnAmount, 0.1f, dt);
-    a->SetBool("OnGround", onGround);
+    a->SetBool(id.Strafe, s.Aim);
+    a->SetFloat(id.StrafeDir, strafeAmount);
+    a->SetFloat(id.Forward, forwardAmount, 0.1f, dt);
+    a->SetBool(id.IsMoving, std::fabs(strafeAmount) >= 0.1f || forwardAmount > 0.1f || forwardAmount < -0.1f);
+    if (!s.Aim) a->SetFloat(id.Turn, turnAmount, 0.1f, dt);
+    a->SetBool(id.OnGround, onGround);
     a->set_speed(AnimSpeedMultiplier);
-    a->SetBool("DoMelee", false);
+    a->SetBool(id.DoMelee, false);
     bool robot = gameObject()->CompareTag("Robot") || (t && t->gameObject()->CompareTag("Robot"));
-    if (robot) a->SetBool("DoSmash", false);
+    if (robot) a->SetBool(id.DoSmash, false);
     if (s.MeleeAttackState == ::MeleeAttackState::None) {
-      a->SetInteger("RangedWeaponType", static_cast<int>(s.RangedWeaponType));
-      a->SetBool("RangedWeaponShoot", s.RangedAttackState == ::RangedAttackState::Shoot);
-      a->SetBool("RangedWeaponRecharge", s.RangedAttackState == ::RangedAttackState::Recharge);
+      a->SetInteger(id.RangedWeaponType, static_cast<int>(s.RangedWeaponType));
+      a->SetBool(id.RangedWeaponShoot, s.RangedAttackState == ::RangedAttackState::Shoot);
+      a->SetBool(id.RangedWeaponRecharge, s.RangedAttackState == ::RangedAttackState::Recharge);
     } else if (robot && SmashPrefab && HasRobotInFront()) {
-      a->SetBool("DoSmash", true);
+      a->SetBool(id.DoSmash, true);
     } else {
-      a->SetBool("DoMelee", true);
-      a->SetInteger("Melee", static_cast<int>(s.MeleeAttackState));
-      a->SetInteger("MeleeWeaponType", static_cast<int>(s.MeleeWeaponType));
+      a->SetBool(id.DoMelee, true);
+      a->SetInteger(id.Melee, static_cast<int>(s.MeleeAttackState));
+      a->SetInteger(id.MeleeWeaponType, static_cast<int>(s.MeleeWeaponType));
     }
   }
   if (b && !onGround) b->set_velocity(velocity);
