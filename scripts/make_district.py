@@ -437,9 +437,9 @@ def factions_manager():
 
 
 # NPCs of the district, each from a respawn point near the crime start (NPCs outside the active
-# sectors go back to the pool): a gang member beside the start of the test lane, a police officer
+# sectors go back to the pool): a gang member just east of the test lane's start, a police officer
 # by the ramp, and pedestrians on the sidewalks of the streets x = 50 and z = -160.
-NPC_SPAWNS = [("GangMember", (12.0, 0.05, -195.0), -90.0), ("PoliceOfficer", (-25.0, 0.05, -120.0), 90.0)] + [
+NPC_SPAWNS = [("GangMember", (5.7, 0.05, -193.5), -90.0), ("PoliceOfficer", (-25.0, 0.05, -120.0), 90.0)] + [
     ("Pedestrian", (58.0, 0.05, z), 0.0) for z in (-185.0, -170.0, -135.0, -120.0)] + [
     ("Pedestrian", (x, 0.05, -160.0 + side * 8.0), 90.0) for side in (-1, 1) for x in (-40.0, 35.0)]
 # No sidewalk crossing over the test lane (x = 0), so that pedestrians keep off the hero's runs.
