@@ -1,5 +1,8 @@
 #include "combat/target_manager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "camera/camera_manager.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "character/hit_entity.h"
@@ -44,6 +47,8 @@ void TargetManager::Start() {
   if (!CrosshairImage) engine::Log::Warning("Crosshair Image is not set!");
   if (CrosshairImage && CrosshairStart) {
     crosshairImagePosition = CrosshairStartPosition();
+    // The smoothed point starts where the crosshair rests, not at the screen's corner.
+    ropeAimPosition = crosshairImagePosition;
     searching_ = true;
     searchTimer_ = aimingUpdateRate;
     SlowUpdate();
@@ -124,9 +129,17 @@ void TargetManager::ChangeAutoAim() {
 void TargetManager::SlowUpdate() {
   AutoAimTarget = nullptr;
   if (!isActiveAndEnabled()) return;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(GetCameraScreenPointToRay(), hit, FarClip(), AimingLayerMask)) return;
-  HitEntity* e = EntityOf(hit.collider);
+  // The nearest hit that is not the player's own body: behind a third-person hero the centre ray
+  // often crosses the hero first, who must never become its own target.
+  std::vector<engine::RaycastHit> hits =
+      engine::Physics::RaycastAll(GetCameraScreenPointToRay(), FarClip(), AimingLayerMask);
+  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+  engine::Transform* self = player ? player->transform() : nullptr;
+  auto it = std::find_if(hits.begin(), hits.end(), [self](const engine::RaycastHit& h) {
+    return h.collider && !(self && h.collider->transform()->IsChildOf(self));
+  });
+  if (it == hits.end()) return;
+  HitEntity* e = EntityOf(it->collider);
   if (e && !e->IsDead()) {
     AutoAimTarget = e->transform();
     autoAimOffset = e->NpcShootVectorOffset;

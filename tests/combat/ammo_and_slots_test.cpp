@@ -209,6 +209,39 @@ TEST_F(WeaponTest, SlotKindsAndTheWeaponList) {
   EXPECT_EQ(errors_.back(), "Unsupported attack method!");
 }
 
+// Behind a third-person hero the centre ray crosses the hero's own body first: the search looks
+// past it, and with nothing behind the hero there is no target at all.
+TEST_F(WeaponTest, AutoAimNeverTakesThePlayerAsItsTarget) {
+  auto* crosshair = engine::GameObject::Create("Crosshair");
+  auto* image = crosshair->AddComponent<engine::Image>();
+  auto* start = engine::GameObject::Create("CrosshairStart");
+  start->transform()->set_position({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 0});
+  auto* tm = Make<TargetManager>("AimingManager");
+  tm->AimingLayerMask = targets->AimingLayerMask;
+  tm->CrosshairImage = image;
+  tm->CrosshairStart = start->transform();
+  // The hero stands on the camera's line of sight, 2 m in front of it; a part of its body too.
+  engine::Vector3 cam{1, 1.5f, -2};
+  Player* hero = MakeTarget<Player>(cam + (kTargetPos - cam).normalized() * 2, Faction::Player, "Hero");
+  auto* part = engine::GameObject::Create("Hips");
+  part->set_layer(Layer("Character"));
+  part->transform()->SetParent(hero->transform(), false);
+  part->transform()->set_localPosition({0, 0, -0.6f});
+  part->AddComponent<engine::BoxCollider>()->set_size({0.5f, 0.5f, 0.5f});
+  part->AddComponent<HitEntity>();
+  tm->player = hero;
+  engine::Physics::SyncTransforms();
+  Steps(1);
+  EXPECT_FALSE(tm->AutoAimTarget);
+  EXPECT_EQ(tm->crosshairImagePosition, start->transform()->position());
+  EXPECT_EQ(tm->ropeAimPosition, start->transform()->position());  // the smoothed point starts at rest too
+  // A living target behind the hero is found through it.
+  HitEntity* target = MakeTarget(kTargetPos);
+  Steps(31);
+  ASSERT_TRUE(tm->AutoAimTarget);
+  EXPECT_EQ(tm->AutoAimTarget.get(), target->transform());
+}
+
 TEST_F(WeaponTest, AutoAimFindsTheLivingTargetEveryHalfSecond) {
   auto* crosshair = engine::GameObject::Create("Crosshair");
   auto* image = crosshair->AddComponent<engine::Image>();
