@@ -466,8 +466,8 @@ void PlayerInteractionsManager::TakeRigs(DrivableVehicle* v) {
   Transform* seatRig = nullptr;
   if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(v)) {
     seatRig = bike->Rig.get();
-  } else if (Game::Vehicle::VehicleSpecific* spec = v->VehicleSpecificPrefab.get()) {
-    if (Transform* s = spec->PlayerSkeleton()) seatRig = s->Find("metarig");
+  } else if (Game::Vehicle::VehicleSpecific* specific = v->VehicleSpecificPrefab.get()) {
+    if (Transform* s = specific->PlayerSkeleton()) seatRig = s->Find("metarig");
   }
   skeletonInVehicle = seatRig;
   driverHips = seatRig ? seatRig->Find("hips") : nullptr;

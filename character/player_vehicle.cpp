@@ -188,9 +188,9 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
         if (v->CurrentDriver.get() == sh.get()) v->CurrentDriver = nullptr;
     });
   go->transform()->SetParent(vehicle->transform(), false);
-  if (Game::Vehicle::VehicleSpecific* spec = vehicle->VehicleSpecificPrefab.get())
-    go->transform()->SetLocalPositionAndRotation(spec->PlayerDriverStatusPosition,
-                                                 Quaternion::Euler(spec->PlayerDriverStatusRotation));
+  if (Game::Vehicle::VehicleSpecific* specific = vehicle->VehicleSpecificPrefab.get())
+    go->transform()->SetLocalPositionAndRotation(specific->PlayerDriverStatusPosition,
+                                                 Quaternion::Euler(specific->PlayerDriverStatusRotation));
   else
     go->transform()->SetLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
   status->Init(gameObject(), vehicle->DriverIsVulnerable());

@@ -65,13 +65,13 @@ T* Build(engine::Vector3 pos, float yaw = 0, bool withController = true) {
   v->ExitLeftMinDistance = 2;
   v->ExitRightMinDistance = 2;
   v->ExitUpMinDistance = 3;
-  auto* spec = engine::GameObject::Create("Specific")->AddComponent<Game::Vehicle::VehicleSpecific>();
-  spec->transform()->SetParent(go->transform(), false);
-  spec->MaxHeight = 2;
-  spec->EngineTorque = 3000;
-  spec->BrakeTorque = 3000;
-  spec->SteerMaxAngle = 30;
-  v->VehicleSpecificPrefab = spec;
+  auto* specific = engine::GameObject::Create("Specific")->AddComponent<Game::Vehicle::VehicleSpecific>();
+  specific->transform()->SetParent(go->transform(), false);
+  specific->MaxHeight = 2;
+  specific->EngineTorque = 3000;
+  specific->BrakeTorque = 3000;
+  specific->SteerMaxAngle = 30;
+  v->VehicleSpecificPrefab = specific;
   if (withController) v->VehicleControllerPrefab = ControllerTemplate();
   return v;
 }
