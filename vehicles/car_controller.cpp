@@ -31,10 +31,10 @@ void CarController::Init(DrivableVehicle* driven) {
   steerWheels.clear();
   MotorInput = steerInput = 0;
   if (!driven) return;
-  if (VehicleSpecific* spec = driven->VehicleSpecificPrefab.get()) {
-    EngineTorque = static_cast<float>(spec->EngineTorque);
-    BrakeTorque = spec->BrakeTorque;
-    SteerMaxAngle = static_cast<float>(spec->SteerMaxAngle);
+  if (VehicleSpecific* specific = driven->VehicleSpecificPrefab.get()) {
+    EngineTorque = static_cast<float>(specific->EngineTorque);
+    BrakeTorque = specific->BrakeTorque;
+    SteerMaxAngle = static_cast<float>(specific->SteerMaxAngle);
   }
   engine::Transform* t = driven->transform();
   for (engine::WheelCollider* w : driven->GetComponentsInChildren<engine::WheelCollider>(true)) {
