@@ -2,12 +2,44 @@
 
 #include <cmath>
 
+#include "camera/widgets/touch_pad.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
 #include "engine/serialization/json.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
+namespace {
+
+// Whether the mouse, where it is now, is on an on-screen control that takes a press (a button,
+// stick, pad or wheel). The look pad under the free view is the view itself, not a control.
+bool MouseOnControl() {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return false;
+  engine::PointerEventData at;
+  engine::Vector3 m = engine::Input::mousePosition();
+  at.position = engine::Vector2(m.x, m.y);
+  std::vector<engine::RaycastResult> hits;
+  events->RaycastAll(at, hits);
+  if (hits.empty() || !hits.front().gameObject) return false;
+  engine::GameObject* control = engine::ExecuteEvents::GetEventHandler<engine::IPointerDownHandler>(hits.front().gameObject.get());
+  return control && !control->GetComponent<TouchPad>();
+}
+
+// The mouse buttons that press the platform button of this name.
+std::vector<int> MouseButtonsOf(const std::string& name) {
+  std::vector<int> out;
+  for (const engine::InputAxisDef& d : engine::Input::axisMapping()) {
+    if (d.name != name || d.type != engine::InputAxisDef::Type::Key) continue;
+    for (engine::KeyCode k : {d.positive, d.altPositive})
+      if (k >= engine::KeyCode::Mouse0 && k <= engine::KeyCode::Mouse2)
+        out.push_back(static_cast<int>(k) - static_cast<int>(engine::KeyCode::Mouse0));
+  }
+  return out;
+}
+
+}  // namespace
 
 bool DesktopControls::Load(std::string_view path) {
   std::string source = engine::Resources::FilePath(std::string(path) + ".json");
@@ -29,7 +61,7 @@ bool DesktopControls::LoadFromText(std::string_view text, const std::string& sou
   if (!doc) return fail(error);
   if (!doc->is_object()) return fail("the document is not a JSON object");
   std::vector<Axis> axes;
-  std::vector<std::string> buttons;
+  std::vector<Button> buttons;
   const char* names[2] = {"axes", "buttons"};
   for (auto it = doc->begin(); it != doc->end(); ++it)
     if (it.key() != names[0] && it.key() != names[1]) return fail("unknown member \"" + it.key() + "\"");
@@ -73,7 +105,7 @@ bool DesktopControls::LoadFromText(std::string_view text, const std::string& sou
       if (l == 0)
         axes.push_back({name, {name}, nullptr, 0.0f});
       else
-        buttons.push_back(name);
+        buttons.push_back({name, MouseButtonsOf(name), false});
     }
   }
   DesktopControls& m = engine::World::Current().Module<DesktopControls>();
@@ -108,9 +140,24 @@ void DesktopControls::OnInput() {
     if (!engine::VirtualInput::AxisExists(a.name)) a.own = engine::VirtualInput::CreateAxis(a.name);
     engine::VirtualInput::SetAxis(a.name, v);
   }
-  for (const std::string& b : buttons_) {
-    if (engine::Input::GetButtonDown(b)) engine::VirtualInput::SetButtonDown(b);
-    if (engine::Input::GetButtonUp(b)) engine::VirtualInput::SetButtonUp(b);
+  // A mouse press on an on-screen control is the control's: the virtual buttons of that mouse
+  // button (Fire, Aim) stay up until it is released.
+  bool pressOnControl = false, checked = false;
+  for (Button& b : buttons_) {
+    if (engine::Input::GetButtonDown(b.name)) {
+      bool byMouse = false;
+      for (int m : b.mouse) byMouse = byMouse || engine::Input::GetMouseButtonDown(m);
+      if (byMouse && !checked) {
+        pressOnControl = MouseOnControl();
+        checked = true;
+      }
+      b.heldByControl = byMouse && pressOnControl;
+      if (!b.heldByControl) engine::VirtualInput::SetButtonDown(b.name);
+    }
+    if (engine::Input::GetButtonUp(b.name)) {
+      if (!b.heldByControl) engine::VirtualInput::SetButtonUp(b.name);
+      b.heldByControl = false;
+    }
   }
 }
 

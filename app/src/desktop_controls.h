@@ -14,6 +14,9 @@
 // name no widget registered gets an axis of its own only while its keys or mouse give a value:
 // at rest the name is given up, so a widget enabled later (the next panel, the next scene)
 // registers it without a clash.
+//
+// A mouse press on an on-screen control (button, stick, pad, wheel) belongs to that control: the
+// virtual buttons mapped to that mouse button (Fire, Aim) are not pressed for it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +39,6 @@ class DesktopControls final : public engine::WorldModule {
   // After the platform input was sampled.
   engine::ModuleOrder order() const override { return engine::ModuleOrder::DesktopControls; }
 
-  const std::vector<std::string>& buttons() const { return buttons_; }
-
  private:
   struct Axis {
     std::string name;
@@ -45,8 +46,13 @@ class DesktopControls final : public engine::WorldModule {
     std::shared_ptr<engine::VirtualAxis> own;
     float last = 0;
   };
+  struct Button {
+    std::string name;
+    std::vector<int> mouse;  // the mouse buttons mapped to it
+    bool heldByControl = false;  // pressed with the mouse on an on-screen control
+  };
   std::vector<Axis> axes_;
-  std::vector<std::string> buttons_;
+  std::vector<Button> buttons_;
 };
 
 }  // namespace app

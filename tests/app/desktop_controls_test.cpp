@@ -5,7 +5,13 @@
 
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
+#include "camera/widgets/touch_pad.h"
 #include "engine/input/virtual_input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game_paths.h"
 #include "tests/support/log_capture.h"
 
@@ -99,6 +105,60 @@ TEST_F(DesktopControlsTest, TheMouseGivesTheLookAxisUpAtRestForTheLookPad) {
   EXPECT_EQ(pad->GetValue(), 0.0f);
   EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal_R"), pad);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "already a virtual axis"), 0);
+}
+
+// A left click on an on-screen button or stick is the control's, not a shot; a click on the free
+// view (nothing, or the look pad under it) fires as before.
+TEST_F(DesktopControlsTest, AMousePressOnAnOnScreenControlIsNotAShot) {
+  auto* canvasGo = engine::CreateUIObject("Canvas");
+  canvasGo->AddComponent<engine::Canvas>();
+  canvasGo->AddComponent<engine::GraphicRaycaster>();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  auto box = [&](const char* name, engine::Rect r) {
+    auto* go = engine::CreateUIObject(name, canvasGo->transform());
+    auto* rt = engine::RectTransform::Ensure(go);
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta(r.size());
+    rt->set_anchoredPosition(r.position());
+    go->AddComponent<engine::Image>();
+    return go;
+  };
+  box("Look", {960, 0, 960, 1080})->AddComponent<TouchPad>();
+  engine::GameObject* button = box("Fly", {1500, 100, 200, 200});
+  button->AddComponent<engine::Button>();
+  engine::GameObject* stickBase = box("Stick", {100, 100, 200, 200});
+  box("Thumb", {0, 0, 50, 50})->transform()->SetParent(stickBase->transform(), false);
+  stickBase->AddComponent<engine::Button>();
+  engine::Canvas::ForceUpdateCanvases();
+  Step();
+  struct Case {
+    engine::Vector2 at;
+    bool fires;
+    const char* what;
+  } cases[] = {{{1600, 200}, false, "the Fly button"},
+               {{120, 120}, false, "the stick's thumb, a child of the control"},
+               {{1300, 700}, true, "the look pad"},
+               {{400, 700}, true, "nothing"}};
+  for (const Case& c : cases) {
+    engine::InputSimulator::SetMousePosition(c.at);
+    Step();
+    engine::InputSimulator::PressMouseButton(0);
+    Step();
+    EXPECT_EQ(VirtualInput::GetButtonDown("Fire"), c.fires) << c.what;
+    Step();
+    EXPECT_EQ(VirtualInput::GetButton("Fire"), c.fires) << c.what;
+    engine::InputSimulator::ReleaseMouseButton(0);
+    Step();
+    EXPECT_EQ(VirtualInput::GetButtonUp("Fire"), c.fires) << c.what;
+    EXPECT_FALSE(VirtualInput::GetButton("Fire")) << c.what;
+  }
+  // The keyboard's fire key still fires over a control.
+  engine::InputSimulator::SetMousePosition({1600, 200});
+  engine::InputSimulator::PressKey(KeyCode::LeftControl);
+  Step();
+  EXPECT_TRUE(VirtualInput::GetButtonDown("Fire"));
 }
 
 TEST_F(DesktopControlsTest, ABrokenDocumentIsRefusedWholeAndNamesThePlace) {
