@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/src/boot.h"
 #include "character/player.h"
@@ -21,6 +22,7 @@
 #include "core/physics_settings.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
+#include "engine/math/random.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
@@ -38,6 +40,8 @@ using engine::Vector3;
 class NpcDistrictTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Lanes and the spread of shots come from the shared random source: a fixed start makes a run repeat.
+    engine::Random::InitState(7);
     dir_ = std::filesystem::temp_directory_path() / ("npc_district_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     engine::Prefs::Close();
@@ -160,15 +164,21 @@ TEST_F(NpcDistrictTest, AGangMemberHitByTheHeroFightsBack) {
     tm->ShootingLayerMask = engine::LayerMask::GetMask({"Character", "Terrain", "SimpleStaticObject", "ComplexStaticObject"});
     go->SetActive(true);
   }
-  float heroHealth = hero->Health.Current;
+  // Police in earshot answer the alarm as well, and their shots alone can kill a hero of full health
+  // within a second; a hero who outlasts the crossfire shows the gang member's own answer.
+  hero->Health.Setup(2000, 2000);
+  std::vector<HitEntity*> hitBy;
+  auto record = hero->DamageEvent.Add([&hitBy](float, HitEntity* owner) { hitBy.push_back(owner); });
   gang->OnHit(DamageType::MeleeHit, hero, 10, gang->transform()->position() + Vector3(0, 1.4f, 0), {1, 0, 0}, 0);
   EXPECT_FLOAT_EQ(gang->Health.Current, gang->Health.Max - 10);
   auto* smart = dynamic_cast<SmartHumanoidController*>(gang->GetComponent<BaseNPC>()->CurrentController());
   ASSERT_NE(smart, nullptr);
   Steps(60);
+  EXPECT_FALSE(hero->Dead);
   EXPECT_EQ(smart->EnemyTarget(), hero);
   Steps(60 * 7);
-  EXPECT_LT(hero->Health.Current, heroHealth);  // shot or beaten
+  hero->DamageEvent.Remove(record);
+  EXPECT_NE(std::find(hitBy.begin(), hitBy.end(), gang), hitBy.end());  // shot or beaten by the gang member
 }
 
 }  // namespace
