@@ -832,6 +832,7 @@ void AnimationController::Bind() {
       .Property("IsGliding", [](const AnimationController* c) { return c->IsGliding(); }, [](AnimationController*, bool) {})
       .Property("IsRopeFlying", [](const AnimationController* c) { return c->ropeIsActive; }, [](AnimationController*, bool) {})
       .Property("AnimOnGround", [](const AnimationController* c) { return c->AnimOnGround; }, [](AnimationController*, bool) {})
+      .Property("tweakStart", [](const AnimationController* c) { return c->tweakStart; }, [](AnimationController*, bool) {})
       .Method("ClimbStart", &AnimationController::ClimbStart)
       .Method("ClimbEnd", &AnimationController::ClimbEnd)
       .Method("Smash", &AnimationController::Smash)

@@ -583,8 +583,8 @@ bool Animator::FireClipEvents(const AnimationClip& clip, const StatePlay& p) {
     GameObject* go = gameObject();
     bool received = false;
     for (size_t i = 0; i < go->components().size(); ++i) {
+      // Every component of the object hears its events, enabled or not.
       Component* c = go->components()[i].get();
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
       if (c->InvokeMethod(e.functionName, e.arg)) received = true;
       if (!life->alive) return false;
     }

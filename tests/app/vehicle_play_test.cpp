@@ -17,11 +17,13 @@ TEST(VehiclePlay, TheHeroWalksToTheParkedCarDrivesItAndGetsOut) {
   EXPECT_EQ(test_support::RunGame("--headless --script " + script, out, "GAME_USER_DIR=" + (dir / "user").string()), 0)
       << out;
   for (const char* line : {"'Canvas/Game/Controls/Character/GetIn' active as expected",
+                           "ParkedCar/Player AnimationController.tweakStart == true as expected",
                            "PlayerInteractionsManager PlayerInteractionsManager.inVehicle == true as expected",
                            "ParkedCar moved > 15 as expected",
                            "PlayerInteractionsManager PlayerInteractionsManager.inVehicle == false as expected"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("[error] script"), std::string::npos) << out;
+  EXPECT_EQ(out.find("has no receiver"), std::string::npos) << out;  // the get-in clip reaches the controller
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

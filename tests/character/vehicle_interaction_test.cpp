@@ -88,13 +88,21 @@ class InteractionTest : public movement_test::MovementTest {
     Steps(1);
     return v;
   }
-  // Gets in at once through the walk's end: the interaction the door reaches.
-  void SitIn(DrivableVehicle* v) {
+  // Gets in at once through the walk's end: the interaction the door reaches; the body is pulled
+  // to its seat.
+  void Enter(DrivableVehicle* v) {
     pim->LastDrivableVehicle = v;
     pim->InteractionWithVehicle();
     Steps(30);
-    // The get-in clip hands the body over to the seat for up to tweakTimeOut seconds.
+  }
+  // The get-in clip hands the body over to the seat for tweakTimeOut seconds; then getting out
+  // is possible.
+  void WaitForTheSeat() {
     for (int i = 0; i < 200 && !pim->IsPossibleGetOut(); ++i) Steps(1);
+  }
+  void SitIn(DrivableVehicle* v) {
+    Enter(v);
+    WaitForTheSeat();
   }
   // Moves the vehicle at speed without gravity so that it keeps it.
   static void Coast(DrivableVehicle* v, Vector3 velocity) {
@@ -210,6 +218,50 @@ TEST_F(InteractionTest, TheWalkTimesOutIntoTheCar) {
   EXPECT_TRUE(pim->GetOutVehicleButton->activeSelf());
 }
 
+// The get-in clip's event starts the hand-over of the skeleton while the movement controller is
+// off: the hips join the seat rig at its pose, each bone takes its namesake's rotation, the
+// animator stops, and getting out waits until the hand-over ends tweakTimeOut seconds later.
+TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
+  auto* v = Vehicle({0, 0, 4}, 90);
+  auto bone = [](const char* name, engine::Transform* parent, Vector3 at, engine::Quaternion turn) {
+    engine::Transform* t = engine::GameObject::Create(name)->transform();
+    t->SetParent(parent, false);
+    t->SetLocalPositionAndRotation(at, turn);
+    return t;
+  };
+  const engine::Quaternion none = engine::Quaternion::identity();
+  engine::Transform* rig = bone("metarig", player->transform(), {}, none);
+  engine::Transform* hips = bone("hips", rig, {0, 0.9f, 0}, none);
+  engine::Transform* spine = bone("spine", hips, {0, 0.2f, 0}, none);
+  player->metarig = rig;
+  engine::Transform* seat = bone("Seat", v->transform(), {-0.4f, 0.5f, 0.3f}, none);
+  engine::Transform* seatRig = bone("metarig", seat, {}, none);
+  engine::Transform* seatHips = bone("hips", seatRig, {0, 0.3f, 0}, engine::Quaternion::Euler(0, 20, 0));
+  engine::Transform* seatSpine = bone("spine", seatHips, {0, 0.2f, 0}, engine::Quaternion::Euler(30, 0, 0));
+  v->VehicleSpecificPrefab->Skeleton = seat;
+  v->ToSitPositionLerpTic = 1;
+
+  Enter(v);  // 0.6 s: the clip's event came at 0.3 s
+  AnimationController* ac = player->animController.get();
+  EXPECT_FALSE(ac->enabled());
+  ASSERT_TRUE(ac->tweakStart);
+  EXPECT_FALSE(ac->MainAnimator->enabled());
+  EXPECT_EQ(hips->parent(), seatRig);
+  EXPECT_NEAR((hips->position() - seatHips->position()).magnitude(), 0, 1e-4f);
+  EXPECT_NEAR(engine::Quaternion::Angle(hips->rotation(), seatHips->rotation()), 0, 0.1f);
+  EXPECT_NEAR(engine::Quaternion::Angle(spine->rotation(), seatSpine->rotation()), 0, 0.1f);
+  pim->GetOutFromVehicle(false);  // refused while the hand-over runs
+  EXPECT_TRUE(pim->inVehicle);
+
+  int steps = 0;
+  for (; steps < 200 && !pim->IsPossibleGetOut(); ++steps) Steps(1);
+  EXPECT_FALSE(ac->tweakStart);
+  EXPECT_NEAR(0.6f + steps * 0.02f, 0.3f + pim->tweakTimeOut, 0.1f);  // tweakTimeOut after the event
+  pim->GetOutFromVehicle(false);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(hips->parent(), rig);  // the hips went back to the player's rig
+}
+
 // A living NPC driver is pulled out: the player takes the forced-entry seat and the NPC stands
 // beside the car; on a motorbike the player's driver status waits 2 s.
 TEST_F(InteractionTest, TheNpcDriverIsPulledOut) {
@@ -228,7 +280,7 @@ TEST_F(InteractionTest, TheNpcDriverIsPulledOut) {
     EXPECT_FLOAT_EQ(v->CurrentDriver->Health.Current, 40);
     EXPECT_FALSE(v->CurrentDriver->IsPlayer);
     EXPECT_FALSE(npc->activeSelf());
-    SitIn(v);
+    Enter(v);
     EXPECT_TRUE(pim->forceEnter);
     EXPECT_TRUE(npc->activeSelf());
     EXPECT_FALSE(seated->HaveDriver);
@@ -245,6 +297,8 @@ TEST_F(InteractionTest, TheNpcDriverIsPulledOut) {
     EXPECT_EQ(mine->gameObject()->activeSelf(), !moto);
     Steps(80);
     EXPECT_TRUE(mine->gameObject()->activeSelf());
+    WaitForTheSeat();
+    EXPECT_NEAR((player->transform()->position() - seat).magnitude(), 0, 0.05f);
   }
 }
 
@@ -308,7 +362,7 @@ TEST_F(InteractionTest, GettingOutByKindAndSpeed) {
       Vector3 door = v->VehiclePoints.EnterPoint(0)->position();
       EXPECT_NEAR(player->transform()->position().x - door.x, 0, 0.3f);
       EXPECT_NEAR(player->transform()->position().z - door.z, 0, 0.3f);
-      Steps(60);
+      Steps(70);  // the exit ends 0.7 x the clip playing when it starts (the 2 s idle after the seat)
       EXPECT_TRUE(player->enabled());
       EXPECT_EQ(player->transform()->parent(), nullptr);
       EXPECT_EQ(player->CurrentRagdoll(), nullptr);

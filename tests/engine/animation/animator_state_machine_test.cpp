@@ -458,23 +458,36 @@ TEST_F(AnimationTest, OverrideControllerPlaysAnotherClipInPlaceOfOneByName) {
   EXPECT_EQ(log.Count(LogLevel::Error, "cannot override itself"), 1);
 }
 
-TEST_F(AnimationTest, EventsReachEnabledComponentsOnlyAndAMissingReceiverIsReportedOnce) {
+// Events go to every component of the animated object, enabled or not (a controller switched off
+// still hears its clips), and to nothing on other objects, children included.
+TEST_F(AnimationTest, EventsReachEveryComponentOfTheObjectEnabledOrNotAndAMissingReceiverIsReportedOnce) {
   EventProbe::RegisterMethods();
   Animator* a = Animated(Example());
   auto* on = a->gameObject()->AddComponent<EventProbe>();
   auto* off = a->gameObject()->AddComponent<EventProbe>();
   off->set_enabled(false);
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetParent(a->transform(), false);
+  auto* below = child->AddComponent<EventProbe>();
   a->SetFloat("Forward", 1);
   a->SetLayerWeight(1, 1);
   Frames(8);  // one run loop
-  EXPECT_EQ(on->calls, (std::vector<std::string>{"FootDown0", "FootDown1"}));
-  EXPECT_TRUE(off->calls.empty());
+  const std::vector<std::string> steps{"FootDown0", "FootDown1"};
+  EXPECT_EQ(on->calls, steps);
+  EXPECT_EQ(off->calls, steps);
+  EXPECT_TRUE(below->calls.empty());
 
-  // Without the probe the events have no receiver: reported once, however often they pass.
+  // A disabled component alone is a receiver.
   Object::DestroyImmediate(on);
+  Frames(8);
+  EXPECT_EQ(off->calls.size(), 4u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "has no receiver"), 0);
+
+  // Without the probes the events have no receiver: reported once, however often they pass.
   Object::DestroyImmediate(off);
   Frames(16);
   EXPECT_EQ(log.Count(LogLevel::Error, "\"FootDown\" of clip \"Run\" has no receiver"), 1);
+  EXPECT_TRUE(below->calls.empty());
 }
 
 TEST_F(AnimationTest, AnEventHandlerThatDestroysTheObjectEndsTheUpdateSafely) {
