@@ -64,6 +64,7 @@ void Install() {
   RegisterBodyTypes();
   RegisterPlayerTypes();
   RegisterProgressTypes();
+  RegisterAccessoryTypes();
   AnimationController::Bind();
   ClimbingSensors::Bind();
   Rope::Bind();

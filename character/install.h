@@ -9,6 +9,8 @@ void RegisterBodyTypes();
 void RegisterPlayerTypes();
 // The player's progress, death and combos (part of Install).
 void RegisterProgressTypes();
+// The accessories, the cape, the aiming hand and the ground marker (part of Install).
+void RegisterAccessoryTypes();
 // The upgrade screen and the gauge views (part of RegisterProgressTypes).
 void RegisterUpgradeTypes();
 }  // namespace character

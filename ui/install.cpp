@@ -4,6 +4,7 @@
 #include "engine/serialization/type_registry.h"
 #include "ui/danger_indicator.h"
 #include "ui/game_item_ability.h"
+#include "ui/game_item_accessory.h"
 #include "ui/game_item_ammo.h"
 #include "combat/weapon.h"
 #include "ui/game_item_weapon.h"
@@ -15,6 +16,7 @@
 #include "ui/ui_game.h"
 #include "ui/player_store_profile.h"
 #include "ui/shop_manager.h"
+#include "ui/stuff_helper.h"
 #include "ui/stuff_manager.h"
 #include "ui/palette_color.h"
 #include "ui/tab_controller.h"
@@ -50,6 +52,12 @@ void Install() {
       .Field("RelatedSkins", &GameItemAbility::RelatedSkins);
   engine::RegisterType<GameItemWeapon>("GameItemWeapon").Base<GameItem>().Field("Weapon", &GameItemWeapon::Weapon);
   engine::RegisterType<GameItemAmmo>("GameItemAmmo").Base<GameItem>().Field("AmmoType", &GameItemAmmo::AmmoType);
+  engine::RegisterType<GameItemSkin>("GameItemSkin").Base<GameItem>().Field("OccupiedSlots", &GameItemSkin::OccupiedSlots);
+  engine::RegisterType<GameItemAccessory>("GameItemAccessory")
+      .Base<GameItemSkin>()
+      .Field("ModelTemplate", &GameItemAccessory::ModelTemplate)
+      .Field("HideInVehicles", &GameItemAccessory::HideInVehicles)
+      .Field("ExceptVehicles", &GameItemAccessory::ExceptVehicles);
   engine::RegisterType<ItemsDataBase>("ItemsDataBase").Field("Items", &ItemsDataBase::Items);
   engine::RegisterType<ItemsManager>("ItemsManager").Field("DatabasePath", &ItemsManager::DatabasePath);
   engine::RegisterType<LocalizationManager>("LocalizationManager").Field("LocalizationOn", &LocalizationManager::LocalizationOn);
@@ -61,6 +69,7 @@ void Install() {
       .Field("presets", &InGameLogManager::presets)
       .Field("MaxLines", &InGameLogManager::MaxLines);
   engine::RegisterType<StuffManager>("StuffManager");
+  StuffHelper::Bind();
   engine::RegisterType<PaletteColor>("PaletteColor").Field("color", &PaletteColor::color);
   engine::RegisterType<TabController>("TabController");
   static Progress progress;

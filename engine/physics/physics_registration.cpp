@@ -1,5 +1,6 @@
 #include "engine/physics/physics_registration.h"
 
+#include "engine/physics/cloth.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
@@ -28,7 +29,8 @@ void RegisterPhysicsTypes() {
       FixedJoint,
       HingeJoint,
       CharacterJoint,
-      SpringJoint>();
+      SpringJoint,
+      Cloth>();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
 
@@ -11,6 +12,7 @@ void RegisterRenderTypes() {
   RegisterTypes<
       Camera,
       Light,
+      Projector,
       Renderer,
       MeshFilter,
       MeshRenderer,

@@ -66,8 +66,10 @@ class InteractionTest : public movement_test::MovementTest {
     PlayerInteractionsManager::ScanForVehicles = false;  // candidates are handed in by each test
     pim->GetInVehicleButton = engine::GameObject::Create("GetIn");
     pim->GetOutVehicleButton = engine::GameObject::Create("GetOut");
-    // Every trigger records into `pulled`.
-    auto* actions = hero.go->AddComponent<PlayerActionController>();
+    // Every trigger records into `pulled`: the template's lists are replaced.
+    auto* actions = hero.go->GetComponent<PlayerActionController>();
+    ASSERT_NE(actions, nullptr);
+    actions->triggers.clear();
     for (auto type : {PlayerActionTriggerTypes::OnVehicleEnterStart, PlayerActionTriggerTypes::OnVehicleEnterEnd,
                       PlayerActionTriggerTypes::OnVehicleExitStart, PlayerActionTriggerTypes::OnVehicleExitEnd}) {
       auto* a = hero.go->AddComponent<RecordingAction>();

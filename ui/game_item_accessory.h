@@ -1,0 +1,15 @@
+#pragma once
+// An accessory: a model put on the attachment point of its slot; it may be hidden in vehicles,
+// except in the listed models.
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "ui/game_item_skin.h"
+#include "vehicles/vehicle_list.h"
+
+class GameItemAccessory : public GameItemSkin {
+ public:
+  engine::Handle<engine::GameObject> ModelTemplate;
+  bool HideInVehicles = false;
+  std::vector<VehicleList> ExceptVehicles;
+};

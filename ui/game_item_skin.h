@@ -1,0 +1,11 @@
+#pragma once
+// A wearable item: the skin slots it occupies, the first being its primary slot.
+#include <vector>
+
+#include "ui/game_item.h"
+#include "ui/skin_slot.h"
+
+class GameItemSkin : public GameItem {
+ public:
+  std::vector<SkinSlot> OccupiedSlots;
+};
