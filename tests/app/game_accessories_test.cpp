@@ -5,6 +5,7 @@
 #include "app/src/boot.h"
 #include "character/ai_controller.h"
 #include "character/hide_accessorys.h"
+#include "character/i_player_context.h"
 #include "character/player.h"
 #include "character/player_action_controller.h"
 #include "character/rts_projector.h"
