@@ -326,7 +326,8 @@ void AnimationController::AnimOnGroundCheck() {
   bool sense = true;
   if (velocity.y < jumpPower * half) {
     AnimOnGround = false;
-    if (!IsSuperFlying && !swimming) SetGravity(true);
+    // The rope's fly stage pulls the body without gravity, as the air handling below keeps it.
+    if (!IsSuperFlying && !swimming && !ropeIsActive) SetGravity(true);
   } else if (!IsSuperFlying) {
     sense = false;  // rising fast: the flag stays as it is
   } else {

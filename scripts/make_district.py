@@ -363,6 +363,8 @@ def player():
          "AmmoText": {"object": "Canvas/AmmoText"}},
         {"$type": "Player",
          "Ragdoll": {"resource": "Prefabs/HeroRagdoll"},
+         # Knocked down, the hero gets up again as the people of the district do.
+         "RagdollWakeUper": {"resource": "Prefabs/NPC/WakeUper"},
          "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"}},
          "StaminaPerSprint": 10, "StaminaPerSwim": 2, "StaminaPerJump": 5},
         {"$type": "NavMeshAgent", "radius": 0.4, "height": 1.8, "speed": 3.5},

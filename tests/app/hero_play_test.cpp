@@ -71,6 +71,30 @@ TEST(HeroPlay, AScreenshotOfTheGameSceneShowsTheHeroInTheDistrict) {
   EXPECT_GT(sky, 1000);
 }
 
+// The rope to a wall 84 m off, the climb, a jump off into a glide, the landing that knocks the
+// hero down, getting up, and a short super flight that ends in a harmless landing.
+TEST(HeroPlay, TheHeroRopesToAWallClimbsItJumpsOffGlidesAndLands) {
+  auto dir = std::filesystem::temp_directory_path() / ("hero-powers-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string script = std::string(GAME_DATA_DIR) + "/../tests/app/data/hero_play/powers.script";
+  std::string out;
+  EXPECT_EQ(RunGame("--headless --script " + script, dir / "user", out), 0) << out;
+  for (const char* line : {"Canvas/Crosshair Transform.position.y > 535 as expected",
+                           "Player AnimationController.IsRopeFlying == true as expected",
+                           "Player AnimationController.animState == WallClimb as expected",
+                           "Player Transform.position.x < -60.3 as expected",
+                           "Player Transform.position.y > 12 as expected",
+                           "Player AnimationController.IsGliding == true as expected",
+                           "Player Player.Health.Current < 100 as expected", "'Player' active as expected",
+                           "Player AnimationController.IsSuperFlying == true as expected",
+                           "Player moved > 8 as expected",
+                           "Player AnimationController.IsSuperFlying == false as expected"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 TEST(HeroPlay, TheHeroWalksSprintsRefillsJumpsAndIsHurtByAFallFromTheCarPark) {
   auto dir = std::filesystem::temp_directory_path() / ("hero-play-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

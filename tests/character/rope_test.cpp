@@ -121,6 +121,34 @@ TEST_F(RopeTest, TheRopeFliesTheHeroToTheWallItStruckAndLeavesItClimbingHalfAMet
   EXPECT_TRUE(h.controller->IsWallClimbing());
 }
 
+// A wall far off and struck low: the pull is nearly level, so only the body's lack of gravity
+// keeps it off the ground (touching it would end the flight) all the way there.
+TEST_F(RopeTest, ALongLevelFlightStaysWithoutGravityAndReachesTheWallEightyMetresOff) {
+  Ground();
+  Box("Building", "ComplexStaticObject", {0, 20, 85}, {40, 40, 10});  // its face at z = 80
+  Hero h = SpawnHero({0, 0, 0});
+  Steps(25);
+  AimAt({0, 1.5f, -1}, {0, 10, 80});
+  Press(h);
+  ASSERT_EQ(h.controller->ropeState, RopeShootState::FlyStarting);
+  auto* body = h.go->GetComponent<engine::Rigidbody>();
+  float lowest = 100;
+  bool gravity = false;
+  int steps = 0;
+  while (steps < 1000 && h.controller->ropeIsActive) {
+    Steps(1), ++steps;
+    if (h.controller->ropeState != RopeShootState::Flying) continue;
+    lowest = std::min(lowest, h.position().y);
+    gravity = gravity || body->useGravity();
+  }
+  ASSERT_FALSE(h.controller->ropeIsActive) << "still flying after 20 s";
+  EXPECT_FALSE(gravity);
+  EXPECT_GT(lowest, 1.5f);
+  EXPECT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
+  EXPECT_NEAR(h.position().z, 79.5f, 0.1f);
+  EXPECT_NEAR(h.position().y, 9, 0.5f);
+}
+
 TEST_F(RopeTest, AShotWithinASecondOfTheLastIsIgnoredAndAMissCoilsBack) {
   Ground();
   Hero h = SpawnHero({0, 0, 0});
