@@ -18,6 +18,7 @@
 #include "ui/shop_manager.h"
 #include "ui/stuff_helper.h"
 #include "ui/stuff_manager.h"
+#include "ui/switch_panel_button.h"
 #include "ui/palette_color.h"
 #include "ui/tab_controller.h"
 
@@ -32,6 +33,7 @@ class Progress final : public core::IShopProgress {
 
 void Install() {
   engine::RegisterTypes<MenuPanelManager>();
+  engine::RegisterTypes<Game::UI::SwitchPanelButton>();
   engine::RegisterType<UIGame>("UIGame");
   engine::RegisterType<DangerIndicator>("DangerIndicator")
       .Field("Panel", &DangerIndicator::Panel)

@@ -1,4 +1,8 @@
 #include "ui/menu_panel_manager.h"
+
+#include <string>
+
+#include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 
 void MenuPanelManager::OpenPanel(engine::Animator* panel) {
@@ -12,6 +16,30 @@ void MenuPanelManager::OpenPanel(engine::Animator* panel) {
   panel->gameObject()->SetActive(true);
   panel->SetBool("Open", true);
   if (PanelReport()) PanelReport()(panel->gameObject()->name(), true);
+}
+
+void MenuPanelManager::SwitchPanel(engine::Animator* panel) {
+  auto close = [this] {
+    engine::Animator* open = currentPanelAnimator.get();
+    if (!open) return std::string();
+    open->SetBool("Open", false);
+    open->gameObject()->SetActive(false);
+    if (PanelReport()) PanelReport()(open->gameObject()->name(), false);
+    return open->gameObject()->name();
+  };
+  engine::Animator* next = panel;
+  if (panel && panel == currentPanelAnimator.get()) {
+    close();
+    next = FirstOpen.get();
+  } else {
+    std::string closed = close();
+    if (!closed.empty() && closed != "Pause") core::Seam<core::IAdsHub>::Get().ShowIntertestial(closed);
+  }
+  currentPanelAnimator = next;
+  if (!next) return;
+  next->SetBool("Open", false);
+  next->gameObject()->SetActive(true);
+  if (PanelReport()) PanelReport()(next->gameObject()->name(), true);
 }
 
 void MenuPanelManager::Start() {

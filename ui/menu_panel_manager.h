@@ -22,6 +22,10 @@ class MenuPanelManager : public engine::Behaviour {
   // Closes the open panel ("Open" flag cleared, object deactivated) and opens the given one
   // (object activated, "Open" flag set), which becomes the current panel.
   void OpenPanel(engine::Animator* panel);
+  // Toggles between a panel and FirstOpen: the open panel is closed; the given one opens unless it
+  // was the open one, which brings FirstOpen back. Leaving a panel other than "Pause" asks the ads
+  // hub for an interstitial named after it. The "Open" flag is left false.
+  void SwitchPanel(engine::Animator* panel);
   engine::Animator* CurrentPanel() const { return currentPanelAnimator.get(); }
 
   // Opens FirstOpen unless a panel was opened already.
