@@ -96,8 +96,17 @@ GameObject* PoolManager::GetFromPool(const GameObject* prefab) {
 
 GameObject* PoolManager::GetFromPool(const GameObject* prefab, Vector3 position, Quaternion rotation) {
   if (!prefab) throw std::invalid_argument("PoolManager: the template to take from is null");
+  // The pool taken from last, while it is this template's own pool under the same name.
+  if (lastPool_ && lastPool_->second.Prefab.get() == prefab && lastPool_->first == prefab->name())
+    return TakeFrom(lastPool_->first, lastPool_->second, *lastVacant_, position, rotation);
   InitPoolingPrefab(prefab, 2);
-  return GetFromPoolNotInitable(prefab->name(), position, rotation);
+  GameObject* obj = GetFromPoolNotInitable(prefab->name(), position, rotation);
+  auto cfgIt = poolConfigsByName.find(prefab->name());
+  if (cfgIt != poolConfigsByName.end() && cfgIt->second.Prefab.get() == prefab) {
+    lastPool_ = &*cfgIt;
+    lastVacant_ = &storage[prefab->name()];
+  }
+  return obj;
 }
 
 void PoolManager::InitPoolingPrefab(const Component* prefab, int initialCount) {
@@ -142,8 +151,7 @@ void PoolManager::PlaceUnder(GameObject* obj, GameObject* holder) {
   engine::Transform* t = obj->transform();
   // Interface objects (rectangle transforms) keep their local layout, others their world pose.
   bool isRect = typeid(*t) != typeid(engine::Transform);
-  t->SetParent(holder ? holder->transform() : nullptr, !isRect);
-  t->set_position(Vector3::zero());
+  t->SetParentAndPosition(holder ? holder->transform() : nullptr, !isRect, Vector3::zero());
 }
 
 GameObject* PoolManager::InitObject(PoolConfig& config) {
@@ -160,8 +168,11 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
   auto vacIt = storage.find(name);
   if (cfgIt == poolConfigsByName.end() || vacIt == storage.end())
     throw std::runtime_error("No such pool named " + name);
-  PoolConfig& config = cfgIt->second;
-  auto& vacant = vacIt->second;
+  return TakeFrom(cfgIt->first, cfgIt->second, vacIt->second, position, rotation);
+}
+
+GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
+                                  std::vector<Handle<GameObject>>& vacant, Vector3 position, Quaternion rotation) {
   // Copies destroyed from outside are dropped from the list.
   vacant.erase(std::remove_if(vacant.begin(), vacant.end(), [](const auto& h) { return !h; }), vacant.end());
   if (vacant.empty()) {
@@ -171,10 +182,23 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
   if (vacant.empty()) throw std::runtime_error("No such pool named " + name);
 
   GameObject* obj = vacant.back().get();
-  obj->transform()->SetParent(nullptr, true);
-  obj->transform()->SetPositionAndRotation(position, rotation);
+  obj->transform()->SetParentAndPose(nullptr, true, position, rotation);
 
-  itemsInUse[obj] = InUse{name, nextLease_++, Handle<GameObject>(obj), &config, &vacant};
+  InUse* record;
+  if (!spareRecords_.empty()) {
+    // A record node of an earlier taking: no allocation.
+    InUseMap::node_type node = std::move(spareRecords_.back());
+    spareRecords_.pop_back();
+    node.key() = obj;
+    record = &itemsInUse.insert(std::move(node)).position->second;
+  } else {
+    record = &itemsInUse[obj];
+  }
+  record->pool = name;
+  record->lease = nextLease_++;
+  record->object = obj;
+  record->config = &config;
+  record->vacant = &vacant;
   activeItems.emplace_back(obj);
   if (IsDebug) debugItemsInUse[obj] = engine::Time::timeSinceLevelLoad();
 
@@ -255,17 +279,17 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   if (std::find(returning_.begin(), returning_.end(), obj) != returning_.end()) return true;
   PoolConfig& config = *it->second.config;
   auto& vacant = *it->second.vacant;
-  Handle<GameObject> keep(obj);
-
-  returning_.push_back(obj);
-  eventProcessor.InvokeBeforeReturnToPoolEvents(obj);
-  returning_.erase(std::find(returning_.begin(), returning_.end(), obj));
-
-  it = itemsInUse.find(obj);
-  if (!keep) {
-    // Destroyed at once by a callback: only the bookkeeping is left to undo.
-    if (it != itemsInUse.end()) ForgetInUse(it);
-    return false;
+  if (eventProcessor.CountFor(obj) > 0) {
+    Handle<GameObject> keep(obj);
+    returning_.push_back(obj);
+    eventProcessor.InvokeBeforeReturnToPoolEvents(obj);
+    returning_.erase(std::find(returning_.begin(), returning_.end(), obj));
+    if (!keep) {
+      // Destroyed at once by a callback: only the bookkeeping is left to undo.
+      it = itemsInUse.find(obj);
+      if (it != itemsInUse.end()) ForgetInUse(it);
+      return false;
+    }
   }
   obj->SetActive(false);
   CallInitables(obj, config, false);
@@ -294,7 +318,12 @@ void PoolManager::ForgetInUse(InUseMap::iterator it) {
   if (it == itemsInUse.end()) return;
   const GameObject* obj = it->first;
   --it->second.config->itemsInUse;
-  itemsInUse.erase(it);
+  if (spareRecords_.size() < kSpareRecords) {
+    spareRecords_.push_back(itemsInUse.extract(it));
+    spareRecords_.back().mapped().object = nullptr;
+  } else {
+    itemsInUse.erase(it);
+  }
   // The newest takings are at the back; a destroyed object's entry is found with the other dead ones.
   auto live = std::find_if(activeItems.rbegin(), activeItems.rend(),
                            [obj](const Handle<GameObject>& h) { return h.get() == obj; });

@@ -169,6 +169,9 @@ class PoolManager : public engine::Behaviour {
   InUseMap::const_iterator FindInUse(const engine::GameObject* obj) const;
   void ForgetInUse(InUseMap::iterator it);
 
+  engine::GameObject* TakeFrom(const std::string& name, PoolConfig& config,
+                               std::vector<engine::Handle<engine::GameObject>>& vacant, engine::Vector3 position,
+                               engine::Quaternion rotation);
   void InitCustomConfig(PoolConfig config);
   engine::GameObject* InitObject(PoolConfig& config);
   int CompleteRequest(PoolFillRequest& request);
@@ -190,6 +193,12 @@ class PoolManager : public engine::Behaviour {
   uint64_t nextLease_ = 1;
   std::vector<const engine::GameObject*> returning_;  // objects whose return callbacks run now
   std::vector<engine::Handle<engine::Component>> initableStack_;
+  // Record nodes of returned objects, reused by the next takings.
+  static constexpr size_t kSpareRecords = 64;
+  std::vector<InUseMap::node_type> spareRecords_;
+  // The pool the last GetFromPool took from (map entries never move).
+  std::pair<const std::string, PoolConfig>* lastPool_ = nullptr;
+  std::vector<engine::Handle<engine::GameObject>>* lastVacant_ = nullptr;
 
   static engine::Handle<PoolManager> instance_;
 };

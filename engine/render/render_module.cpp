@@ -94,7 +94,9 @@ void RenderModule::AddRenderer(Renderer* r) {
 
 void RenderModule::RemoveRenderer(Renderer* r) {
   if (r->registrySlot_ < 0) return;
-  renderers_[static_cast<size_t>(r->registrySlot_)] = nullptr;
+  const auto slot = static_cast<size_t>(r->registrySlot_);
+  renderers_[slot] = nullptr;
+  if (slot < firstHole_) firstHole_ = slot;
   r->registrySlot_ = -1;
   ++holes_;
   if (r->everyFrameSlot_ >= 0) {
@@ -105,14 +107,16 @@ void RenderModule::RemoveRenderer(Renderer* r) {
 }
 
 void RenderModule::CompactRenderers() const {
-  size_t out = 0;
-  for (Renderer* r : renderers_)
-    if (r) {
+  // Only the renderers after the first hole move (and learn their new slots).
+  size_t out = std::min(firstHole_, renderers_.size());
+  for (size_t i = out; i < renderers_.size(); ++i)
+    if (Renderer* r = renderers_[i]) {
       r->registrySlot_ = static_cast<int64_t>(out);
       renderers_[out++] = r;
     }
   renderers_.resize(out);
   holes_ = 0;
+  firstHole_ = SIZE_MAX;
 }
 
 // Records a trail's point and works out whether a camera sees the renderer; a renderer whose box,

@@ -5,6 +5,7 @@
 // the desktop front end draws from this state. Reset with the world.
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,7 @@ class RenderModule final : public WorldModule {
   void CompactRenderers() const;
   mutable std::vector<Renderer*> renderers_;  // null where one was removed, until compacted
   mutable size_t holes_ = 0;
+  mutable size_t firstHole_ = SIZE_MAX;  // renderers before it keep their slots when compacting
   // Renderers whose boxes may change without their transforms moving (all but mesh renderers).
   std::vector<Renderer*> everyFrame_;
   size_t everyFrameHoles_ = 0;

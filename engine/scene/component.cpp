@@ -12,35 +12,10 @@ namespace engine {
 
 Component::~Component() = default;
 
-// Under the address sanitizer components come from the global heap, so that a use after free
-// is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_COMPONENT_HEAP 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_COMPONENT_HEAP 0
-#endif
-#endif
-#ifndef ENGINE_COMPONENT_HEAP
-#define ENGINE_COMPONENT_HEAP 1
-#endif
-
-void* Component::operator new(std::size_t size) {
-#if ENGINE_COMPONENT_HEAP
-  return detail::ComponentHeap::Shared().Allocate(size);
-#else
-  return ::operator new(size);
-#endif
-}
-
-void Component::operator delete(void* p, std::size_t size) noexcept {
-#if ENGINE_COMPONENT_HEAP
-  detail::ComponentHeap::Shared().Free(p, size);
-#else
-  (void)size;
-  ::operator delete(p);
-#endif
-}
+void* Component::operator new(std::size_t size) { return detail::NewSceneBlock(size, false); }
+void* Component::operator new(std::size_t size, detail::FrameHookBlock) { return detail::NewSceneBlock(size, true); }
+void Component::operator delete(void* p, std::size_t size) noexcept { detail::FreeSceneBlock(p, size); }
+void Component::operator delete(void* p, detail::FrameHookBlock b) noexcept { detail::FreeSceneBlock(p, b.size); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/object.h"
@@ -40,6 +41,10 @@ struct ComponentType {
 int NewCastSlot();
 ComponentType* FindComponentType(const std::type_info& t);
 void RememberCast(ComponentType& t, int slot, std::ptrdiff_t offset, bool is);
+// Asks for a block among the behaviours with frame hooks (size: of the component type).
+struct FrameHookBlock {
+  std::size_t size;
+};
 template <typename T>
 int CastSlot() {
   static const int slot = NewCastSlot();
@@ -53,9 +58,12 @@ class Component : public Object {
   Component(const Component& o) : Object(o) {}
   ~Component() override;
 
-  // Components of one size lie side by side in memory (see component_heap.h).
+  // An object's components lie together in memory, behaviours with frame hooks with the others
+  // of their size (see component_heap.h; NewComponent picks).
   static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, detail::FrameHookBlock);
   static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, detail::FrameHookBlock b) noexcept;
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
   static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
@@ -188,6 +196,26 @@ class Behaviour : public Component {
   int order_ = 0;
   uint64_t seq_ = 0;
 };
+
+namespace detail {
+// A behaviour type that overrides a frame hook (update, fixed update, late update).
+template <typename T>
+concept HasFrameHooks =
+    std::is_base_of_v<Behaviour, T> &&
+    (requires { requires !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; } ||
+     requires { requires !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; } ||
+     requires { requires !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; });
+
+// A new component: behaviours with frame hooks lie with the others of their size (a frame's pass
+// over them reads memory in order), every other component next to its object.
+template <typename T, typename... A>
+T* NewComponent(A&&... a) {
+  if constexpr (HasFrameHooks<T>)
+    return new (FrameHookBlock{sizeof(T)}) T(std::forward<A>(a)...);
+  else
+    return new T(std::forward<A>(a)...);
+}
+}  // namespace detail
 
 // Execution order of update hooks per component type (lower runs first; default 0).
 class ExecutionOrder {

@@ -1,7 +1,9 @@
 #pragma once
-// Memory for components: blocks of one size come from the same runs of memory, so components of
-// one type made one after another lie side by side and a pass over them (the frame's hooks)
-// reads memory in order instead of jumping between objects, transforms and components.
+// Memory for scene objects and components. Two kinds of runs:
+// - per size class: blocks of one size made one after another lie side by side, so components
+//   with frame hooks (a pass over them every frame) read memory in order;
+// - shared by all sizes: an object and the rest of its components lie together, so touching
+//   one object (activation, hiding and showing) reaches one piece of memory, not one per type.
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -19,8 +21,11 @@ class ComponentHeap {
   ComponentHeap& operator=(const ComponentHeap&) = delete;
   ~ComponentHeap();
 
+  // A block from the runs of its size class.
   void* Allocate(size_t size);
-  // size is the one given to Allocate.
+  // A block right after the one allocated before it this way, whatever the sizes.
+  void* AllocateBeside(size_t size);
+  // size is the one given when allocating; the block goes back to its own kind of run.
   void Free(void* p, size_t size);
 
   // The heap of every component. Never torn down: objects kept in statics may be freed after
@@ -31,11 +36,23 @@ class ComponentHeap {
   struct FreeBlock {
     FreeBlock* next;
   };
+  // The first step of every run (runs are aligned to their size) tells its kind.
+  enum Kind : unsigned char { kClassRun = 1, kSharedRun = 2 };
   static size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep; }
+  char* NewRun(Kind kind);
   struct Lock;
   std::atomic_flag busy_ = ATOMIC_FLAG_INIT;  // a short spin lock: any thread may make components
   FreeBlock* free_[kLargest / kStep + 1] = {};
+  FreeBlock* freeBeside_[kLargest / kStep + 1] = {};
+  char* top_ = nullptr;  // the free end of the current shared run
+  char* end_ = nullptr;
   std::vector<void*> runs_;
 };
+
+// Memory for a component or game object: from the shared heap, or from the global heap under
+// the address sanitizer (so that a use after free is still caught). frameHooks: a behaviour with
+// update hooks, kept with the others of its size.
+void* NewSceneBlock(size_t size, bool frameHooks);
+void FreeSceneBlock(void* p, size_t size);
 
 }  // namespace engine::detail

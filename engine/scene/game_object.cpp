@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/log.h"
+#include "engine/scene/component_heap.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ GameObject::GameObject(std::string name, bool isTemplate) : template_(isTemplate
 }
 
 GameObject::~GameObject() = default;
+
+void* GameObject::operator new(std::size_t size) { return detail::NewSceneBlock(size, false); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { detail::FreeSceneBlock(p, size); }
 
 GameObject* GameObject::Create(std::string name) {
   auto* go = new GameObject(std::move(name), false);
@@ -127,41 +131,49 @@ std::vector<Transform*>& ChildStack() {
 
 void GameObject::UpdateChildrenActive() {
   Transform* t = transform_;
-  if (t->children().empty()) return;
+  if (t->children_.empty()) return;
   Snapshot<Transform> kids(ChildStack());
-  kids.stack_.insert(kids.stack_.end(), t->children().begin(), t->children().end());
+  kids.stack_.insert(kids.stack_.end(), t->children_.begin(), t->children_.end());
   for (size_t i = 0; i < kids.size(); ++i)
-    if (kids[i]->alive()) kids[i]->gameObject()->UpdateActiveInHierarchy();
+    if (kids[i]->alive()) kids[i]->gameObject_->UpdateActiveInHierarchy();
 }
 
 // Recomputes activity for this subtree, running wake/enable (parents first) or disable hooks.
 void GameObject::UpdateActiveInHierarchy() {
-  Transform* p = transform_->parent();
-  bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+  Transform* p = transform_->parent_;
+  bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
   bool now = activeSelf_ && parentActive && !template_ && !destroying_;
   if (now == activeInHierarchy_) {
-    if (!now) return;
     // Still active: children may need an update after a re-parent.
-    UpdateChildrenActive();
+    if (now && !transform_->children_.empty()) UpdateChildrenActive();
     return;
   }
   activeInHierarchy_ = now;
-  World& w = World::Current();
   // Components of one type lie together (component_heap.h), so one object's components are far
   // apart: ask for all of them at once rather than waiting for each in turn.
-  for (auto& c : components_) {
-    __builtin_prefetch(c.get());
-    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
-  }
-  // Only behaviours have hooks; the others are woken without a call.
-  Snapshot<Component> comps(ComponentStack());
-  for (auto& c : components_) {
-    if (!c->isBehaviour_) {
-      if (now) c->awoken_ = true;
-      continue;
+  const size_t count = components_.size();
+  if (count > 2)
+    for (auto& c : components_) {
+      __builtin_prefetch(c.get());
+      __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
     }
-    comps.stack_.push_back(c.get());
+  // Only behaviours have hooks; the others are woken without a call.
+  size_t behaviours = 0;
+  for (auto& c : components_) {
+    if (c->isBehaviour_)
+      ++behaviours;
+    else if (now)
+      c->awoken_ = true;
   }
+  if (behaviours) RunActivityHooks(now);
+  if (!transform_->children_.empty()) UpdateChildrenActive();
+}
+
+void GameObject::RunActivityHooks(bool now) {
+  World& w = World::Current();
+  Snapshot<Component> comps(ComponentStack());
+  for (auto& c : components_)
+    if (c->isBehaviour_) comps.stack_.push_back(c.get());
   if (now) {
     // Wake every not-yet-woken behaviour, then enable.
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -185,7 +197,6 @@ void GameObject::UpdateActiveInHierarchy() {
     for (size_t i = 0; i < comps.size(); ++i)
       if (comps[i]->alive()) w.DisableBehaviour(static_cast<Behaviour*>(comps[i]));
   }
-  UpdateChildrenActive();
 }
 
 void GameObject::SendMessage(std::string_view method, const std::any& arg) const {

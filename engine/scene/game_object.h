@@ -84,16 +84,25 @@ class GameObject final : public Object {
   friend class Instantiator;
   friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
   GameObject(std::string name, bool isTemplate);
+
+ public:
+  // Game objects lie with their components (component_heap.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
+ private:
   template <typename T>
   static Component* CloneAs(const Component& c) {
     if constexpr (std::is_copy_constructible_v<T>)
-      return new T(static_cast<const T&>(c));
+      return detail::NewComponent<T>(static_cast<const T&>(c));
     else
       return nullptr;
   }
   Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void UpdateChildrenActive();
+  // The wake, enable or disable hooks of the object's behaviours after its activity changed.
+  void RunActivityHooks(bool now);
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -178,7 +187,7 @@ void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Componen
 template <typename T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
-  return static_cast<T*>(Attach(std::make_unique<T>(), &CloneAs<T>));
+  return static_cast<T*>(Attach(std::unique_ptr<T>(detail::NewComponent<T>()), &CloneAs<T>));
 }
 
 template <typename T>

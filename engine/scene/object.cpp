@@ -19,13 +19,16 @@ CloneSession& Session() {
 }  // namespace
 
 namespace detail {
-bool CloneSessionActive() { return Session().depth > 0; }
 void RegisterCopiedHandle(HandleBase* h) { Session().handles.insert(h); }
 void UnregisterCopiedHandle(HandleBase* h) { Session().handles.erase(h); }
-void BeginCloneSession() { ++Session().depth; }
+void BeginCloneSession() {
+  ++Session().depth;
+  cloneDepth = Session().depth;
+}
 std::vector<HandleBase*> EndCloneSession() {
   std::vector<HandleBase*> out(Session().handles.begin(), Session().handles.end());
   if (--Session().depth == 0) Session().handles.clear();
+  cloneDepth = Session().depth;
   return out;
 }
 void HandleBase::Remap(Object* from, Object* to) {
@@ -44,6 +47,7 @@ Object::~Object() { MarkDead(); }
 void Object::MarkDead() {
   detail::StructureChanged();
   life_->alive = false;
+  dead_ = true;
   life_->object = nullptr;
 }
 

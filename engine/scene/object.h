@@ -23,7 +23,9 @@ class HandleBase;
 // Collects handles copied during an instantiate so that in-tree references can be remapped.
 void RegisterCopiedHandle(HandleBase* h);
 void UnregisterCopiedHandle(HandleBase* h);
-bool CloneSessionActive();
+// Depth of nested instantiates on this thread.
+inline thread_local int cloneDepth = 0;
+inline bool CloneSessionActive() { return cloneDepth > 0; }
 // Bumped whenever an object dies or changes layer, a component list changes or a mesh binding or box changes:
 // caches of derived values (renderer bounds) stay valid while it and their inputs are unchanged.
 inline uint64_t structureVersion = 1;
@@ -41,7 +43,7 @@ class Object {
   void set_name(std::string n);
   int GetInstanceID() const { return id_; }
   // False once destroyed (immediately for DestroyImmediate, at the end of the frame otherwise).
-  bool alive() const { return life_->alive; }
+  bool alive() const { return !dead_; }
   const std::shared_ptr<detail::Life>& life() const { return life_; }
 
   // Deferred destroy at the end of the frame, or after delay scaled seconds.
@@ -60,6 +62,7 @@ class Object {
  private:
   std::string name_;
   int id_;
+  bool dead_ = false;  // mirrors life_->alive, read without following the pointer
   std::shared_ptr<detail::Life> life_;
 };
 

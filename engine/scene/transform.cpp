@@ -201,13 +201,16 @@ void Transform::DetachFromParent() {
   parent_ = nullptr;
 }
 
-void Transform::SetParent(Transform* p, bool worldPositionStays) {
-  if (p == parent_) return;
-  if (p && p->IsChildOf(this)) return;  // no cycles
+bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, bool turned) {
+  if (p == parent_) return false;
+  if (p && p->IsChildOf(this)) return false;  // no cycles
   GameObject* go = gameObject();
-  Vector3 wp = position();
-  Quaternion wr = rotation();
-  Vector3 ws = lossyScale();
+  // What the caller sets right after is not worked out here.
+  const bool keepPosition = worldPositionStays && !placed;
+  const bool keepRotation = worldPositionStays && !turned;
+  Vector3 wp = keepPosition ? position() : Vector3::zero();
+  Quaternion wr = keepRotation ? rotation() : Quaternion::identity();
+  Vector3 ws = worldPositionStays ? lossyScale() : Vector3::one();
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   Scene* oldScene = go->scene();
@@ -234,18 +237,38 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   }
   if (worldPositionStays) {
     if (parent_) {
-      localPosition_ = parent_->InverseTransformPoint(wp);
-      localRotation_ = (Quaternion::Inverse(parent_->rotation()) * wr).normalized();
+      if (keepPosition) localPosition_ = parent_->InverseTransformPoint(wp);
+      if (keepRotation) localRotation_ = (Quaternion::Inverse(parent_->rotation()) * wr).normalized();
       Vector3 ps = parent_->lossyScale();
       localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
     } else {
-      localPosition_ = wp;
-      localRotation_ = wr;
+      if (keepPosition) localPosition_ = wp;
+      if (keepRotation) localRotation_ = wr;
       localScale_ = ws;
     }
   }
+  return true;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (!Reparent(p, worldPositionStays, false, false)) return;
   Invalidate();
-  go->UpdateActiveInHierarchy();
+  gameObject()->UpdateActiveInHierarchy();
+}
+
+void Transform::ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 position, const Quaternion* rotation) {
+  const bool moved = Reparent(p, worldPositionStays, true, rotation != nullptr);
+  // The new local pose is worked out against the new parent's world pose only, which the
+  // re-parenting left as it was.
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    if (rotation) localRotation_ = (Quaternion::Inverse(parent_->rotation()) * *rotation).normalized();
+  } else {
+    localPosition_ = position;
+    if (rotation) localRotation_ = rotation->normalized();
+  }
+  Invalidate();
+  if (moved) gameObject()->UpdateActiveInHierarchy();
 }
 
 void Transform::DetachChildren() {

@@ -53,6 +53,13 @@ class Transform : public Component {
   Transform* parent() const { return parent_; }
   void set_parent(Transform* p) { SetParent(p, true); }
   void SetParent(Transform* p, bool worldPositionStays = true);
+  // SetParent followed by set_position (or SetPositionAndRotation), as one change of pose.
+  void SetParentAndPosition(Transform* p, bool worldPositionStays, Vector3 position) {
+    ReparentAndPlace(p, worldPositionStays, position, nullptr);
+  }
+  void SetParentAndPose(Transform* p, bool worldPositionStays, Vector3 position, Quaternion rotation) {
+    ReparentAndPlace(p, worldPositionStays, position, &rotation);
+  }
   Transform* root() const;
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
@@ -123,6 +130,10 @@ class Transform : public Component {
   friend class Instantiator;
   friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
   void Invalidate();
+  // SetParent without the pose change and activity update; false when nothing changed. placed
+  // and turned: the caller sets the local position (rotation) next.
+  bool Reparent(Transform* p, bool worldPositionStays, bool placed, bool turned);
+  void ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 position, const Quaternion* rotation);
   void AttachChild(Transform* c, int index);
   void DetachFromParent();
 

@@ -61,6 +61,7 @@ World::~World() {
   auto owned = std::move(objects_);
   objects_.clear();
   owned.clear();
+  moduleSlots_.clear();
   modules_.clear();
   if (CurrentRaw() == this) CurrentRaw() = nullptr;
 }
@@ -156,6 +157,11 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const { return {roots_.begi
 int Scene::rootCount() const { return static_cast<int>(roots_.size()); }
 
 // ---- modules ----
+
+size_t World::NewModuleSlot() {
+  static size_t next = 0;
+  return next++;
+}
 
 void World::AddModule(std::type_index t, std::unique_ptr<WorldModule> m) {
   WorldModule* raw = m.get();

@@ -123,12 +123,17 @@ class World {
   // Modules.
   template <typename T>
   T& Module() {
+    static const size_t slot = NewModuleSlot();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T&>(*moduleSlots_[slot]);
     auto it = modules_.find(typeid(T));
-    if (it != modules_.end()) return static_cast<T&>(*it->second);
-    auto m = std::make_unique<T>();
-    T& ref = *m;
-    AddModule(typeid(T), std::move(m));
-    return ref;
+    if (it == modules_.end()) {
+      auto m = std::make_unique<T>();
+      AddModule(typeid(T), std::move(m));
+      it = modules_.find(typeid(T));
+    }
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = it->second.get();
+    return static_cast<T&>(*it->second);
   }
   template <typename T>
   T* FindModule() const {
@@ -261,6 +266,9 @@ class World {
   uint64_t nextInvokeId_ = 1;
   std::vector<PendingDestroy> pendingDestroys_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
+  // Modules by a number given to each module type on first use, found without hashing its name.
+  static size_t NewModuleSlot();
+  std::vector<WorldModule*> moduleSlots_;
   std::vector<WorldModule*> moduleOrder_;
   friend class GameObject;
   friend class Scene;

@@ -252,6 +252,29 @@ TEST_F(PoolManagerTest, ASecondTemplateOfTheSameNameGetsTheFirstOnesCopiesAndIsL
   EXPECT_NE(obj->GetComponent<Part>(), nullptr);
   EXPECT_EQ(pool->PrefabOf(obj), bullet);
   EXPECT_EQ(LogCount(engine::LogLevel::Error, "was made from another template of the same name"), 1);
+  // Taking from the first again, after the impostor, still finds the first's pool.
+  EXPECT_EQ(pool->PrefabOf(Take()), bullet);
+}
+
+// A renamed template is a template of another pool from then on; a destroyed one has no pool.
+TEST_F(PoolManagerTest, TakingFollowsTheTemplatesNameAndLife) {
+  GameObject* first = Take();
+  bullet->set_name("Shell");
+  GameObject* second = Take();
+  EXPECT_EQ(first->name(), "Bullet(Clone)");
+  EXPECT_EQ(second->name(), "Shell(Clone)");
+  EXPECT_NE(Holder("Shell"), nullptr);
+  EXPECT_EQ(second->transform()->position(), Vector3::zero());
+  pool->ReturnToPool(first);
+  pool->ReturnToPool(second);
+  EXPECT_EQ(pool->VacantCount("Bullet"), 2);
+  EXPECT_EQ(pool->VacantCount("Shell"), 2);
+  engine::Object::DestroyImmediate(bullet);
+  GameObject* other = GameObject::CreateTemplate("Shell");
+  other->AddComponent<Plain>();
+  // The pool of the name hands out its copies; with its first template gone nothing is reported.
+  EXPECT_NE(Take(other)->GetComponent<Part>(), nullptr);
+  EXPECT_EQ(LogCount(engine::LogLevel::Error, "was made from another template of the same name"), 0);
 }
 
 TEST_F(PoolManagerTest, ErrorTexts) {

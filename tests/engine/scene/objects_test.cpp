@@ -310,3 +310,77 @@ TEST_F(ObjectsTest, DestructorsDuringAResetReachTheDyingWorld) {
   EXPECT_EQ(ReachesWorldOnDestruction::seen, before);
   EXPECT_NE(&World::Current(), nullptr);
 }
+
+// Re-parenting and placing in one call leaves every transform of the tree where re-parenting and
+// then placing leaves it, and wakes or puts to sleep as re-parenting does.
+TEST_F(ObjectsTest, ReparentingAndPlacingInOneCallMatchesTheTwoSteps) {
+  struct Case {
+    const char* name;
+    bool toParent;  // else to the scene root
+    bool worldPositionStays;
+    bool withRotation;
+  } cases[] = {
+      {"under, keeping the world pose", true, true, false},
+      {"under, keeping the local pose", true, false, false},
+      {"under, turned too", true, true, true},
+      {"to the root", false, true, true},
+      {"to the root, position only", false, true, false},
+  };
+  const Vector3 to(4, -2, 7);
+  const Quaternion turn = Quaternion::Euler({10, 70, -20});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPositionAndRotation({1, 2, 3}, Quaternion::Euler({0, 45, 30}));
+    parent->transform()->set_localScale({2, 1, 0.5f});
+    GameObject* from = GameObject::Create("From");
+    from->transform()->SetPositionAndRotation({-3, 0, 5}, Quaternion::Euler({20, 0, 0}));
+    from->transform()->set_localScale({1, 3, 1});
+    GameObject* trees[2];
+    for (GameObject*& root : trees) {
+      root = GameObject::Create("Root");
+      root->transform()->SetParent(c.toParent ? from->transform() : parent->transform(), false);
+      root->transform()->SetLocalPositionAndRotation({0.5f, 1, -1}, Quaternion::Euler({0, 30, 0}));
+      GameObject* kid = GameObject::Create("Kid");
+      kid->transform()->SetParent(root->transform(), false);
+      kid->transform()->set_localPosition({0, 2, 0});
+    }
+    Transform* target = c.toParent ? parent->transform() : nullptr;
+    Transform* two = trees[0]->transform();
+    two->SetParent(target, c.worldPositionStays);
+    if (c.withRotation)
+      two->SetPositionAndRotation(to, turn);
+    else
+      two->set_position(to);
+    Transform* one = trees[1]->transform();
+    const uint64_t version = one->GetChild(0)->poseVersion();
+    one->GetChild(0)->hasChanged = false;
+    if (c.withRotation)
+      one->SetParentAndPose(target, c.worldPositionStays, to, turn);
+    else
+      one->SetParentAndPosition(target, c.worldPositionStays, to);
+    EXPECT_EQ(one->parent(), target);
+    EXPECT_TRUE(one->GetChild(0)->hasChanged);
+    EXPECT_NE(one->GetChild(0)->poseVersion(), version);
+    for (int i = 0; i < 2; ++i) {
+      Transform* a = i ? two->GetChild(0) : two;
+      Transform* b = i ? one->GetChild(0) : one;
+      EXPECT_LT(Vector3::Distance(a->localPosition(), b->localPosition()), 1e-6f) << i;
+      EXPECT_LT(Vector3::Distance(a->localScale(), b->localScale()), 1e-6f) << i;
+      EXPECT_GT(std::fabs(Quaternion::Dot(a->localRotation(), b->localRotation())), 1 - 1e-6f) << i;
+      EXPECT_LT(Vector3::Distance(a->position(), b->position()), 1e-5f) << i;
+    }
+    EXPECT_LT(Vector3::Distance(one->position(), to), 1e-5f);
+  }
+
+  // Out from under an inactive holder the tree wakes; back under it, it sleeps.
+  GameObject* holder = GameObject::Create("Holder");
+  holder->SetActive(false);
+  GameObject* pooled = GameObject::Create("Pooled");
+  pooled->transform()->SetParent(holder->transform());
+  pooled->AddComponent<Journaled>();
+  pooled->transform()->SetParentAndPose(nullptr, true, {1, 1, 1}, Quaternion::identity());
+  pooled->transform()->SetParentAndPosition(holder->transform(), true, Vector3::zero());
+  EXPECT_EQ(J(), (std::vector<std::string>{"Pooled.Awake", "Pooled.OnEnable", "Pooled.OnDisable"}));
+  EXPECT_EQ(pooled->transform()->position(), Vector3::zero());
+}
