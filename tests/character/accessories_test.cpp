@@ -158,6 +158,9 @@ TEST_F(AccessoriesTest, AccessoriesAreHiddenByVehicleKindAndModel) {
       {"the Cervo keeps the visor", false, VehicleList::Cervo, Arg::Vehicle, {false, true, true, true, true}},
       {"the Jeep keeps the visor", false, VehicleList::Jeep, Arg::Vehicle, {false, true, true, true, true}},
       {"a motorbike hides nothing", true, VehicleList::Bike, Arg::Vehicle, {true, true, true, true, true}},
+      // Without model settings the vehicle is in no list.
+      {"a car without its settings hides the visor too", false, VehicleList::None, Arg::Vehicle,
+       {false, false, true, true, true}},
       {"a null vehicle changes nothing", false, VehicleList::Taxi, Arg::Nothing, {true, true, true, true, true}},
       {"no arguments change nothing", false, VehicleList::Taxi, Arg::NoArguments, {true, true, true, true, true}},
       {"another object changes nothing", false, VehicleList::Taxi, Arg::NotAVehicle, {true, true, true, true, true}},
@@ -169,7 +172,10 @@ TEST_F(AccessoriesTest, AccessoriesAreHiddenByVehicleKindAndModel) {
     x += 10;
     DrivableVehicle* v = c.motorbike ? test_car::Build<Game::Vehicle::DrivableMotorcycle>({x, 0, 20})
                                      : test_car::Build<DrivableVehicle>({x, 0, 20});
-    v->VehicleSpecificPrefab->Name = c.model;
+    if (c.model == VehicleList::None)
+      v->VehicleSpecificPrefab = nullptr;
+    else
+      v->VehicleSpecificPrefab->Name = c.model;
     std::vector<std::any> args;
     switch (c.arg) {
       case Arg::Vehicle: args = {std::any(v)}; break;
