@@ -12,12 +12,30 @@
 #include "character/animation_controller.h"
 #include "character/character_stat_display.h"
 #include "character/player_die_manager.h"
+#include "camera/effects/effect_manager.h"
+#include "camera/effects/fall.h"
 #include "character/player_interactions_manager.h"
+#include "character/player_manager.h"
+#include "character/super_landing_ability.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
+#include "combat/ammo_manager.h"
+#include "combat/driver_status.h"
+#include "combat/energy_ammo_ranged_weapon.h"
+#include "combat/entity_manager.h"
+#include "combat/explosion.h"
+#include "combat/ragdoll_status.h"
 #include "combat/ranged_weapon.h"
-#include "vehicles/drivable_vehicle.h"
+#include "combat/target_manager.h"
 #include "combat/weapon_controller.h"
+#include "core/pool_manager.h"
+#include "engine/math/random.h"
+#include "services/helpfull_ads_manager.h"
+#include "ui/danger_indicator.h"
+#include "ui/mini_map.h"
+#include "vehicles/drivable_vehicle.h"
+#include "world/sound_manager.h"
+#include "world/traffic_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/layer_mask.h"
@@ -29,8 +47,31 @@ using engine::Vector2;
 using engine::Vector3;
 using Game::Character::CameraManager;
 using Game::Character::Input::InputManager;
+namespace CameraEffects = Game::Character::CameraEffects;
 
 namespace {
+
+// The landing dip of the camera; nothing without the camera's effects in the scene.
+void PlayFallEffect(float impactVelocity) {
+  CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance();
+  if (!effects) return;
+  CameraEffects::Fall* fall = effects->Create<CameraEffects::Fall>();
+  fall->ImpactVelocity = impactVelocity;
+  fall->Play();
+}
+
+void SprintShake(bool on) {
+  CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance();
+  if (!effects) return;
+  CameraEffects::CameraEffect* shake = effects->Create(CameraEffects::Type::SprintShake);
+  if (!shake) return;
+  if (on) {
+    shake->Loop = true;
+    shake->Play();
+  } else if (shake->Playing) {
+    shake->Stop();
+  }
+}
 
 void SelectCharacterSubPanel(int index) {
   // The control panels are optional in a scene; without them there is nothing to switch.
@@ -65,6 +106,7 @@ void Player::Bind() {
       .Field("TriggerSpeed", &Player::TriggerSpeed)
       .Field("TriggerSpeedMults", &Player::TriggerSpeedMults)
       .Field("ExplosionOffset", &Player::ExplosionOffset)
+      .Field("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
       .Field("FlySounds", &Player::FlySounds)
       .Field("BlockedLayerMask", &Player::BlockedLayerMask)
       .Field("DriverStatusPrefab", &Player::DriverStatusPrefab)
@@ -95,6 +137,7 @@ Player::Player(const Player& o)
       TriggerSpeed(o.TriggerSpeed),
       TriggerSpeedMults(o.TriggerSpeedMults),
       ExplosionOffset(o.ExplosionOffset),
+      LandingExplosionPrefab(o.LandingExplosionPrefab),
       FlySounds(o.FlySounds),
       BlockedLayerMask(o.BlockedLayerMask),
       DriverStatusPrefab(o.DriverStatusPrefab),
@@ -123,6 +166,15 @@ Vector3 Player::LookVector() const {
 }
 
 float Player::SceneTime() const { return engine::Time::timeSinceLevelLoad(); }
+
+DangerIndicator* Player::Danger() {
+  // Looked up once: a scene without the indicator is not searched every step.
+  if (!dangerLookedUp_) {
+    danger_ = DangerIndicator::Instance();
+    dangerLookedUp_ = true;
+  }
+  return danger_.get();
+}
 
 // ---- set-up ----
 
@@ -155,6 +207,8 @@ void Player::Initialization(bool setUpHealth, bool reg) {
                              "': no upgrade list; health, stamina and defences keep their own values",
                          gameObject());
   }
+
+  EntityManager::Instance()->RegisterPlayer(this);
 
   velocityFilter = Game::Character::Input::InputFilter(10, 1.0f);
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
@@ -192,14 +246,17 @@ void Player::UpdateStats(bool resetCurrent) {
   Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
   stats.UpdateStats(resetCurrent);
   if (AnimationController* ac = animController.get()) ac->UpdatePlayerStats();
+  if (::WeaponController* wc = WeaponController()) wc->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
   AnimationController* ac = animController.get();
   if (!ac) return;
   if (fallHandler_) ac->OnFallImpactCallback.Remove(fallHandler_);
-  // The super-landing ability does not exist yet, so the plain landing rule always applies.
-  fallHandler_ = ac->OnFallImpactCallback.Add([this](Vector3 v) { OnFallImpact(v); });
+  if (SuperLandingAbility::IsEnabled())
+    fallHandler_ = ac->OnFallImpactCallback.Add([this](Vector3 v) { OnFallImpactSuperhero(v); });
+  else
+    fallHandler_ = ac->OnFallImpactCallback.Add([this](Vector3 v) { OnFallImpact(v); });
 }
 
 // ---- operations ----
@@ -207,6 +264,21 @@ void Player::UpdateOnFallImpact() {
 void Player::AddHealth(float amount) {
   Health.Change(amount);
   if (Health.Current > Health.Max) Health.Current = Health.Max;
+  // The same amount for the driver status in use and the ragdoll the player lies as.
+  if (::DriverStatus* driver = InitiatedDriverStatus.get()) driver->Health.Change(amount);
+  if (engine::GameObject* ragdoll = currentRagdoll.get())
+    if (RagdollStatus* status = ragdoll->GetComponentInChildren<RagdollStatus>()) status->Health.Change(amount);
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+  ::WeaponController* wc = WeaponController();
+  Weapon* weapon = wc ? wc->GetCurrentWeapon() : nullptr;
+  if (!weapon) return;
+  if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->AmmoType);
+}
+
+void Player::ShowWeapon() {
+  if (::WeaponController* wc = WeaponController()) wc->ShowWeapon();
 }
 
 void Player::ResetRotation() {
@@ -232,16 +304,38 @@ void Player::OnFallImpact(Vector3 velocity) {
     OnHit(DamageType::Collision, nullptr, over * over * mass / 75.0f, transform()->position(), Vector3::up(), 0);
     if (!RDCollInvul() && !Dead) ReplaceOnRagdoll(true, false);
   }
-  // The fall camera effect belongs to the camera effects, which this build does not have yet.
+  if (SceneTime() > FallEffectDelay) PlayFallEffect(v);
 }
 
 void Player::OnFallImpactSuperhero(Vector3 velocity) {
   Vector3 scaled(velocity.x * TriggerSpeedMults.x, velocity.y * TriggerSpeedMults.y, velocity.z * TriggerSpeedMults.z);
-  if (SceneTime() > SuperLandingDelay && scaled.magnitude() >= TriggerSpeed && !IsInWater) LandingExplosion();
+  float s = scaled.magnitude();
+  if (SceneTime() <= SuperLandingDelay || s < TriggerSpeed || IsInWater) return;
+  PlayFallEffect(s);
+  LandingExplosion();
 }
 
 void Player::LandingExplosion() {
-  // Needs the explosion template of the explosions, which this build does not have yet.
+  if (!UseSuperLandingExplosion || !LandingExplosionPrefab) return;
+  Vector3 p = transform()->position();
+  AnimationController* ac = animController.get();
+  const SurfaceSensor* sensor = ac ? ac->SurfaceSensor.get() : nullptr;
+  float ground = sensor ? sensor->CurrGroundSurfaceHeight() : p.y;
+  Vector3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z);
+  PoolManager* pool = PoolManager::instance();
+  if (!pool) {
+    engine::Log::Error("No PoolManager for the landing explosion", gameObject());
+    return;
+  }
+  engine::GameObject* go = pool->GetFromPool(LandingExplosionPrefab.get(), at, engine::Quaternion::identity());
+  Explosion* blast = go ? go->GetComponent<Explosion>() : nullptr;
+  if (!blast) {
+    engine::Log::Error("The landing explosion template '" + LandingExplosionPrefab->name() + "' has no Explosion",
+                       gameObject());
+    if (go) pool->ReturnToPool(go);
+    return;
+  }
+  blast->Init(this, {gameObject()});
 }
 
 void Player::ApplyOffset(Vector3 offset) {
@@ -273,6 +367,8 @@ void Player::OnDieAction(bool notDie) {
   // The death sequence takes over: the screen darkens and the player is brought back elsewhere.
   // Without a death manager in the scene the player lies dead until the Reset input.
   if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
+  if (IsTransformer)
+    if (::Transformer* robot = Transformer.get()) robot->DeInit();
 }
 
 void Player::OnDieSpecific() {
@@ -321,18 +417,30 @@ void Player::Resurrect(bool reg) {
       m->Reset();
     }
   }
+  if (MiniMap* map = MiniMap::Instance()) map->SetTarget(gameObject());
+  if (Game::Traffic::TrafficManager* traffic = engine::FindObjectOfType<Game::Traffic::TrafficManager>()) traffic->ResetTransformersSpawnTime();
   ResetMoveState();
   SelectCharacterSubPanel(0);
-  if (AnimationController* ac = animController.get())
+  if (AnimationController* ac = animController.get()) {
     if (SurfaceSensor* s = ac->SurfaceSensor.get()) s->Reset();
+    ac->ResetCollisionNormal();
+  }
+  if (IsTransformer)
+    if (::Transformer* robot = Transformer.get()) {
+      robot->Init(TransformerForm::Robot);
+      if (AnimationController* ac = animController.get()) ac->ExitAnimEnd();
+    }
   state = MoveState::Default;
 }
 
 // ---- body overrides ----
 
 void Player::Footsteps() {
-  // Flying sounds come with super flight, which this build does not have yet.
-  if (!IsFlying() && FlyingSound) {
+  if (IsFlying()) {
+    FlySound();
+    return;
+  }
+  if (FlyingSound) {
     if (engine::AudioSource* s = AudioSource.get()) {
       s->Stop();
       s->set_pitch(1);
@@ -340,6 +448,27 @@ void Player::Footsteps() {
     FlyingSound = false;
   }
   Human::Footsteps();
+}
+
+void Player::FlySound() {
+  engine::AudioSource* source = AudioSource.get();
+  AnimationController* ac = animController.get();
+  if (!source || !ac) return;
+  float pace = std::max(std::fabs(ac->GetForwardAmount()), std::fabs(ac->GetStrafeAmount()));
+  float h = ac->MaxHigh > 0 ? transform()->position().y / ac->MaxHigh : 0;
+  if (!source->isPlaying()) {
+    // The default player's sounds: a switched model flies with the same voice.
+    const Player* voice = this;
+    if (PlayerManager* pm = PlayerManager::Instance())
+      if (const Player* def = pm->DefaulPlayer()) voice = def;
+    if (!voice->FlySounds.empty()) {
+      source->set_clip(voice->FlySounds[engine::Random::Range(0, static_cast<int>(voice->FlySounds.size()))]);
+      source->Play();
+      FlyingSound = true;
+    }
+  }
+  source->set_pitch(pace + 0.75f * h * h);
+  source->set_volume((pace + h * h) * SoundManager::instance().GetSoundValue());
 }
 
 void Player::Swim() { IsSwiming = CheckSwiming(); }
@@ -367,6 +496,7 @@ bool Player::CheckDrowning() {
 }
 
 void Player::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
+  SprintShake(false);
   AnimationController* ac = animController.get();
   if (!ac || !ac->KeepFlyingAfterRagdoll) ResetMoveState();
   Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
@@ -376,6 +506,10 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.gameObject && SmallDynamicLayerNumber >= 0 && collision.gameObject->layer() == SmallDynamicLayerNumber)
     return;
   if (IsSwiming) return;
+  // With the super landing only heavy bodies knock the player about.
+  if (SuperLandingAbility::IsEnabled() &&
+      !(collision.gameObject && collision.gameObject->layer() == engine::LayerMask::NameToLayer("BigDynamic")))
+    return;
   Human::OnCollisionEnter(collision);
 }
 
@@ -426,7 +560,8 @@ void Player::ProceedStamina() {
     StaminaRefillDelay = StaminaRefillDelayTimeout;
   }
   if (inputs.sprint) inputs.moveInput.y = 1;
-  // The rewarded stamina offer belongs to the ad services, which this build reaches later.
+  if (stamina.Current < StaminaPerJump)
+    if (HelpfullAdsManager* help = HelpfullAdsManager::Instance()) help->OfferAssistance(HelpfullAdsType::Stamina, {});
   if (stamina.Current < stamina.Max * 0.15f) {
     engine::AudioSource* sound = StaminaAduioSource.get();
     if (IsSprinting() && sound && !sound->isPlaying()) {
@@ -438,6 +573,8 @@ void Player::ProceedStamina() {
   } else if (engine::AudioSource* sound = StaminaAduioSource.get()) {
     sound->Stop();
   }
+  if (::WeaponController* wc = WeaponController())
+    if (auto* energy = dynamic_cast<EnergyAmmoRangedWeapon*>(wc->GetCurrentWeapon())) wc->UpdateAmmoText(energy);
 }
 
 void Player::MoveToCarFunction(Vector2 moveInput) {
@@ -554,7 +691,14 @@ void Player::FixedUpdate() {
   AnimationController* ac = animController.get();
   float dt = engine::Time::deltaTime();
 
-  if (ToHighToFly()) OnHit(DamageType::Instant, nullptr, ac->OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
+  bool tooHigh = ToHighToFly();
+  if (tooHigh) OnHit(DamageType::Instant, nullptr, ac->OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
+  if (DangerIndicator* danger = Danger()) {
+    if (tooHigh)
+      danger->Activate();
+    else
+      danger->Deactivate();
+  }
   IsSwiming = CheckSwiming();
   IsDrowning = CheckDrowning();
   if (Remote) return;
@@ -590,6 +734,11 @@ void Player::FixedUpdate() {
   bool rangedWeapon = wc && dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) != nullptr;
   bool aim = aimInput && !Dead && !inputs.shootRope && ac && (ac->AnimOnGround || IsFlying()) && rangedWeapon;
 
+  if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
+    targets->MoveCrosshair = !fire && targets->AutoAimTarget;
+    targets->ColorCrosshair = targets->MoveCrosshair;
+  }
+
   ::AttackState attack = UpdateAttackState(fire);
   if (attack.CanAttack && wc) wc->Attack();
 
@@ -607,7 +756,11 @@ void Player::FixedUpdate() {
     SetCameraConfig(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
     nearWalls = false;
   }
-  if (state != prev) SetCameraConfig(CameraConfigFor(state, attack));
+  if (state != prev) {
+    SetCameraConfig(CameraConfigFor(state, attack));
+    if (state == MoveState::Sprint) SprintShake(true);
+    if (prev == MoveState::Sprint) SprintShake(false);
+  }
 
   attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   Aim(attack.Aim);

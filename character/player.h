@@ -19,6 +19,7 @@
 #include "engine/scene/routine.h"
 
 class CharacterStatDisplay;
+class DangerIndicator;
 class DriverStatus;
 namespace Game::Vehicle {
 class DrivableVehicle;
@@ -88,6 +89,8 @@ class Player : public Human {
   float TriggerSpeed = 5;
   engine::Vector3 TriggerSpeedMults{0, 1, 0};
   engine::Vector3 ExplosionOffset{0, -0.1f, 0};
+  // The pooled explosion of a super landing.
+  engine::Handle<engine::GameObject> LandingExplosionPrefab;
   std::vector<std::shared_ptr<engine::AudioClip>> FlySounds;
   // What blocks a vehicle's door for getting out.
   int BlockedLayerMask = 0;
@@ -139,6 +142,8 @@ class Player : public Human {
 
   // Operations for other parts of the game.
   void AddHealth(float amount);
+  void AddAmmoForCurrentWeapon();
+  void ShowWeapon();
   void ResetRotation();
   void ResetMoveState();
   void ChangeStaminaForJump();
@@ -192,6 +197,8 @@ class Player : public Human {
 
  private:
   void SetCameraConfig(const char* name);
+  void FlySound();
+  DangerIndicator* Danger();
   float SceneTime() const;
   engine::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
                                  bool revertYRotateOnFinish, engine::Handle<Game::Vehicle::DrivableVehicle> vehicle);
@@ -200,6 +207,8 @@ class Player : public Human {
   engine::Handle<::WeaponController> weaponControllerCache_;
   engine::Event<>::Handler jumpHandler_;
   engine::Event<engine::Vector3>::Handler fallHandler_;
+  engine::Handle<DangerIndicator> danger_;
+  bool dangerLookedUp_ = false;
 };
 
 ENUM_NAMES(Player::MoveState, "Player+MoveState", {Player::MoveState::Default, "Default"},

@@ -7,12 +7,20 @@
 #include "character/human.h"
 #include "character/player.h"
 #include "character/player_manager.h"
+#include "character/transformer.h"
+#include "combat/base_npc.h"
+#include "combat/humanoid_status_npc.h"
+#include "combat/ragdoll_mark.h"
+#include "combat/ragdoll_status.h"
+#include "combat/weapon_name_list.h"
 #include "core/props/pseudo_dynamic_object.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
+#include "vehicles/drivable_vehicle.h"
+#include "vehicles/vehicle_status.h"
 #include "world/point_sound_manager.h"
 
 using engine::Vector3;
@@ -74,7 +82,8 @@ void SuperKick::FixedUpdate() {
 }
 
 void SuperKick::KickConditions() {
-  bool transforming = hooks().transforming && player && player->IsTransformer && hooks().transforming(player.get());
+  const ::Transformer* robot = player && player->IsTransformer ? player->Transformer.get() : nullptr;
+  bool transforming = robot && robot->transformating;
   isAbleToKick = targetCollider && isGrounded && isEnoughStamina && isEnoughClose && player && !player->MoveToCar &&
                  player->enabled() && kickTimer < 0 && !transforming;
 }
@@ -111,6 +120,8 @@ void SuperKick::Update() {
 }
 
 void SuperKick::PlaySound(int type) {
+  // A scene without its point sounds stays silent (no error per kick).
+  if (!engine::FindObjectOfType<PointSoundManager>()) return;
   if (PointSoundManager* s = PointSoundManager::Instance())
     s->PlaySoundAtPoint(transform()->position(), static_cast<TypeOfSound>(type));
 }
@@ -136,19 +147,34 @@ void SuperKick::MainKickBehaviour() {
 void SuperKick::CharacterLayerProcessing(engine::Rigidbody* body) { KickNPC(body); }
 
 void SuperKick::KickNPC(engine::Rigidbody* body) {
-  if (hooks().kickNpc && hooks().kickNpc(*this, body)) {
+  if (!player) return;
+  engine::GameObject* target = body ? body->gameObject() : targetCollider->gameObject();
+  Vector3 hitVector = player->transform()->forward();
+  if (auto* npc = target->GetComponent<HumanoidStatusNPC>()) {
+    engine::Handle<HumanoidStatusNPC> alive(npc);
+    if (::BaseNPC* base = npc->BaseNPC.get()) base->ChangeController(::BaseNPC::NPCControllerType::Smart);
+    if (!alive) return;
+    if (npc->DeadByDamage(kickDamage)) npc->KilledByAbillity = WeaponNameList::Ability;
+    if (npc->Ragdollable) {
+      engine::GameObject* ragdoll = nullptr;
+      npc->ReplaceOnRagdoll(npc->Health.Current - kickDamage, ragdoll);
+      if (engine::Transform* hips = npc->GetRagdollHips())
+        if (auto* hipsBody = hips->GetComponent<engine::Rigidbody>()) Push(hipsBody, multipliers.human);
+    }
+    npc->OnHit(DamageType::MeleeHit, player.get(), kickDamage, npc->transform()->position(), hitVector, 0);
     PlaySound(static_cast<int>(TypeOfSound::KickHumen));
+    isInKickState = false;
     return;
   }
-  // A humanoid body of this game: down as a ragdoll, its hips launched, then the kick's damage.
-  Human* human = body ? body->GetComponent<Human>() : targetCollider->GetComponentInParent<Human>();
-  if (!human || !player) return;
+  // Any other body of this game's humans: down as a ragdoll, its hips launched, then the damage.
+  Human* human = target->GetComponent<Human>();
+  if (!human) human = targetCollider->GetComponentInParent<Human>();
+  if (!human) return;
   engine::GameObject* ragdoll = nullptr;
   human->ReplaceOnRagdoll(true, ragdoll, false);
   if (ragdoll)
     if (auto* hips = ragdoll->GetComponentInChildren<engine::Rigidbody>()) Push(hips, multipliers.human);
-  human->OnHit(DamageType::MeleeHit, player.get(), kickDamage, human->transform()->position(),
-               player->transform()->forward(), 0);
+  human->OnHit(DamageType::MeleeHit, player.get(), kickDamage, human->transform()->position(), hitVector, 0);
   PlaySound(static_cast<int>(TypeOfSound::KickHumen));
   isInKickState = false;
 }
@@ -173,7 +199,23 @@ void SuperKick::KickPDO(engine::Rigidbody* body) {
 }
 
 void SuperKick::KickRagdoll(engine::Rigidbody* body) {
-  if (!(hooks().kickRagdoll && hooks().kickRagdoll(*this, body))) {
+  // The body and up to six of its parents: the first ragdoll bone or dead-body mark found.
+  engine::Transform* at = body ? body->transform() : targetCollider->transform();
+  RagdollDamageReciever* reciever = nullptr;
+  RagdollMark* mark = nullptr;
+  for (int depth = 0; at && depth <= 6 && !reciever && !mark; ++depth, at = at->parent()) {
+    reciever = at->gameObject()->GetComponent<RagdollDamageReciever>();
+    if (!reciever) mark = at->gameObject()->GetComponent<RagdollMark>();
+  }
+  if (reciever) {
+    engine::Handle<RagdollDamageReciever> held(reciever);
+    reciever->OnHit(DamageType::MeleeHit, player.get(), kickDamage, reciever->transform()->position(),
+                    player ? player->transform()->forward() : transform()->forward(), 0);
+    if (held) Push(reciever->GetComponent<engine::Rigidbody>(), multipliers.ragdoll);
+  } else if (mark) {
+    engine::Rigidbody* marked = mark->GetComponent<engine::Rigidbody>();
+    Push(marked ? marked : body, multipliers.ragdoll);
+  } else {
     engine::Log::Error("Can't find ragdoll for kick", this);
     return;
   }
@@ -185,15 +227,24 @@ void SuperKick::BigDynamicLayerProcessing(engine::Rigidbody* body) {
     SmallDynamicLayerProcessing(body);
     return;
   }
-  if (hooks().kickVehicle && hooks().kickVehicle(*this, body)) {
-    PlaySound(static_cast<int>(TypeOfSound::KickCar));
+  if (body->GetComponent<Game::Vehicle::DrivableVehicle>()) {
+    KickVehicle(body);
     return;
   }
   KickSimpleRigidbody(body);
 }
 
 void SuperKick::KickVehicle(engine::Rigidbody* body) {
-  if (hooks().kickVehicle && hooks().kickVehicle(*this, body)) PlaySound(static_cast<int>(TypeOfSound::KickCar));
+  auto* vehicle = body->GetComponent<Game::Vehicle::DrivableVehicle>();
+  if (!vehicle) return;
+  engine::Handle<engine::Rigidbody> held(body);
+  if (Game::Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())
+    status->OnHit(DamageType::MeleeHit, player.get(), kickDamage, vehicle->transform()->position(),
+                  player ? player->transform()->forward() : transform()->forward(), 0);
+  if (!held) return;
+  bool motorcycle = vehicle->GetVehicleType() == VehicleType::Motorbike;
+  Push(body, motorcycle ? multipliers.motorcycle : multipliers.car);
+  PlaySound(static_cast<int>(TypeOfSound::KickCar));
 }
 
 void SuperKick::KickSimpleRigidbody(engine::Rigidbody* body) {

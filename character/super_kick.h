@@ -2,8 +2,6 @@
 // The super kick: a trigger volume in front of the player. While something stands in it within
 // 5 m, the player is on the ground and has the stamina, the kick button shows; pressing it plays
 // the kick and, half a second later, hits and launches the thing.
-#include <functional>
-
 #include "character/force_multipliers.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
@@ -19,22 +17,6 @@ class SuperKick : public engine::Behaviour {
   static constexpr const char* SuperKickAxisName = "SuperKick";
   static constexpr float MaxKickDistance = 5;
   static inline bool isInKickState = false;
-
-  // Targets whose owners live in other parts of the game; each answers true when it took the kick.
-  struct Hooks {
-    // An NPC on the character layer (its status component on the body).
-    std::function<bool(SuperKick&, engine::Rigidbody* body)> kickNpc;
-    // A ragdoll part: a damage receiver or a ragdoll mark on the body or its parents.
-    std::function<bool(SuperKick&, engine::Rigidbody* body)> kickRagdoll;
-    // A drivable vehicle's body.
-    std::function<bool(SuperKick&, engine::Rigidbody* body)> kickVehicle;
-    // Whether a robot form is in the middle of its transformation.
-    std::function<bool(::Player*)> transforming;
-  };
-  static Hooks& hooks() {
-    static Hooks h;
-    return h;
-  }
 
   engine::Handle<engine::GameObject> SuperKickButton;
   float TimeOffsetForAnimation = 0.5f;

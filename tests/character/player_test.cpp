@@ -9,7 +9,12 @@
 #include "character/player_setuper.h"
 #include "character/player_setuper_helper.h"
 #include "character/upgrade_list.h"
+#include "character/super_landing_ability.h"
+#include "combat/explosion.h"
+#include "combat/explosion_sfx.h"
 #include "combat/ranged_weapon.h"
+#include "core/pool_manager.h"
+#include "core/props/pseudo_dynamic_object.h"
 #include "combat/weapon_controller.h"
 #include "tests/character/movement_fixture.h"
 
@@ -213,6 +218,103 @@ TEST_F(PlayerTest, AFallOnRealPhysicsHurtsByTheFormulaFromTheLandingSpeed) {
   float over = std::fabs(landing.y) - 10;
   EXPECT_NEAR(100 - player->Health.Current, over * over * player->rigidbody->mass() / 75, 0.5f);
   EXPECT_NE(player->CurrentRagdoll(), nullptr) << "a knock-down follows unless immune";
+}
+
+// The super landing: no damage to the hero, a pooled blast around it that spares the hero.
+class SuperLandingTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    engine::GameObject::Create("ExplosionSFX")->AddComponent<ExplosionSFX>();
+    auto* blast = engine::GameObject::CreateTemplate("LandingBlast")->AddComponent<Explosion>();
+    blast->AffectedLayerMask = engine::LayerMask::GetMask({"Character", "SmallDynamic"});
+    blast->ExplosionRange = 6;
+    blast->MaxDamage = 50;
+    blast->ChangeHumanOnRagdoll = true;
+    player->LandingExplosionPrefab = blast->gameObject();
+    player->UseSuperLandingExplosion = true;
+    // Someone standing 3 m away.
+    auto* go = engine::GameObject::Create("Bystander");
+    go->set_layer(engine::LayerMask::NameToLayer("Character"));
+    go->transform()->set_position({3, 0.9f, 0});
+    go->AddComponent<engine::BoxCollider>()->set_size({0.5f, 1.8f, 0.5f});
+    bystander = go->AddComponent<HitEntity>();
+    bystander->Health.Setup(100, 100);
+  }
+  void TearDown() override {
+    SuperLandingAbility::SetEnabled(false, nullptr);
+    PlayerTest::TearDown();
+  }
+  void EnableSuperLanding(bool on) {
+    SuperLandingAbility::SetEnabled(on, hero.controller);
+    player->UpdateOnFallImpact();
+  }
+  HitEntity* bystander = nullptr;
+};
+
+TEST_F(SuperLandingTest, TheLandingRuleFollowsTheAbilityAndTheBlastNeedsSpeedTimeAndDryGround) {
+  struct Case {
+    const char* what;
+    bool ability;
+    bool explosion;
+    bool inWater;
+    Vector3 velocity;
+    float heroDamage;
+    bool blast;
+  };
+  const Case cases[] = {
+      {"plain landing", false, true, false, {0, -15, 0}, 25.0f * 70 / 75, false},
+      {"super landing", true, true, false, {0, -15, 0}, 0, true},
+      {"super landing, too slow", true, true, false, {0, -4.9f, 0}, 0, false},
+      {"super landing, fast only sideways", true, true, false, {20, -1, 20}, 0, false},
+      {"super landing without the blast", true, false, false, {0, -15, 0}, 0, false},
+      {"super landing in water", true, true, true, {0, -15, 0}, 0, false},
+  };
+  player->rigidbody->set_mass(70);
+  player->RDCollInvul(true);  // the plain rule's knock-down would take the hero away
+  // Within 2 s of the scene's start a super landing never blasts.
+  EnableSuperLanding(true);
+  hero.controller->OnFallImpactCallback.Invoke(Vector3(0, -15, 0));
+  EXPECT_FLOAT_EQ(bystander->Health.Current, 100) << "too soon after the scene started";
+  Steps(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableSuperLanding(c.ability);
+    player->UseSuperLandingExplosion = c.explosion;
+    player->IsInWater = c.inWater;
+    player->Health.Setup(100, 100);
+    bystander->Health.Setup(100, 100);
+    bystander->Dead = false;
+    hero.controller->OnFallImpactCallback.Invoke(c.velocity);
+    player->IsInWater = false;
+    EXPECT_NEAR(100 - player->Health.Current, c.heroDamage, 1e-3);
+    if (c.blast) {
+      EXPECT_LT(bystander->Health.Current, 100);
+      EXPECT_EQ(bystander->LastHitOwner.get(), player) << "the hero is the blast's initiator";
+    } else {
+      EXPECT_FLOAT_EQ(bystander->Health.Current, 100);
+    }
+  }
+}
+
+TEST_F(SuperLandingTest, AFallOnRealPhysicsBlastsTheNeighboursAndLeavesTheHeroUnhurtOnItsFeet) {
+  EnableSuperLanding(true);
+  Steps(100);  // past the first 2 s of the scene
+  // A loose prop beside the landing place.
+  auto* crate = engine::GameObject::Create("Crate");
+  crate->set_layer(engine::LayerMask::NameToLayer("SmallDynamic"));
+  crate->transform()->set_position({0, 0.4f, 2});
+  crate->AddComponent<engine::BoxCollider>()->set_size({0.8f, 0.8f, 0.8f});
+  auto* prop = crate->AddComponent<PseudoDynamicObject>();
+  hero.go->transform()->set_position({0, 20, 0});
+  Steps(150);
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max) << "no damage, nor the hero's own blast";
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr) << "not knocked down";
+  EXPECT_LT(bystander->Health.Current, 100);
+  EXPECT_GT(bystander->Health.Current, 50 * 0.3f) << "one blast, weaker with the distance";
+  ASSERT_NE(prop->Body(), nullptr) << "the prop was thrown";
+  EXPECT_GT(prop->transform()->position().z, 2.05f);
 }
 
 TEST_F(PlayerTest, AboveTheFlightCeilingDamageAccruesEachStep) {

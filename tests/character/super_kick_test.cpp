@@ -1,4 +1,6 @@
 // The super kick's gates and its effect on each kind of target, on real physics.
+#include <algorithm>
+
 #include "character/install.h"
 #include "character/super_kick.h"
 #include "core/props/pseudo_dynamic_object.h"
@@ -7,6 +9,11 @@
 #include "engine/input/virtual_input.h"
 #include "tests/character/human_fixture.h"
 #include "tests/character/movement_fixture.h"
+#include "tests/combat/npc_fixture.h"
+#include "tests/vehicles/test_car.h"
+#include "combat/ragdoll_mark.h"
+#include "vehicles/drivable_motorcycle.h"
+#include "vehicles/install.h"
 
 namespace {
 
@@ -203,5 +210,154 @@ TEST_F(SuperKickTest, AnUnknownLayerIsReportedAndAMissingTargetEndsTheKick) {
   ASSERT_FALSE(errors_.empty());
   EXPECT_EQ(errors_.back(), "Try to kick an unknown layer! Crate");
 }
+
+}  // namespace
+
+// ---- the kick on the game's NPCs, their ragdolls and vehicles ----
+
+namespace {
+
+using engine::Vector3;
+
+class SuperKickTargetTest : public NpcTest {
+ protected:
+  void BuildScene() override {
+    NpcTest::BuildScene();
+    vehicles::Install();
+    player->transform()->set_position({0, 1, 0});
+    auto* volume = engine::GameObject::Create("KickVolume");
+    volume->transform()->set_position({0, 1, 1.5f});
+    kick = volume->AddComponent<SuperKick>();
+    kick->player = player;
+    kick->CharacterLayerIndex = Layer("Character");
+    kick->SmallDynamicLayerIndex = Layer("SmallDynamic");
+    kick->BigDynamicLayerIndex = Layer("BigDynamic");
+  }
+  void TearDown() override {
+    SuperKick::isInKickState = false;
+    NpcTest::TearDown();
+  }
+  void Kick(engine::Collider* target) {
+    kick->targetCollider = target;
+    SuperKick::isInKickState = true;
+    kick->MainKickBehaviour();
+  }
+  // The velocity change of a body over the next step.
+  static Vector3 KickedVelocity(engine::Rigidbody* body) {
+    Vector3 before = body->velocity();
+    Steps(1);
+    return body->velocity() - before;
+  }
+  SuperKick* kick = nullptr;
+};
+
+TEST_F(SuperKickTargetTest, AKickedNpcTurnsToFightGoesDownWithTheKickTakenOffAndItsHipsFly) {
+  HumanoidStatusNPC* npc = MakeNpc({0, 1, 2}, Faction::Civilian);
+  ASSERT_NE(npc, nullptr);
+  npc->Health.Max = npc->Health.Current = 300;
+  Steps(2);
+  Kick(npc->GetComponent<engine::Collider>());
+  EXPECT_FALSE(SuperKick::isInKickState);
+  EXPECT_NE(Smart(npc), nullptr) << "it fights back";
+  EXPECT_FLOAT_EQ(npc->Health.Current, 200);
+  EXPECT_EQ(npc->LastDamageType, DamageType::MeleeHit);
+  EXPECT_EQ(npc->LastHitOwner.get(), player);
+  EXPECT_EQ(npc->KilledByAbillity, WeaponNameList::None);
+  engine::GameObject* ragdoll = npc->CurrentRagdoll();
+  ASSERT_NE(ragdoll, nullptr) << "down as a ragdoll";
+  auto* status = ragdoll->GetComponentInChildren<RagdollStatus>(true);
+  ASSERT_NE(status, nullptr);
+  EXPECT_FLOAT_EQ(status->Health.Current, 200) << "the ragdoll starts with the kick taken off";
+  auto* hips = npc->GetRagdollHips()->GetComponent<engine::Rigidbody>();
+  // (700 forward + 250 up) x mass x 5 for one 0.02 s step: 70 m/s forward.
+  EXPECT_NEAR(KickedVelocity(hips).z, 70, 3);
+}
+
+TEST_F(SuperKickTargetTest, AKickThatKillsMarksTheNpcAsKilledByAnAbility) {
+  HumanoidStatusNPC* npc = MakeNpc({0, 1, 2}, Faction::Gang);
+  ASSERT_NE(npc, nullptr);
+  npc->Health.Current = 60;
+  Steps(2);
+  Kick(npc->GetComponent<engine::Collider>());
+  EXPECT_TRUE(npc->Dead);
+  EXPECT_EQ(npc->KilledByAbillity, WeaponNameList::Ability);
+}
+
+TEST_F(SuperKickTargetTest, ARagdollIsHurtThroughTheBoneKickedAndADeadBodyIsOnlyThrown) {
+  HumanoidStatusNPC* npc = MakeNpc({0, 1, 2});
+  ASSERT_NE(npc, nullptr);
+  npc->Health.Max = npc->Health.Current = 300;
+  Steps(2);
+  npc->ReplaceOnRagdoll(true);
+  engine::GameObject* ragdoll = npc->CurrentRagdoll();
+  ASSERT_NE(ragdoll, nullptr);
+  auto* status = ragdoll->GetComponentInChildren<RagdollStatus>(true);
+  ASSERT_NE(status, nullptr);
+  Steps(1);
+  // The head: the kick walks up from the collider it struck to the bone that takes hits.
+  engine::Transform* head = ragdoll->transform()->Find("metarig/hips/chest/head");
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->gameObject()->layer(), Layer("SmallDynamic"));
+  const float before = status->Health.Current;
+  Kick(head->GetComponent<engine::Collider>());
+  EXPECT_GT(before - status->Health.Current, 99) << "the kick's damage through the bone";
+  EXPECT_NEAR(KickedVelocity(head->GetComponent<engine::Rigidbody>()).z, 70, 3) << "the ragdoll multiplier is 5";
+
+  // A dead body: its marked hips fly, with no error.
+  auto* body = engine::GameObject::Create("DeadBody");
+  auto* hips = Bone(body, "hips", {0, 1, 2}, true);
+  hips->set_layer(Layer("SmallDynamic"));
+  hips->AddComponent<RagdollMark>();
+  hips->GetComponent<engine::Rigidbody>()->set_useGravity(false);
+  Steps(1);
+  errors_.clear();
+  Kick(hips->GetComponent<engine::Collider>());
+  EXPECT_NEAR(KickedVelocity(hips->GetComponent<engine::Rigidbody>()).z, 70, 3);
+  EXPECT_EQ(std::count(errors_.begin(), errors_.end(), "Can't find ragdoll for kick"), 0);
+
+  // A loose body on that layer that is neither a prop nor a ragdoll.
+  auto* stray = Bone(engine::GameObject::Create("Stray"), "ball", {0, 1, 2}, true);
+  stray->set_layer(Layer("SmallDynamic"));
+  Kick(stray->GetComponent<engine::Collider>());
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_EQ(errors_.back(), "Can't find ragdoll for kick");
+}
+
+struct VehicleCase {
+  const char* name;
+  bool motorbike;
+  float mass;
+  float multiplier;
+};
+
+class SuperKickVehicleTest : public SuperKickTargetTest, public ::testing::WithParamInterface<VehicleCase> {};
+
+TEST_P(SuperKickVehicleTest, AVehicleTakesTheKicksDamageAndIsShovedByItsKindsMultiplierWhateverItsMass) {
+  const VehicleCase& c = GetParam();
+  Game::Vehicle::DrivableVehicle* vehicle =
+      c.motorbike ? test_car::Build<Game::Vehicle::DrivableMotorcycle>({0, 1, 3}, 0, false)
+                  : test_car::Build({0, 1, 3}, 0, false);
+  auto* body = vehicle->GetComponent<engine::Rigidbody>();
+  body->set_mass(c.mass);
+  body->set_useGravity(false);  // held clear of the ground
+  Steps(2);
+  auto* status = vehicle->GetVehicleStatus();
+  ASSERT_NE(status, nullptr);
+  status->Health.Setup(1000, 1000);
+  status->Dead = false;
+  const float health = status->Health.Current;
+  Kick(vehicle->GetComponent<engine::Collider>());
+  EXPECT_FLOAT_EQ(health - status->Health.Current, 100);
+  EXPECT_EQ(status->LastHitOwner.get(), player);
+  Vector3 dv = KickedVelocity(body);
+  EXPECT_NEAR(dv.z, 700 * c.multiplier * 0.02f, 0.5f);
+  EXPECT_NEAR(dv.y, 250 * c.multiplier * 0.02f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SuperKickVehicleTest,
+                         ::testing::Values(VehicleCase{"Car", false, 1200, 2},
+                                           VehicleCase{"HeavyCar", false, 6000, 2},
+                                           VehicleCase{"Motorbike", true, 200, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
