@@ -16,6 +16,7 @@
 #include "camera/effects/fall.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
+#include "character/rope.h"
 #include "character/super_landing_ability.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
@@ -25,6 +26,7 @@
 #include "combat/entity_manager.h"
 #include "combat/explosion.h"
 #include "combat/ragdoll_status.h"
+#include "combat/ragdoll_wake_uper.h"
 #include "combat/ranged_weapon.h"
 #include "combat/target_manager.h"
 #include "combat/weapon_controller.h"
@@ -372,8 +374,19 @@ void Player::OnDieAction(bool notDie) {
 }
 
 void Player::OnDieSpecific() {
-  // A knocked-down player dies as the ragdoll it already is; otherwise it becomes one for good.
-  if (!currentRagdoll) ReplaceOnRagdoll(false, IsSwiming);
+  // A knocked-down player dies as the ragdoll it already is: its get-up is called off.
+  if (engine::GameObject* ragdoll = currentRagdoll.get()) {
+    if (::RagdollWakeUper* wake = ragdoll->GetComponentInChildren<::RagdollWakeUper>(true))
+      wake->DeInitRagdoll(true, false, false);
+    return;
+  }
+  ReplaceOnRagdoll(false, IsSwiming);
+}
+
+void Player::BakeRootModelOnPose(engine::GameObject* newPose) {
+  if (!newPose) return;
+  engine::GameObject* model = rootModel.get();
+  CopyTransformRecurse(newPose->transform(), model ? model->transform() : transform());
 }
 
 void Player::ResetRagdoll() {
@@ -406,6 +419,7 @@ void Player::Resurrect(bool reg) {
       a->Rebind();
     }
     ac->set_enabled(true);
+    if (::Rope* r = ac->rope.get()) r->Disable();
     ac->Reset();
     ac->ClimbEnd();
   }

@@ -168,6 +168,8 @@ class Player : public Human {
   void OnDieAction(bool notDie);
   void OnDieSpecific() override;
   void ResetRagdoll();
+  // The model takes the pose of newPose's bones.
+  void BakeRootModelOnPose(engine::GameObject* newPose);
   void Resurrect(bool reg = true) override;
 
   // Overrides of the body.

@@ -53,7 +53,8 @@ void SuperKick::Reset() {
 }
 
 void SuperKick::OnTriggerStay(engine::Collider& other) {
-  if (!targetCollider) targetCollider = &other;
+  // Another volume (a sensor, a pickup's trigger) is nothing to kick.
+  if (!targetCollider && !other.isTrigger()) targetCollider = &other;
 }
 
 void SuperKick::OnTriggerExit(engine::Collider& other) {

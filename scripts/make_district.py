@@ -366,7 +366,8 @@ def player():
          # Knocked down, the hero gets up again as the people of the district do.
          "RagdollWakeUper": {"resource": "Prefabs/NPC/WakeUper"},
          "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"}},
-         "StaminaPerSprint": 10, "StaminaPerSwim": 2, "StaminaPerJump": 5},
+         "StaminaPerSprint": 10, "StaminaPerSwim": 2, "StaminaPerJump": 5,
+         "LandingExplosionPrefab": {"resource": "Prefabs/Effects/LandingExplosion"}},
         {"$type": "NavMeshAgent", "radius": 0.4, "height": 1.8, "speed": 3.5},
         {"$type": "PlayerInitializer"},
         {"$type": "PlayerSetuperHelper", "CameraModeType": "ThirdPerson"},

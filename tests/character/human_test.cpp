@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "character/super_landing_ability.h"
 #include "tests/character/human_fixture.h"
 #include "combat/driver_status.h"
 #include "vehicles/drivable_vehicle.h"
@@ -76,6 +77,28 @@ TEST_F(HumanTest, CollisionsKnockDownExactlyAtTheThreshold) {
       EXPECT_FLOAT_EQ(wake->Status()->Health.Current, body->Health.Current);
       EXPECT_EQ(body->animController->GetForwardAmount(), 0.0f);  // the controller was reset
     }
+  }
+}
+
+// With the super landing only heavy vehicles and the like knock the player about.
+TEST_F(HumanTest, WithTheSuperLandingOnlyBigDynamicBodiesKnockThePlayerDown) {
+  struct Case {
+    const char* what;
+    bool superLanding, bigDynamic, knocked;
+  } cases[] = {
+      {"a plain body, no super landing", false, false, true},
+      {"a plain body with the super landing", true, false, false},
+      {"a big dynamic body with the super landing", true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    SuperLandingAbility::isEnabled = c.superLanding;
+    Player* body = MakeBody<Player>({0, 5, 0}, true, false);
+    Throw("Ball", {0, 5, 1.5f}, {0, 0, -15}, c.bigDynamic ? Layer("BigDynamic") : Layer("Default"));
+    for (int i = 0; i < 30 && body->gameObject()->activeSelf(); ++i) Steps(1);
+    SuperLandingAbility::isEnabled = false;
+    EXPECT_EQ(KnockedDown(body), c.knocked);
   }
 }
 
@@ -425,6 +448,37 @@ TEST_F(HumanTest, TheRopeDragKnocksDownAndPullsTheRagdollTowardThePlayer) {
   EXPECT_NEAR(v.x, 0, 1e-3f);
   EXPECT_NEAR(v.y, 30, 1e-3f);
   EXPECT_NEAR(v.z, -48, 1e-3f);
+}
+
+TEST_F(HumanTest, ThePlayerBakesAPoseOntoItsModelBoneByBone) {
+  auto* player = MakeBody<Player>({0, 1, 0}, true, false);
+  auto* pose = engine::GameObject::Create("Pose");
+  Skeleton(pose, false);
+  engine::Transform* poseHips = pose->transform()->Find("metarig/hips");
+  ASSERT_NE(poseHips, nullptr);
+  poseHips->set_position({2, 0.3f, 5});
+  poseHips->set_rotation(engine::Quaternion::Euler(30, 40, 0));
+  player->BakeRootModelOnPose(pose);
+  engine::Transform* hips = player->rootModel->transform()->Find("metarig/hips");
+  ASSERT_NE(hips, nullptr);
+  EXPECT_LT(Vector3::Distance(hips->position(), {2, 0.3f, 5}), 1e-4f);
+  EXPECT_LT(engine::Quaternion::Angle(hips->rotation(), engine::Quaternion::Euler(30, 40, 0)), 0.1f);
+  player->BakeRootModelOnPose(nullptr);  // nothing to copy
+}
+
+TEST_F(HumanTest, AKnockedDownPlayerThatDiesNeverGetsUp) {
+  Ground();
+  auto* player = MakeBody<Player>({0, 1, 0});
+  Steps(5);
+  player->ReplaceOnRagdoll(true, false);
+  ASSERT_TRUE(KnockedDown(player));
+  auto* wake = player->CurrentRagdoll()->GetComponentInChildren<RagdollWakeUper>(true);
+  ASSERT_NE(wake, nullptr);
+  player->Die();
+  EXPECT_TRUE(player->Dead);
+  EXPECT_EQ(wake->MainObject(), nullptr) << "the get-up is called off";
+  Steps(300);
+  EXPECT_FALSE(player->gameObject()->activeSelf()) << "the dead stay down";
 }
 
 TEST_F(HumanTest, RobotsOnlyGoDownForGood) {

@@ -198,6 +198,43 @@ TEST_F(SuperKickTest, APersonKickedGoesDownTakesTheDamageAndItsHipsFly) {
   EXPECT_GT(hips->velocity().z, 50);
 }
 
+TEST_F(SuperKickTest, TheHerosKickVolumeTakesWhatStandsInFrontButNeverWallsAndMovesWithTheHero) {
+  kick->gameObject()->SetActive(false);  // the template's own volume only
+  engine::Transform* volume = hero->transform()->Find("SuperKick");
+  ASSERT_NE(volume, nullptr);
+  auto* own = volume->GetComponent<SuperKick>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_FALSE(own->enabled()) << "switched on by its ability";
+  EXPECT_EQ(own->CharacterLayerIndex, Layer("Character"));
+  EXPECT_EQ(own->SmallDynamicLayerIndex, Layer("SmallDynamic"));
+  EXPECT_EQ(own->BigDynamicLayerIndex, Layer("BigDynamic"));
+  own->SuperKickButton = button;
+  own->set_enabled(true);
+  // A wall just ahead, inside the volume.
+  auto* wall = Crate("ComplexStaticObject", {0, 1, 1.5f}, 0);
+  wall->GetComponent<engine::BoxCollider>()->set_size({3, 2, 0.3f});
+  Steps(10);
+  EXPECT_EQ(own->targetCollider.get(), nullptr) << "a wall is no target, nor the hero itself";
+  EXPECT_FALSE(button->activeSelf());
+  engine::Object::Destroy(wall);
+  // Nor is another volume: a sensor on the character layer.
+  auto* sensor = Crate("Character", {0, 1, 1.5f}, 0);
+  sensor->GetComponent<engine::BoxCollider>()->set_isTrigger(true);
+  sensor->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  Steps(5);
+  EXPECT_EQ(own->targetCollider.get(), nullptr) << "a trigger is no target";
+  auto* crate = Crate("SmallDynamic", {0, 0.4f, 1.5f}, 20);
+  Steps(5);
+  EXPECT_EQ(own->targetCollider.get(), crate->GetComponent<engine::Collider>());
+  EXPECT_TRUE(button->activeSelf());
+  // The volume rides with the hero and lets the crate go.
+  hero->transform()->set_position({10, 0, 0});
+  Steps(5);
+  EXPECT_NEAR(volume->position().x, 10, 0.01f);
+  EXPECT_EQ(own->targetCollider.get(), nullptr);
+  EXPECT_FALSE(button->activeSelf());
+}
+
 TEST_F(SuperKickTest, AnUnknownLayerIsReportedAndAMissingTargetEndsTheKick) {
   auto* thing = Crate("Default", {0, 0.4f, 2}, 10);
   Steps(5);
