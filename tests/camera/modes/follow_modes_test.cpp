@@ -109,6 +109,15 @@ class FollowModeTest : public CameraSceneTest {
       world().Run(1, kDt);
     }
   }
+  // The vehicle mode on the unit poses below: 2 m behind, no look-at offset, level by default (the
+  // game's car configuration is tuned for a real car).
+  VehicleCameraMode* BuildCar() {
+    auto* mode = Build<VehicleCameraMode, CarConfig>();
+    store->SetVector3("Default", "TargetOffset", Vector3());
+    store->SetFloat("Default", "DefaultYRotation", 0);
+    SetStore("Distance", 2);
+    return mode;
+  }
   void SetStore(const char* key, float value) {
     store->SetFloat("Default", key, value);
     store->Advance(10);
@@ -116,7 +125,7 @@ class FollowModeTest : public CameraSceneTest {
 };
 
 TEST_F(FollowModeTest, VehicleSnapsBehindAndPullsBackWithSpeed) {
-  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  auto* mode = BuildCar();
   hero()->set_rotation(engine::Quaternion::Euler(0, 90, 0));  // facing +x
   Drive(Vector3(), 5);
   ExpectVec(cam()->forward(), Dir(Mathf::PI / 2, 0));
@@ -135,7 +144,7 @@ TEST_F(FollowModeTest, VehicleSnapsBehindAndPullsBackWithSpeed) {
 
 // With a dead zone the smoothed target lags, but the measured velocity stays the vehicle's speed.
 TEST_F(FollowModeTest, VehicleVelocityStaysTrueWithADeadZone) {
-  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  auto* mode = BuildCar();
   store->SetVector2("Default", "DeadZone", engine::Vector2(1, 1));
   store->Advance(10);
   Drive(Vector3(0, 0, 5), 30);
@@ -144,7 +153,7 @@ TEST_F(FollowModeTest, VehicleVelocityStaysTrueWithADeadZone) {
 }
 
 TEST_F(FollowModeTest, VehicleStickRotationAndAutomaticTurnIntoTravel) {
-  auto* mode = Build<VehicleCameraMode, CarConfig>();
+  auto* mode = BuildCar();
   Drive(Vector3(), 60);  // past the snap
   h->Update(0.01f);
   Drive(Vector3(), 1);
