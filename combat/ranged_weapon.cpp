@@ -170,6 +170,21 @@ Vector3 RangedWeapon::GetScatterVector() {
   return frame->up() * (std::sin(theta) * r) + frame->right() * (std::cos(theta) * r);
 }
 
+void RangedWeapon::ApplyShot(HitEntity* owner, const CastResult& r, Vector3 dir) {
+  HitEntity* victim = r.HitEntity.get();
+  Vector3 hitPos = r.HitPosition;
+  float length = r.RayLength;
+  if (r.TargetType == TargetType::Enemy && victim) {
+    InflictDamageEvent.Invoke(this, owner, victim, hitPos, r.HitVector, DefenceIgnorence);
+    PlayHitSound(hitPos);
+  }
+  MakeShootTrace(dir, length);
+  LastHitDirectionVector = dir;
+  LastHitPosition = hitPos;
+  AfterAttackEvent.Invoke(this);
+  OnShootAlarm(owner, victim);
+}
+
 void RangedWeapon::Attack(HitEntity* owner) {
   if (!PrepareAttack()) return;
   TargetManager* tm = TargetManager::Instance();
@@ -179,18 +194,7 @@ void RangedWeapon::Attack(HitEntity* owner) {
     Vector3 scatter = GetScatterVector();
     Vector3 dir;
     const CastResult& r = tm->ShootFromCamera(owner, scatter, dir, AttackDistance, this, true);
-    HitEntity* victim = r.HitEntity.get();
-    Vector3 hitPos = r.HitPosition;
-    float length = r.RayLength;
-    if (r.TargetType == TargetType::Enemy && victim) {
-      InflictDamageEvent.Invoke(this, owner, victim, hitPos, r.HitVector, DefenceIgnorence);
-      PlayHitSound(hitPos);
-    }
-    MakeShootTrace(dir, length);
-    LastHitDirectionVector = dir;
-    LastHitPosition = hitPos;
-    AfterAttackEvent.Invoke(this);
-    OnShootAlarm(owner, victim);
+    ApplyShot(owner, r, dir);
   }
 }
 
@@ -203,18 +207,7 @@ void RangedWeapon::Attack(HitEntity* owner, Vector3 direction) {
     Vector3 dir = direction + GetScatterVector();
     const CastResult& r = Muzzle ? tm->ShootFromAt(owner, Muzzle->position(), dir.normalized(), AttackDistance)
                                  : tm->ShootAt(owner, dir, AttackDistance);
-    HitEntity* victim = r.HitEntity.get();
-    Vector3 hitPos = r.HitPosition;
-    float length = r.RayLength;
-    if (r.TargetType == TargetType::Enemy && victim) {
-      InflictDamageEvent.Invoke(this, owner, victim, hitPos, r.HitVector, DefenceIgnorence);
-      PlayHitSound(hitPos);
-    }
-    MakeShootTrace(dir, length);
-    LastHitDirectionVector = dir;
-    LastHitPosition = hitPos;
-    AfterAttackEvent.Invoke(this);
-    OnShootAlarm(owner, victim);
+    ApplyShot(owner, r, dir);
   }
 }
 

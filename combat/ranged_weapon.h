@@ -9,6 +9,7 @@
 #include "combat/weapon.h"
 #include "engine/scene/routine.h"
 
+class CastResult;
 class JointAmmoContainer;
 class Player;
 namespace engine {
@@ -106,6 +107,8 @@ class RangedWeapon : public Weapon {
   void SaveContainer();
 
  private:
+  // What one cast shot does: the victim's damage, the trace, the last hit and the alarm.
+  void ApplyShot(HitEntity* owner, const CastResult& r, engine::Vector3 direction);
   engine::Routine RechargeRoutine();
   engine::Coroutine recharge_;
 };

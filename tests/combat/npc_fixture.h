@@ -1,5 +1,4 @@
 #pragma once
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -31,6 +30,7 @@
 #include "quests/game_event_manager.h"
 #include "tests/character/character_fixture.h"
 #include "world/install.h"
+#include "tests/support/test_profile.h"
 
 // A status that counts the alarms it hears before handling them.
 class CountingStatus : public HumanoidStatusNPC {
@@ -49,20 +49,12 @@ class CountingStatus : public HumanoidStatusNPC {
 class NpcTest : public CharacterTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("npc_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath(dir_);
+    dir_ = test_support::OpenTestProfile("npc_test");
     CharacterTest::SetUp();
   }
   void TearDown() override {
     CharacterTest::TearDown();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::filesystem::remove_all(dir_);
+    test_support::CloseTestProfile(dir_);
   }
 
   static int Layer(const char* name) { return engine::LayerMask::NameToLayer(name); }

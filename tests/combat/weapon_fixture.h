@@ -1,5 +1,4 @@
 #pragma once
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -28,6 +27,7 @@
 #include "engine/scene/transform.h"
 #include "tests/character/character_fixture.h"
 #include "ui/shop_manager.h"
+#include "tests/support/test_profile.h"
 
 // A fixture scene on real physics: a camera looking along +z from the shooter's eyes, the
 // targeting and weapon services, a shooter with a weapon controller and target bodies.
@@ -35,20 +35,12 @@ class WeaponTest : public CharacterTest {
  protected:
   // Each test saves into a profile of its own.
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("weapon_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath(dir_);
+    dir_ = test_support::OpenTestProfile("weapon_test");
     CharacterTest::SetUp();
   }
   void TearDown() override {
     CharacterTest::TearDown();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::filesystem::remove_all(dir_);
+    test_support::CloseTestProfile(dir_);
   }
   std::filesystem::path dir_;
 

@@ -1,6 +1,5 @@
 // The loadout record, its place in the profile and the skin-slot lookup.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,27 +13,20 @@
 #include "ui/items_manager.h"
 #include "ui/player_store_profile.h"
 #include "ui/stuff_manager.h"
+#include "tests/support/test_profile.h"
 
 namespace {
 class LoadoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("loadout_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath(dir_);
+    dir_ = test_support::OpenTestProfile("loadout_test");
     engine::World::Reset();
     engine::Log::SetConsoleOutput(false);
     ui::Install();
   }
   void TearDown() override {
     engine::World::Reset();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::filesystem::remove_all(dir_);
+    test_support::CloseTestProfile(dir_);
     engine::Log::SetConsoleOutput(true);
   }
   // A new run: the preference store is read again from its file.

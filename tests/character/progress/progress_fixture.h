@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,19 +15,14 @@
 #include "engine/platform/prefs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "tests/support/test_profile.h"
 
 // A fresh world and a fresh preference store in a temporary user folder; the log's warnings and
 // errors are collected.
 class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("progress_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath(dir_);
+    dir_ = test_support::OpenTestProfile("progress_test");
     engine::World::Reset();
     character::Install();
     ui::Install();
@@ -42,9 +36,7 @@ class ProgressTest : public ::testing::Test {
   void TearDown() override {
     engine::Log::MessageReceived().Remove(handler_);
     engine::World::Reset();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::filesystem::remove_all(dir_);
+    test_support::CloseTestProfile(dir_);
     engine::Log::SetConsoleOutput(true);
   }
   template <typename T>

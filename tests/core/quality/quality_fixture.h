@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_profile.h"
 
 // Stands in for the camera manager: records what the settings ask of it.
 struct FakeCamera : core::ICameraSettings {
@@ -54,12 +54,7 @@ struct FakeTraffic : core::ITrafficSettings {
 class QualityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quality_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath(dir_);
+    dir_ = test_support::OpenTestProfile("quality_test");
     engine::World::Reset();
     engine::Screen::SetResolution(1920, 1080, true);
     QualityManager::ResetRunState();
@@ -73,9 +68,7 @@ class QualityTest : public ::testing::Test {
     core::Seam<core::ITrafficSettings>::Connect(nullptr);
     engine::World::Reset();
     QualityManager::ResetRunState();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::filesystem::remove_all(dir_);
+    test_support::CloseTestProfile(dir_);
   }
   engine::World& world() { return engine::World::Current(); }
   void Frames(int n, float dt = 0.02f) { world().Run(n, dt); }
