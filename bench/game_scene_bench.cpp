@@ -6,12 +6,10 @@
 // settles, before the timed frames.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <vector>
 
 #include "app/src/boot.h"
+#include "bench/frame_timing.h"
 #include "core/physics_settings.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -49,19 +47,7 @@ void Frames(benchmark::State& state, bool walking, Without without = Without::No
   if (without == Without::HeroAndCamera)
     if (engine::GameObject* rig = engine::GameObject::Find("GameCamera")) rig->SetActive(false);
   engine::Vector3 start = hero ? hero->transform()->position() : engine::Vector3::zero();
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    engine::World::Current().Step(kDt);
-    auto t1 = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-  }
+  bench_support::TimedFrames(state, kDt);
   if (hero) state.counters["hero_moved_m"] = (hero->transform()->position() - start).magnitude();
   engine::World::Reset();
 }

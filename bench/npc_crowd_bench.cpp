@@ -5,12 +5,11 @@
 // that all ten fight for the whole run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "app/src/boot.h"
+#include "bench/frame_timing.h"
 #include "combat/base_npc.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/smart_humanoid_controller.h"
@@ -80,19 +79,7 @@ void LoadScene(int pedestrians, int fighters) {
 
 void Frames(benchmark::State& state, int pedestrians, int fighters) {
   LoadScene(pedestrians, fighters);
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    engine::World::Current().Step(kDt);
-    auto t1 = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-  }
+  bench_support::TimedFrames(state, kDt);
   int smart = 0, walking = 0;
   for (auto* npc : engine::FindObjectsOfType<BaseNPC>()) {
     if (!npc->gameObject()->activeInHierarchy()) continue;

@@ -5,6 +5,7 @@
 #include "combat/melee_hit_assistant.h"
 #include "combat/popup_analytics_hook.h"
 #include "combat/shooting_assistant.h"
+#include "combat/shot_per_pass.h"
 #include "combat/weapon_controller.h"
 #include "core/game_manager.h"
 #include "core/gameplay_utils.h"
@@ -48,14 +49,7 @@ void ShootingAssistant::OnStateEnter(engine::Animator& animator, const engine::A
 }
 
 void ShootingAssistant::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& stateInfo, int) {
-  WeaponController* wc = weaponController.get();
-  if (!wc) return;
-  if (!shooted) {
-    wc->AttackWithWeapon();
-    shooted = true;
-  }
-  float t = stateInfo.normalizedTime - static_cast<float>(static_cast<int>(stateInfo.normalizedTime));
-  if (t > 0.9f) shooted = false;
+  ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
 }
 
 void MeleeHitAssistant::WeaponControllerInitialize(engine::Animator& animator) {

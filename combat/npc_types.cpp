@@ -13,6 +13,7 @@
 #include "combat/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
+#include "combat/shot_per_pass.h"
 #include "combat/simple_humanoid_controller.h"
 #include "combat/smart_humanoid_controller.h"
 #include "combat/specific_npc_links.h"
@@ -40,14 +41,7 @@ void NPCShootingAssistant::OnStateEnter(engine::Animator& animator, const engine
 }
 
 void NPCShootingAssistant::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& stateInfo, int) {
-  SmartHumanoidWeaponController* wc = weaponController.get();
-  if (!wc) return;
-  if (!shooted) {
-    wc->AttackWithWeapon();
-    shooted = true;
-  }
-  float t = stateInfo.normalizedTime - static_cast<float>(static_cast<int>(stateInfo.normalizedTime));
-  if (t > 0.9f) shooted = false;
+  ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
 }
 
 void NPCMeleeHitAssistant::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {

@@ -4,13 +4,11 @@
 #include <chrono>
 #include <optional>
 
-#include "app/src/boot.h"
 #include "app/src/run.h"
 #include "app/src/script.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/desktop/front_end.h"
-#include "engine/platform/platform.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -34,15 +32,9 @@ int RunDesktop(const Options& opts) {
     engine::Log::Info("running headless");
     return Run(opts);
   }
-  if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
-  engine::World& world = engine::World::Current();
-  // The script is read first so that its log checks see the start-up lines.
   std::optional<Script> script;
-  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
-  if (!Boot(opts.dataDir)) {
-    engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
-    return 1;
-  }
+  if (!StartRun(opts, script)) return 1;
+  engine::World& world = engine::World::Current();
   int exitCode = 0;
   int frame = 0;
   using Clock = std::chrono::steady_clock;

@@ -10,16 +10,20 @@
 
 namespace app {
 
-int Run(const Options& opts) {
+bool StartRun(const Options& opts, std::optional<Script>& script) {
   if (!opts.userDir.empty()) engine::Platform::SetPersistentDataPath(opts.userDir);
-  engine::World& world = engine::World::Current();
-  // The script is read first so that its log checks see the start-up lines.
-  std::optional<Script> script;
-  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return 1;
+  if (!opts.script.empty() && !(script = Script::Load(opts.script))) return false;
   if (!Boot(opts.dataDir)) {
     engine::Log::Error("the first scene could not be loaded from " + engine::Resources::dataRoot());
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int Run(const Options& opts) {
+  std::optional<Script> script;
+  if (!StartRun(opts, script)) return 1;
+  engine::World& world = engine::World::Current();
   const float dt = 1.0f / 60.0f;
   auto step = [&] {
     if (script) {
