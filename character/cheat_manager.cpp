@@ -23,14 +23,6 @@
 using Game::Character::CameraManager;
 using Game::Character::MultiCamerasConfig;
 
-namespace {
-// value + amount without overflowing int; the value's own setter clamps it further.
-int AddClamped(int value, int amount) {
-  const int64_t sum = static_cast<int64_t>(value) + amount;
-  return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
-}
-}  // namespace
-
 CheatManager::CheatManager(const CheatManager& o)
     : engine::Behaviour(o),
       cheatPanel(o.cheatPanel),
@@ -70,6 +62,14 @@ void CheatManager::Start() {
 }
 
 #if GAME_DEVELOPMENT_BUILD
+
+namespace {
+// value + amount without overflowing int; the value's own setter clamps it further.
+int AddClamped(int value, int amount) {
+  const int64_t sum = static_cast<int64_t>(value) + amount;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+}  // namespace
 
 void CheatManager::AddExperience() {
   if (LevelManager* levels = LevelManager::Instance()) levels->AddExperience(expForAdd, false);

@@ -83,38 +83,39 @@ Matrix4x4 Matrix4x4::transpose() const {
   return r;
 }
 
-float Matrix4x4::determinant() const {
-  const float(*a)[4] = m;
-  float s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  float s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  float s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  float s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  float s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  float s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  float c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  float c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  float c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  float c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  float c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  float c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+namespace {
+// The 2x2 minors of the top two rows (s) and of the bottom two rows (c), from which both the
+// determinant and the inverse are built.
+struct Minors {
+  float s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+  float Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+Minors MinorsOf(const float (*a)[4]) {
+  Minors k;
+  k.s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+  k.s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+  k.s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+  k.s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+  k.s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+  k.s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+  k.c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+  k.c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+  k.c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+  k.c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+  k.c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+  k.c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+  return k;
 }
+}  // namespace
+
+float Matrix4x4::determinant() const { return MinorsOf(m).Determinant(); }
 
 Matrix4x4 Matrix4x4::inverse() const {
   const float(*a)[4] = m;
-  float s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  float s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  float s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  float s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  float s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  float s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  float c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  float c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  float c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  float c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  float c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  float c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors k = MinorsOf(a);
+  const auto& [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = k;
+  float det = k.Determinant();
   if (det == 0.0f) return zero();
   float id = 1.0f / det;
   Matrix4x4 r;
