@@ -15,12 +15,21 @@ struct ComponentHeap::Lock {
 };
 
 ComponentHeap::~ComponentHeap() {
-  for (void* r : runs_) ::operator delete(r, std::align_val_t(kRun));
+  for (void* s : slabs_) ::operator delete(s);
 }
 
 char* ComponentHeap::NewRun(Kind kind) {
-  char* run = static_cast<char*>(::operator new(kRun, std::align_val_t(kRun)));
-  runs_.push_back(run);
+  if (runsLeft_ == 0) {
+    // One more run's worth, so that the runs can start at multiples of their size.
+    char* slab = static_cast<char*>(::operator new(kRun * (kRunsPerSlab + 1)));
+    slabs_.push_back(slab);
+    const auto at = reinterpret_cast<uintptr_t>(slab);
+    nextRun_ = slab + ((kRun - at % kRun) % kRun);
+    runsLeft_ = kRunsPerSlab;
+  }
+  char* run = nextRun_;
+  nextRun_ += kRun;
+  --runsLeft_;
   run[0] = static_cast<char>(kind);
   return run;
 }

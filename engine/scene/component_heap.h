@@ -15,6 +15,7 @@ class ComponentHeap {
   static constexpr size_t kStep = 16;       // size classes are multiples of this
   static constexpr size_t kLargest = 1024;  // bigger blocks come from the global heap
   static constexpr size_t kRun = 64 * 1024;
+  static constexpr size_t kRunsPerSlab = 32;  // runs are cut from slabs of the global heap
 
   ComponentHeap() = default;
   ComponentHeap(const ComponentHeap&) = delete;
@@ -46,7 +47,9 @@ class ComponentHeap {
   FreeBlock* freeBeside_[kLargest / kStep + 1] = {};
   char* top_ = nullptr;  // the free end of the current shared run
   char* end_ = nullptr;
-  std::vector<void*> runs_;
+  char* nextRun_ = nullptr;  // the unused runs of the newest slab
+  size_t runsLeft_ = 0;
+  std::vector<void*> slabs_;
 };
 
 // Memory for a component or game object: from the shared heap, or from the global heap under

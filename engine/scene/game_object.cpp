@@ -133,7 +133,8 @@ void GameObject::UpdateChildrenActive() {
   Transform* t = transform_;
   if (t->children_.empty()) return;
   Snapshot<Transform> kids(ChildStack());
-  kids.stack_.insert(kids.stack_.end(), t->children_.begin(), t->children_.end());
+  kids.stack_.resize(kids.begin_ + t->children_.size());
+  std::copy(t->children_.begin(), t->children_.end(), kids.stack_.begin() + static_cast<std::ptrdiff_t>(kids.begin_));
   for (size_t i = 0; i < kids.size(); ++i)
     if (kids[i]->alive()) kids[i]->gameObject_->UpdateActiveInHierarchy();
 }

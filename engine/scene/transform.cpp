@@ -40,7 +40,16 @@ void Transform::Invalidate() {
   dirty_ = true;
   poseVersion_ = NextPoseVersion();
   if (watchers_ & ~queued_) QueueMoved();
-  for (Transform* c : children_) c->Invalidate();
+  for (Transform* c : children_) {
+    if (c->children_.empty() && !c->callsPoseChanged_ && !(c->watchers_ & ~c->queued_)) {
+      // A leaf with nothing to tell: the same as its Invalidate, without the call.
+      c->hasChanged = true;
+      c->dirty_ = true;
+      c->poseVersion_ = NextPoseVersion();
+      continue;
+    }
+    c->Invalidate();
+  }
   if (callsPoseChanged_) OnPoseChanged();
 }
 
@@ -90,6 +99,12 @@ void Transform::set_position(Vector3 p) {
 Quaternion Transform::rotation() const {
   localToWorldMatrix();
   return worldRotation_;
+}
+
+Quaternion Transform::WorldRotation() const {
+  // What localToWorldMatrix would work out, without the matrices.
+  if (!dirty_) return worldRotation_;
+  return parent_ ? (parent_->WorldRotation() * localRotation_).normalized() : localRotation_;
 }
 
 void Transform::set_rotation(Quaternion q) {
@@ -209,7 +224,7 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   const bool keepPosition = worldPositionStays && !placed;
   const bool keepRotation = worldPositionStays && !turned;
   Vector3 wp = keepPosition ? position() : Vector3::zero();
-  Quaternion wr = keepRotation ? rotation() : Quaternion::identity();
+  Quaternion wr = keepRotation ? (keepPosition ? rotation() : WorldRotation()) : Quaternion::identity();
   Vector3 ws = worldPositionStays ? lossyScale() : Vector3::one();
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
@@ -217,7 +232,10 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   if (wasRoot && oldScene) {
     auto& r = oldScene->roots_;
     auto it = std::find(r.rbegin(), r.rend(), go);
-    if (it != r.rend()) r.erase(std::next(it).base());
+    if (it == r.rbegin() && it != r.rend())
+      r.pop_back();
+    else if (it != r.rend())
+      r.erase(std::next(it).base());
   }
   if (p) {
     p->AttachChild(this, -1);

@@ -134,6 +134,8 @@ class Transform : public Component {
   // and turned: the caller sets the local position (rotation) next.
   bool Reparent(Transform* p, bool worldPositionStays, bool placed, bool turned);
   void ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 position, const Quaternion* rotation);
+  // rotation(), leaving the world matrices as they are.
+  Quaternion WorldRotation() const;
   void AttachChild(Transform* c, int index);
   void DetachFromParent();
 
