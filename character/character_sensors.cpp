@@ -107,6 +107,7 @@ void CharacterSensor::ProceedOnEnter(engine::Collider& other) {
 
 void CharacterSensor::ProceedOnStay(engine::Collider& other) {
   Hooks& h = hooks();
+  if (!player) player = GetComponentInParent<::Player>();
   bool walkingToCar = player && player->MoveToCar;
   if (h.vehicle && h.vehicle(other, walkingToCar)) return;
   if (h.metro && !(player && player->IsFlying())) h.metro(other);

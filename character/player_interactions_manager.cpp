@@ -7,6 +7,7 @@
 #include "camera/modes/camera_mode.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
+#include "character/character_sensor.h"
 #include "character/combo_manager.h"
 #include "character/player.h"
 #include "character/player_action_controller.h"
@@ -78,13 +79,23 @@ void PlayerInteractionsManager::Bind() {
       .Field("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon)
       .Field("GetInMetroButton", &PlayerInteractionsManager::GetInMetroButton)
       .Field("TweakingTic", &PlayerInteractionsManager::TweakingTic)
-      .Field("ScanRadius", &PlayerInteractionsManager::ScanRadius)
       .Field("inVehicle", &PlayerInteractionsManager::inVehicle)
       .Field("sitInVehicle", &PlayerInteractionsManager::sitInVehicle)
       .Field("MovePlayerToVehicle", &PlayerInteractionsManager::MovePlayerToVehicle)
       .Field("LastDrivableVehicle", &PlayerInteractionsManager::LastDrivableVehicle)
       .Method("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle)
       .Method("GetOutFromVehicle", &PlayerInteractionsManager::GetOutFromVehicleButton);
+  // The player's sensor reports the vehicles whose triggers it stays in.
+  if (!CharacterSensor::hooks().vehicle)
+    CharacterSensor::hooks().vehicle = [](engine::Collider& other, bool asObstacle) {
+      DrivableVehicle* v = other.GetComponentInParent<DrivableVehicle>();
+      if (!v) return false;
+      if (PlayerInteractionsManager* pim = Instance()) {
+        if (asObstacle) pim->AddObstacle(v);
+        else pim->NewNearestVehicle(v);
+      }
+      return true;
+    };
   // Weapon combos do not count from a vehicle.
   if (!ComboManager::hooks().inVehicle)
     ComboManager::hooks().inVehicle = [] {
@@ -106,7 +117,6 @@ PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsMan
       m_EnterButtonIcon(o.m_EnterButtonIcon),
       GetInMetroButton(o.GetInMetroButton),
       TweakingTic(o.TweakingTic),
-      ScanRadius(o.ScanRadius),
       inVehicle(o.inVehicle),
       sitInVehicle(o.sitInVehicle) {}
 
@@ -159,7 +169,6 @@ void PlayerInteractionsManager::OnDestroy() {
 void PlayerInteractionsManager::Start() {
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] {
     if (inVehicle) return;
-    if (ScanForVehicles) ScanNearbyVehicles();
     ChooseNearestVehicle();
   }, 0.1f);
   defoultTic = TweakingTic;
@@ -242,15 +251,6 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
   for (auto& h : nearestVehicles)
     if (h.get() == vehicle) return;
   nearestVehicles.emplace_back(vehicle);
-}
-
-void PlayerInteractionsManager::ScanNearbyVehicles() {
-  ::Player* p = GetPlayer();
-  if (!p || !p->gameObject()->activeInHierarchy()) return;
-  for (engine::Collider* c : engine::Physics::OverlapSphere(p->transform()->position() + Vector3(0, 1, 0), ScanRadius,
-                                                           engine::Physics::AllLayers,
-                                                           engine::QueryTriggerInteraction::Ignore))
-    if (auto* v = c->GetComponentInParent<DrivableVehicle>()) NewNearestVehicle(v);
 }
 
 void PlayerInteractionsManager::AddObstacle(DrivableVehicle* vehicle) {

@@ -79,10 +79,6 @@ class PlayerInteractionsManager : public engine::Behaviour {
   bool outFromCar = false;
   bool currentStateForGetInButton = false;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
-  // Until the player's trigger sensor reports the vehicles it touches, the periodic timer looks
-  // for vehicles within ScanRadius of the player itself.
-  static inline bool ScanForVehicles = true;
-  float ScanRadius = 2.5f;
   bool inVehicle = false;
   bool sitInVehicle = false;
 
@@ -106,7 +102,6 @@ class PlayerInteractionsManager : public engine::Behaviour {
   void LateUpdate() override;
 
   void NewNearestVehicle(DrivableVehicle* vehicle);
-  void ScanNearbyVehicles();
   void AddObstacle(DrivableVehicle* vehicle);
   void RemoveObstacles();
   void ClearNearestVehicle();

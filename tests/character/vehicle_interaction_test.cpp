@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/base_player_action.h"
+#include "character/character_sensor.h"
 #include "character/player_action_controller.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
@@ -63,7 +64,6 @@ class InteractionTest : public movement_test::MovementTest {
     player->Initialization(true, true);
     pim = engine::GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
     pim->Player = player;
-    PlayerInteractionsManager::ScanForVehicles = false;  // candidates are handed in by each test
     pim->GetInVehicleButton = engine::GameObject::Create("GetIn");
     pim->GetOutVehicleButton = engine::GameObject::Create("GetOut");
     // Every trigger records into `pulled`: the template's lists are replaced.
@@ -105,6 +105,16 @@ class InteractionTest : public movement_test::MovementTest {
   void SitIn(DrivableVehicle* v) {
     Enter(v);
     WaitForTheSeat();
+  }
+  // The trigger around a vehicle the player's sensor reacts to.
+  static void GetInTrigger(DrivableVehicle* v) {
+    auto* zone = engine::GameObject::Create("GetInTrigger");
+    zone->set_layer(engine::LayerMask::NameToLayer("CollisionSensor"));
+    zone->transform()->SetParent(v->transform(), false);
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->set_isTrigger(true);
+    box->set_center({0, 1, 0});
+    box->set_size({4.8f, 2, 7});
   }
   // Moves the vehicle at speed without gravity so that it keeps it.
   static void Coast(DrivableVehicle* v, Vector3 velocity) {
@@ -157,16 +167,28 @@ TEST_F(InteractionTest, TheNearestVehicleChoice) {
   pim->ChooseNearestVehicle();
   EXPECT_EQ(pim->LastDrivableVehicle.get(), near);
   EXPECT_EQ(pim->nearestVehicles.size(), 2u);
-  // The periodic timer of the manager makes the choice by itself; its own look-up finds a vehicle
-  // within reach of the player.
+  // The player's sensor reports the vehicle whose get-in trigger it stays in, and the manager's
+  // periodic timer makes the choice by itself; on the way to a car the vehicle is asked to clear
+  // a way instead, once.
   Build();
+  ASSERT_NE(player->GetComponent<CharacterSensor>(), nullptr);
   auto* parked = Vehicle({0, 0, 3});
-  Vehicle({0, 0, 12});
-  PlayerInteractionsManager::ScanForVehicles = true;
+  auto* beyond = Vehicle({0, 0, 12});
+  for (auto* v : {parked, beyond}) GetInTrigger(v);
   Steps(6);
-  PlayerInteractionsManager::ScanForVehicles = false;
   EXPECT_EQ(pim->LastDrivableVehicle.get(), parked);
   EXPECT_EQ(pim->nearestVehicles.size(), 1u);
+  EXPECT_TRUE(pim->GetInVehicleButton->activeSelf());
+  pim->ClearNearestVehicle();
+  player->CarToMove = parked->VehiclePoints.EnterPoint(0);
+  player->MoveToCar = true;
+  Steps(3);
+  ASSERT_TRUE(player->MoveToCar);
+  EXPECT_TRUE(pim->nearestVehicles.empty());
+  EXPECT_NE(parked->obstacle.get(), nullptr);
+  EXPECT_EQ(pim->vehiclesWithObstacles.size(), 1u);
+  EXPECT_EQ(beyond->obstacle.get(), nullptr);
+  player->MoveToCar = false;
 }
 
 TEST_F(InteractionTest, GettingInIsRefusedInTheAirAndWithoutAChosenVehicle) {
