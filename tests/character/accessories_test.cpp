@@ -218,7 +218,6 @@ TEST_F(AccessoriesTest, GettingInHidesTheHatAndGettingOutShowsIt) {
   player->Initialization(true, true);
   auto* pim = engine::GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
   pim->Player = player;
-  PlayerInteractionsManager::ScanForVehicles = false;
   pim->GetInVehicleButton = engine::GameObject::Create("GetIn");
   pim->GetOutVehicleButton = engine::GameObject::Create("GetOut");
   Steps(5);
@@ -232,7 +231,6 @@ TEST_F(AccessoriesTest, GettingInHidesTheHatAndGettingOutShowsIt) {
   EXPECT_FALSE(hat->activeSelf());
   ASSERT_EQ(pim->InstantExitVehicle(false), v);
   EXPECT_TRUE(hat->activeSelf());
-  PlayerInteractionsManager::ScanForVehicles = true;
 }
 
 // The trigger map: a type no trigger has does nothing; a later trigger of a type already mapped
