@@ -13,6 +13,7 @@
 #include "character/player_action_controller.h"
 #include "character/player_die_manager.h"
 #include "character/player_manager.h"
+#include "character/super_kick.h"
 #include "character/transformer.h"
 #include "character/water_sensor.h"
 #include "engine/base/log.h"
@@ -22,6 +23,7 @@
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
 #include "quests/game_event_manager.h"
+#include "services/public_modules.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/mini_map.h"
 #include "vehicles/drivable_aircraft.h"
@@ -371,13 +373,20 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   ::Player* p = GetPlayer();
   AnimationController* ac = animationController();
   if (!v || !p || (ac && ac->tweakStart) || inVehicle || MovePlayerToVehicle || !v->IsAbleToEnter()) return;
+  if (SuperKick::isInKickState) return;
   if (ac && !ac->AnimOnGround) return;
   if (!p->isActiveAndEnabled()) return;
+  PublicModules* hub = PublicModules::Instance();
+  if (hub) hub->SetCurrentPlayerState(v->GetVehicleType());
+  bool walks = true;
   switch (v->GetVehicleType()) {
     case VehicleType::Car: GetInOutCar(true); break;
     case VehicleType::Motorbike: GetInOutMoto(true, false); break;
     case VehicleType::Bicycle: GetInOutBike(true); break;
-    case VehicleType::Tank: GetInOutTank(true); return;
+    case VehicleType::Tank:
+      GetInOutTank(true);
+      walks = false;
+      break;
     case VehicleType::Copter:
       if (v->WaterSensor && v->WaterSensor->InWater()) return;
       GetInOutHelicopter(true);
@@ -386,10 +395,14 @@ void PlayerInteractionsManager::GetIntoVehicle() {
       if (v->WaterSensor && v->WaterSensor->InWater()) return;
       GetInOutAircraft(true);
       break;
-    case VehicleType::Mech: GetInOutMech(true); return;
+    case VehicleType::Mech:
+      GetInOutMech(true);
+      walks = false;
+      break;
     default: return;
   }
-  AddObstacle(v);
+  if (walks) AddObstacle(v);
+  if (hub) hub->ShowIntertestial("GetIntoVehicle");
 }
 
 void PlayerInteractionsManager::GetInOutCar(bool isIn) {
@@ -594,6 +607,10 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
   sitInVehicle = false;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, v);
+  if (PublicModules* hub = PublicModules::Instance()) {
+    hub->ShowIntertestial("GetOutFromVehicle");
+    hub->SetCurrentPlayerState(VehicleType::None);
+  }
 }
 
 void PlayerInteractionsManager::ReturnCameraToPlayer(bool followPlayer) {

@@ -2,6 +2,7 @@
 
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
+#include "combat/factions_manager.h"
 #include "core/pool_manager.h"
 #include "engine/serialization/type_registry.h"
 #include "world/dummy_driver.h"
@@ -44,6 +45,8 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
                          engine::Vector3 hitVector, float defenceReduction) {
   ::Player* player = IsPlayer ? playerScript.get() : nullptr;
   if (InArmoredVehicle && damageType != DamageType::Instant && !(player && player->IsTransformer)) return;
+  if (owner && owner->Faction == Faction::Player)
+    if (FactionsManager* f = FactionsManager::instance()) f->PlayerAttackHuman(this);
   if (player) {
     player->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
     // The player's own death in a vehicle is handled by the player.

@@ -1,5 +1,6 @@
 #include "combat/install.h"
 
+#include "character/character_sensor.h"
 #include "character/force_multipliers.h"
 #include "character/hit_entity.h"
 #include "character/stats_manager.h"
@@ -26,6 +27,7 @@
 #include "combat/explosive_object.h"
 #include "combat/factions_manager.h"
 #include "combat/player_stat_hook.h"
+#include "combat/talking_object.h"
 #include "combat/weapon_name_list.h"
 #include "core/seams.h"
 #include "engine/scene/game_object.h"
@@ -76,6 +78,13 @@ void Install() {
       e->Init(owner, damage, range, force);
   };
   ConnectPlayerStats();
+  // The player's sensor meeting a quiet walker gets a greeting.
+  CharacterSensor::hooks().greet = [](engine::Collider& other) {
+    TalkingObject* voice = other.GetComponentInParent<TalkingObject>();
+    if (!voice || !voice->IsGreetingAvaible()) return false;
+    voice->TalkPhraseOfType(TalkingObject::PhraseType::Greeting);
+    return true;
+  };
 }
 
 }  // namespace combat

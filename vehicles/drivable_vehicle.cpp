@@ -239,7 +239,7 @@ void DrivableVehicle::SetCameraIgnoresCollisions(bool on) {
 }
 
 void DrivableVehicle::Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) {
-  RopeDragAbility::Push(MainRigidbody(), 1.5f, 1.0f, Vector3::zero(), hit, source);
+  RopeDragAbility::Push(MainRigidbody(), 1.5f, 1.0f, RopeDragAbility::MovingTargetOffset(hit), hit, source);
 }
 
 }  // namespace Game::Vehicle

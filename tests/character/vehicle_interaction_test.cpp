@@ -1,12 +1,19 @@
 // The player and vehicles on the hero's template and real physics: choosing the vehicle to
 // enter, every way in and out by kind and speed, the seated NPC driver, the driver status, death
 // in a vehicle, instant entry and exit, and teleports.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "character/base_player_action.h"
 #include "character/character_sensor.h"
+#include "character/super_kick.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
+#include "services/public_modules.h"
 #include "character/player_action_controller.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
@@ -204,6 +211,10 @@ TEST_F(InteractionTest, GettingInIsRefusedInTheAirAndWithoutAChosenVehicle) {
   pim->GetIntoVehicle();
   EXPECT_FALSE(player->MoveToCar);
   Coast(v, {0, 0, 0});
+  SuperKick::isInKickState = true;  // a kick on its way
+  pim->GetIntoVehicle();
+  EXPECT_FALSE(player->MoveToCar);
+  SuperKick::isInKickState = false;
   pim->GetIntoVehicle();
   EXPECT_TRUE(player->MoveToCar);
   EXPECT_EQ(player->CarToMove.get(), v->VehiclePoints.EnterPoint(0));
@@ -583,4 +594,34 @@ TEST_F(RobotFormTest, BlockedChangesAndTheCoolDown) {
   EXPECT_TRUE(robot->transformating);
   Steps(30);
   EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+}
+
+// Getting in and out keeps the player's vehicle kind for the statistics and asks the ads hub for
+// an interstitial at each of the two placements.
+TEST_F(InteractionTest, GettingInAndOutSetsTheStatisticsStateAndAsksForInterstitials) {
+  auto dir = std::filesystem::temp_directory_path() / ("interaction-ads-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  engine::Platform::SetPersistentDataPath(dir);
+  engine::Prefs::DeleteAll();
+  auto* hub = engine::GameObject::Create("PublicModules")->AddComponent<PublicModules>();
+  engine::Prefs::SetInt(PublicModules::KEY_SET_INTER_ADS_SHOW, 1);
+  auto placement = [] { return engine::Prefs::GetString(PublicModules::KEY_CURRENT_UI_NAME_CLICKED_REWARD_ADS); };
+
+  auto* v = Vehicle({0, 0, 4}, 90);
+  pim->LastDrivableVehicle = v;
+  pim->GetIntoVehicle();
+  ASSERT_TRUE(player->MoveToCar);
+  EXPECT_EQ(hub->currentPlayerState, VehicleType::Car);
+  EXPECT_EQ(placement(), "GetIntoVehicle");
+  SitIn(v);
+  ASSERT_TRUE(pim->inVehicle);
+  pim->GetOutFromVehicle(false);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(hub->currentPlayerState, VehicleType::None);
+  EXPECT_EQ(placement(), "GetOutFromVehicle");
+
+  engine::Prefs::Close();
+  engine::Platform::SetPersistentDataPath({});
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }

@@ -1,4 +1,6 @@
 // The NPC root and status: controller switching, hits, death, drops, contacts and voice.
+#include "character/character_sensor.h"
+#include "combat/driver_status.h"
 #include "combat/dummy_npc_sensor.h"
 #include "combat/talking_object.h"
 #include "tests/combat/npc_fixture.h"
@@ -116,4 +118,58 @@ TEST_F(NpcTest, TheBlockingSensorHoldsAWalkerForOneSecondAfterTheLastContact) {
   EXPECT_FALSE(sensor->CanMove());
   Steps(2);
   EXPECT_TRUE(sensor->CanMove());
+}
+
+// A hit on a seated driver reports the player's attack first: on a police friend it is a crime; a
+// hit by someone else, or one an armoured vehicle stops, is none.
+TEST_F(NpcTest, ThePlayersHitOnAPoliceFriendlyDriverIsACrime) {
+  HumanoidStatusNPC* gang = MakeNpc(Vector3(3, 1, 0), Faction::Gang);
+  struct Case {
+    const char* what;
+    bool byPlayer;
+    bool armoured;
+    DamageType type;
+    float police;
+  } cases[] = {
+      {"the player's bullet", true, false, DamageType::Bullet, -1},
+      {"a gang member's bullet", false, false, DamageType::Bullet, 0},
+      {"the player's bullet on armour", true, true, DamageType::Bullet, 0},
+      {"the player's instant hit on armour", true, true, DamageType::Instant, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    factions->ChangePlayerRelations(Faction::Civilian, Relations::Neutral);
+    auto* driver = engine::GameObject::Create("Driver")->AddComponent<DriverStatus>();
+    driver->Init(nullptr, !c.armoured);
+    driver->Faction = Faction::Civilian;
+    driver->OnHit(c.type, c.byPlayer ? static_cast<HitEntity*>(player) : gang, 5, {}, {0, 0, 1}, 0);
+    EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Police), c.police);
+    engine::Object::DestroyImmediate(driver->gameObject());
+  }
+}
+
+// The player's sensor meeting a quiet walker makes it say a greeting; a walker in a fight and a
+// body without a voice say nothing.
+TEST_F(NpcTest, ThePlayersSensorGetsAGreetingFromAQuietWalkerOnly) {
+  auto clip = engine::AudioClip::Create("Hello", 44100, 1, 44100);  // 1 s
+  auto voiced = [&](Vector3 at) {
+    HumanoidStatusNPC* npc = MakeNpc(at, Faction::Civilian, ActionType::Coward);
+    npc->gameObject()->AddComponent<engine::AudioSource>();
+    auto* voice = npc->gameObject()->AddComponent<TalkingObject>();
+    voice->Phrases.push_back({TalkingObject::PhraseType::Greeting, {clip}, 1.0f});
+    return npc;
+  };
+  HumanoidStatusNPC* walker = voiced({0, 1, 0});
+  HumanoidStatusNPC* fighter = voiced({4, 1, 0});
+  HumanoidStatusNPC* mute = MakeNpc(Vector3(8, 1, 0), Faction::Civilian);
+  Steps(2);
+  fighter->GetComponent<BaseNPC>()->ChangeController(BaseNPC::NPCControllerType::Smart);
+  ASSERT_TRUE(CharacterSensor::hooks().greet);
+  auto greets = [](HitEntity* e) { return CharacterSensor::hooks().greet(*e->GetComponent<engine::Collider>()); };
+  EXPECT_TRUE(greets(walker));
+  EXPECT_NEAR(walker->GetComponent<TalkingObject>()->NextAvaibleTalkTime(), engine::Time::time() + 2, 1e-4f);
+  EXPECT_FALSE(greets(fighter));
+  EXPECT_FLOAT_EQ(fighter->GetComponent<TalkingObject>()->NextAvaibleTalkTime(), 0);
+  EXPECT_FALSE(greets(mute));
 }
