@@ -43,8 +43,7 @@ TEST(GameControls, TheMouseDrivesTheOnScreenWidgets) {
                            "inVehicle == false as expected", "Player.state == Fly as expected",
                            "position.y > 3 as expected", "position.y < 1 as expected"})
     EXPECT_NE(out.find(done), std::string::npos) << done << "\n" << out;
-  EXPECT_EQ(out.find("[error] script"), std::string::npos) << out;
-  EXPECT_EQ(out.find("already a virtual axis"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
