@@ -169,15 +169,6 @@ Vector3 Player::LookVector() const {
 
 float Player::SceneTime() const { return engine::Time::timeSinceLevelLoad(); }
 
-DangerIndicator* Player::Danger() {
-  // Looked up once: a scene without the indicator is not searched every step.
-  if (!dangerLookedUp_) {
-    danger_ = DangerIndicator::Instance();
-    dangerLookedUp_ = true;
-  }
-  return danger_.get();
-}
-
 // ---- set-up ----
 
 void Player::Start() {
@@ -707,7 +698,7 @@ void Player::FixedUpdate() {
 
   bool tooHigh = ToHighToFly();
   if (tooHigh) OnHit(DamageType::Instant, nullptr, ac->OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
-  if (DangerIndicator* danger = Danger()) {
+  if (DangerIndicator* danger = DangerIndicator::Current()) {
     if (tooHigh)
       danger->Activate();
     else

@@ -19,7 +19,6 @@
 #include "engine/scene/routine.h"
 
 class CharacterStatDisplay;
-class DangerIndicator;
 class DriverStatus;
 namespace Game::Vehicle {
 class DrivableVehicle;
@@ -200,7 +199,6 @@ class Player : public Human {
  private:
   void SetCameraConfig(const char* name);
   void FlySound();
-  DangerIndicator* Danger();
   float SceneTime() const;
   engine::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
                                  bool revertYRotateOnFinish, engine::Handle<Game::Vehicle::DrivableVehicle> vehicle);
@@ -209,8 +207,6 @@ class Player : public Human {
   engine::Handle<::WeaponController> weaponControllerCache_;
   engine::Event<>::Handler jumpHandler_;
   engine::Event<engine::Vector3>::Handler fallHandler_;
-  engine::Handle<DangerIndicator> danger_;
-  bool dangerLookedUp_ = false;
 };
 
 ENUM_NAMES(Player::MoveState, "Player+MoveState", {Player::MoveState::Default, "Default"},

@@ -13,6 +13,9 @@ class DangerIndicator : public engine::Behaviour {
     return instance_.get();
   }
 
+  // The indicator that woke in the scene, without a search.
+  static DangerIndicator* Current() { return instance_.get(); }
+
   engine::Handle<engine::Image> Panel;
   float MinAlpha = 0.2f;
   float MaxAlpha = 0.8f;

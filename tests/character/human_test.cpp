@@ -466,6 +466,24 @@ TEST_F(HumanTest, ThePlayerBakesAPoseOntoItsModelBoneByBone) {
   player->BakeRootModelOnPose(nullptr);  // nothing to copy
 }
 
+TEST_F(HumanTest, HealingAKnockedDownPlayerHealsTheRagdollItLiesAs) {
+  Ground();
+  auto* player = MakeBody<Player>({0, 1, 0});
+  Steps(5);
+  player->Health.Current = 50;
+  player->ReplaceOnRagdoll(true, false);
+  ASSERT_TRUE(KnockedDown(player));
+  auto* wake = player->CurrentRagdoll()->GetComponentInChildren<RagdollWakeUper>(true);
+  ASSERT_NE(wake, nullptr);
+  ASSERT_NE(wake->Status(), nullptr);
+  ASSERT_FLOAT_EQ(wake->Status()->Health.Current, 50);
+  player->AddHealth(20);
+  EXPECT_FLOAT_EQ(player->Health.Current, 70);
+  EXPECT_FLOAT_EQ(wake->Status()->Health.Current, 70) << "the ragdoll's health is the one that counts now";
+  player->AddHealth(500);
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+}
+
 TEST_F(HumanTest, AKnockedDownPlayerThatDiesNeverGetsUp) {
   Ground();
   auto* player = MakeBody<Player>({0, 1, 0});

@@ -2,6 +2,9 @@
 // the flight ceiling, drowning and resurrection; and the player manager's model switching.
 #include <cmath>
 
+#include "camera/effects/effect_manager.h"
+#include "camera/effects/fall.h"
+#include "camera/effects/sprint_shake.h"
 #include "camera/input/input_manager.h"
 #include "character/character_stat_display.h"
 #include "character/player_initializer.h"
@@ -17,12 +20,15 @@
 #include "core/props/pseudo_dynamic_object.h"
 #include "combat/weapon_controller.h"
 #include "tests/character/movement_fixture.h"
+#include "ui/danger_indicator.h"
+#include "ui/mini_map.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
 using Game::Character::Input::InputManager;
+namespace CameraEffects = Game::Character::CameraEffects;
 
 // Counts the blinks of a gauge display.
 class BlinkCounter : public CharacterStatDisplay {
@@ -324,12 +330,45 @@ TEST_F(PlayerTest, AboveTheFlightCeilingDamageAccruesEachStep) {
   player->rigidbody->set_isKinematic(true);
   hero.go->transform()->set_position({0, hero.controller->MaxHigh + 10, 0});
   player->Immortal = false;
+  auto* danger = engine::GameObject::Create("DangerIndicator")->AddComponent<DangerIndicator>();
   float before = player->Health.Current;
   Steps(10);
   EXPECT_NEAR(before - player->Health.Current, hero.controller->OverHighDamagePerTic * 10 * kStep, 0.3f);
   EXPECT_TRUE(player->ToHighToFly());
+  EXPECT_TRUE(danger->IsActive()) << "the warning shows above the ceiling";
+  hero.go->transform()->set_position({0, hero.controller->MaxHigh - 10, 0});
+  Steps(1);
+  EXPECT_FALSE(danger->IsActive()) << "and goes once the height drops";
   player->defMoveState = Player::MoveState::Default;
   EXPECT_FALSE(player->ToHighToFly());
+}
+
+TEST_F(PlayerTest, SprintingShakesTheCameraAndLandingsDipItOnlyAfterTheFirstFiveSeconds) {
+  auto* effects = engine::GameObject::Create("Effects")->AddComponent<CameraEffects::EffectManager>();
+  effects->Create(CameraEffects::Type::SprintShake);
+  Steps(1);  // the effect has started, as in a scene with a camera
+  Set(InputType::Move, Vector2(0, 1));
+  Set(InputType::Sprint, true);
+  Steps(3);
+  ASSERT_EQ(player->state, Player::MoveState::Sprint);
+  auto* shake = effects->GetComponent<CameraEffects::SprintShake>();
+  ASSERT_NE(shake, nullptr);
+  EXPECT_TRUE(shake->Playing);
+  EXPECT_TRUE(shake->Loop);
+  Clear(InputType::Sprint);
+  Steps(2);
+  EXPECT_NE(player->state, Player::MoveState::Sprint);
+  EXPECT_FALSE(shake->Playing) << "stopped when the sprint ends";
+  Clear(InputType::Move);
+
+  player->OnFallImpact(Vector3(0, -7, 0));
+  EXPECT_EQ(effects->GetComponent<CameraEffects::Fall>(), nullptr) << "too soon after the scene loaded";
+  Steps(250);
+  player->OnFallImpact(Vector3(2, -7, 0));
+  auto* fall = effects->GetComponent<CameraEffects::Fall>();
+  ASSERT_NE(fall, nullptr);
+  EXPECT_TRUE(fall->Playing);
+  EXPECT_FLOAT_EQ(fall->ImpactVelocity, 7) << "the vertical landing speed";
 }
 
 TEST_F(PlayerTest, TheResetInputResurrectsTheDeadOnlyAndRefillsThem) {
@@ -345,8 +384,11 @@ TEST_F(PlayerTest, TheResetInputResurrectsTheDeadOnlyAndRefillsThem) {
   player->Die();
   ASSERT_TRUE(player->Dead);
   EXPECT_FALSE(hero.go->activeSelf()) << "the dead player lies as its ragdoll";
+  auto* map = engine::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
+  map->SetTarget(player->CurrentRagdoll());
   // The player object is inactive, so the reset comes through the call the loop makes.
   player->Resurrect(true);
+  EXPECT_EQ(map->Target.get(), hero.go) << "the minimap follows the player again";
   EXPECT_FALSE(player->Dead);
   EXPECT_TRUE(hero.go->activeSelf());
   EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
