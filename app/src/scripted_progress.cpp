@@ -7,6 +7,8 @@
 #include "character/player_ability_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"
+#include "combat/base_status_npc.h"
+#include "combat/entity_manager.h"
 #include "engine/base/log.h"
 #include "ui/game_item_ability.h"
 #include "ui/items_manager.h"
@@ -17,6 +19,21 @@ int ScriptedProgress::ActiveAbility(int slot) {
   if (slot < 0 || slot >= PlayerAbilityManager::ActiveSlots) return 0;
   GameItemAbility* a = PlayerAbilityManager::ActiveAbilities[static_cast<size_t>(slot)];
   return a ? a->ID : 0;
+}
+
+BaseStatusNPC* ScriptedProgress::NearestLivingNpc(engine::Vector3 from) {
+  BaseStatusNPC* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& h : EntityManager::Instance()->Enemies()) {
+    auto* npc = dynamic_cast<BaseStatusNPC*>(h.get());
+    if (!npc || npc->IsDead() || !npc->gameObject()->activeInHierarchy()) continue;
+    float d = (npc->transform()->position() - from).magnitude();
+    if (!best || d < bestDistance) {
+      best = npc;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void ScriptedProgress::Start() {
@@ -38,11 +55,19 @@ void ScriptedProgress::Update() {
     if (LevelManager* levels = LevelManager::Instance()) levels->AddExperience(Experience, true);
   }
   if (Controls::GetButtonDown("Kill")) {
-    for (const auto& t : Targets)
-      if (t && !t->IsDead()) {
-        t->Die(player);
-        break;
-      }
+    if (!Targets.empty()) {
+      for (const auto& t : Targets)
+        if (t && !t->IsDead()) {
+          t->Die(player);
+          break;
+        }
+    } else if (player) {
+      if (BaseStatusNPC* npc = NearestLivingNpc(player->transform()->position()))
+        npc->OnHit(DamageType::Bullet, player, npc->Health.Current + 1, npc->transform()->position() + engine::Vector3(0, 1.4f, 0),
+                   engine::Vector3(0, 0, 1), 0);
+      else
+        engine::Log::Error("ScriptedProgress: no living NPC to take down");
+    }
   }
   if (Controls::GetButtonDown("Equip")) {
     ItemsManager* items = ItemsManager::Instance();
