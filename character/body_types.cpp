@@ -39,6 +39,7 @@ void character::RegisterBodyTypes() {
       BasePlayerAction,
       PlayerActionTrigger,
       PlayerActionController,
+      PlayerDieManager::UILinks,
       PlayerDieManager::RagdolChanger,
       PlayerDieManager>();
 }

@@ -227,6 +227,14 @@ engine::Routine PlayerDieManager::DeathRoutine() {
     if (q->Event) q->Event->PlayerDeadEvent(cause);
 }
 
+void PlayerDieManager::UILinks::Bind() {
+  engine::RegisterType<PlayerDieManager::UILinks>("PlayerDieManager+UILinks")
+      .Field("MenuManager", &PlayerDieManager::UILinks::MenuManager)
+      .Field("DeadPanel", &PlayerDieManager::UILinks::DeadPanel)
+      .Field("BlackScreen", &PlayerDieManager::UILinks::BlackScreen)
+      .Field("DeadMessageText", &PlayerDieManager::UILinks::DeadMessageText);
+}
+
 void PlayerDieManager::RagdolChanger::Bind() {
   engine::RegisterType<PlayerDieManager::RagdolChanger>("PlayerDieManager+RagdolChanger")
       .Field("LastHitDamageType", &PlayerDieManager::RagdolChanger::LastHitDamageType)
@@ -235,6 +243,7 @@ void PlayerDieManager::RagdolChanger::Bind() {
 
 void PlayerDieManager::Bind() {
   engine::RegisterType<PlayerDieManager>("PlayerDieManager")
+      .Field("Links", &PlayerDieManager::Links)
       .Field("RagdolChangers", &PlayerDieManager::RagdolChangers)
       .Field("BlackScreenLevel", &PlayerDieManager::BlackScreenLevel)
       .Field("FadeSpeed", &PlayerDieManager::FadeSpeed)

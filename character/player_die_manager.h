@@ -28,6 +28,7 @@ class PlayerDieManager : public engine::Behaviour {
   static constexpr float ClearAroundRadius = 160;
 
   struct UILinks {
+    static void Bind();
     engine::Handle<::MenuPanelManager> MenuManager;
     engine::Handle<engine::Animator> DeadPanel;
     engine::Handle<engine::Image> BlackScreen;

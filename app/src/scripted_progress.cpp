@@ -1,5 +1,7 @@
 #include "app/src/scripted_progress.h"
 
+#include <string>
+
 #include "camera/controls.h"
 #include "character/hit_entity.h"
 #include "character/level_manager.h"
@@ -62,10 +64,12 @@ void ScriptedProgress::Update() {
           break;
         }
     } else if (player) {
-      if (BaseStatusNPC* npc = NearestLivingNpc(player->transform()->position()))
+      if (BaseStatusNPC* npc = NearestLivingNpc(player->transform()->position())) {
+        engine::Log::Info("ScriptedProgress: takes down '" + npc->gameObject()->name() + "' worth " +
+                          std::to_string(static_cast<int>(npc->ExperienceForAKill)) + " experience");
         npc->OnHit(DamageType::Bullet, player, npc->Health.Current + 1, npc->transform()->position() + engine::Vector3(0, 1.4f, 0),
                    engine::Vector3(0, 0, 1), 0);
-      else
+      } else
         engine::Log::Error("ScriptedProgress: no living NPC to take down");
     }
   }
