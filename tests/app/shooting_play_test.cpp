@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "core/dev/development_build.h"
 #include "game_paths.h"
 #include "tests/support/game_runner.h"
 
 TEST(ShootingPlay, TheHeroShootsTheTargetInTheDistrictUntilItsHealthIsGone) {
+  // The hero outlasts the police's answer through the cheat panel's health button.
+  if (!core::kDevelopmentBuild) GTEST_SKIP() << "the cheat panel exists only in a development build";
   auto dir = std::filesystem::temp_directory_path() / ("shooting-play-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
