@@ -8,6 +8,7 @@
 
 #include "camera/camera_manager.h"
 #include "camera/input/input_manager.h"
+#include "camera/modes/camera_mode.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
 #include "character/dummy_player.h"
@@ -229,6 +230,10 @@ void PlayerInitializer::Awake() {
     if (settings.mode != selected || !settings.playerPosition) continue;
     transform()->set_position(settings.playerPosition->position());
     transform()->set_rotation(settings.playerPosition->rotation());
+    // The camera manager, awake earlier in the scene, set its mode up at the player's template
+    // position; it starts again from the start point instead of sweeping in from there.
+    if (CameraManager* cm = CameraManager::Instance())
+      if (Game::Character::CameraMode* mode = cm->GetCurrentCameraMode()) mode->Init();
     return;
   }
 }
