@@ -116,11 +116,7 @@ void CheatManager::Teleport() {
   const engine::Vector3 from = mark->transform()->position() + engine::Vector3(0, 1000, 0);
   if (!engine::Physics::Raycast(from, engine::Vector3(0, -1, 0), hit, engine::Mathf::Infinity, engine::Physics::AllLayers))
     return;
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  ::Player* p = pim ? pim->Player.get() : nullptr;
-  if (!p) return;
-  p->transform()->set_position(hit.point);
-  if (engine::Rigidbody* body = p->GetComponent<engine::Rigidbody>()) body->set_velocity(engine::Vector3::zero());
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->TeleportPlayerToPosition(hit.point);
 }
 
 #else

@@ -365,7 +365,10 @@ def player():
          "Ragdoll": {"resource": "Prefabs/HeroRagdoll"},
          # Knocked down, the hero gets up again as the people of the district do.
          "RagdollWakeUper": {"resource": "Prefabs/NPC/WakeUper"},
-         "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"}},
+         # The gauges show on the game panel's bars.
+         "Health": {"Name": "Health", "Max": 100, "StatDisplay": {"object": "Canvas/Game/HealthBar"}},
+         "stats": {"TimeForFullStaminaRegeneration": 60, "upgradeValues": {"resource": "Upgrades/PlayerUpgrades"},
+                   "stamina": {"StatDisplay": {"object": "Canvas/Game/StaminaBar"}}},
          "StaminaPerSprint": 10, "StaminaPerSwim": 2, "StaminaPerJump": 5,
          "LandingExplosionPrefab": {"resource": "Prefabs/Effects/LandingExplosion"}},
         {"$type": "NavMeshAgent", "radius": 0.4, "height": 1.8, "speed": 3.5},

@@ -10,6 +10,7 @@
 #include "ui/game_item_weapon.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/items_manager.h"
+#include "ui/level_uped_button.h"
 #include "ui/localization_manager.h"
 #include "ui/menu_panel_manager.h"
 #include "ui/mini_map.h"
@@ -20,6 +21,7 @@
 #include "ui/stuff_manager.h"
 #include "ui/switch_panel_button.h"
 #include "ui/palette_color.h"
+#include "ui/panel_opener.h"
 #include "ui/tab_controller.h"
 
 namespace ui {
@@ -32,7 +34,7 @@ class Progress final : public core::IShopProgress {
 }  // namespace
 
 void Install() {
-  engine::RegisterTypes<MenuPanelManager>();
+  engine::RegisterTypes<MenuPanelManager, PanelOpener, LevelUpedButton>();
   engine::RegisterTypes<Game::UI::SwitchPanelButton>();
   engine::RegisterType<UIGame>("UIGame");
   engine::RegisterType<DangerIndicator>("DangerIndicator")

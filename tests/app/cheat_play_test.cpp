@@ -10,7 +10,7 @@
 #include "game_paths.h"
 #include "tests/support/game_runner.h"
 
-TEST(CheatPlay, TheHealthButtonAndTheKillKeyWorkOnTheHero) {
+TEST(CheatPlay, TheValueButtonsTheHealthButtonAndTheKillKeyWorkOnTheHero) {
   if (!core::kDevelopmentBuild) GTEST_SKIP() << "the cheat panel exists only in a development build";
   auto dir = std::filesystem::temp_directory_path() / ("cheat-play-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -19,7 +19,9 @@ TEST(CheatPlay, TheHealthButtonAndTheKillKeyWorkOnTheHero) {
   std::string out;
   EXPECT_EQ(test_support::RunGame("--headless --script " + script, out, "GAME_USER_DIR=" + (dir / "user").string()), 0)
       << out;
-  for (const char* line : {"Player.Health.Max == 1000000 as expected", "Player.Health.Current == 0 as expected"})
+  for (const char* line : {"PlayerInfoManager.Money == 1000000 as expected", "PlayerInfoManager.Gems == 10000 as expected",
+                           "PlayerInfoManager.LvL == 48 as expected", "Player.Health.Max == 1000000 as expected",
+                           "Player.Health.Current == 0 as expected", "PlayerInfoManager.Money == 999500 as expected"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
   std::error_code ec;

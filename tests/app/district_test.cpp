@@ -5,6 +5,9 @@
 #include <set>
 
 #include "app/src/boot.h"
+#include "camera/camera_manager.h"
+#include "camera/modes/camera_mode.h"
+#include "camera/multi_camera/multi_camera.h"
 #include "character/human.h"
 #include "core/physics_settings.h"
 #include "core/sector_manager.h"
@@ -101,6 +104,20 @@ TEST_F(DistrictTest, BuildingsStandAtSeveralHeightsInsideTheSectorGrid) {
   EXPECT_GE(*heights.rbegin(), 60);  // 30 m and more to fall from
   EXPECT_GE(grid.GetSector({199, 0, 199}), 0);
   EXPECT_GE(grid.GetSector({-199, 0, -199}), 0);
+}
+
+// The camera's mode measures its distance once the hero stands at the start point, so the view
+// starts close behind the hero, not swept in from where the hero's template stood (which took it
+// out of the sector grid for its first seconds).
+TEST_F(DistrictTest, TheCameraStartsCloseBehindTheHeroAtTheStart) {
+  auto* cameras = Game::Character::CameraManager::Instance();
+  ASSERT_NE(cameras, nullptr);
+  Game::Character::CameraMode* mode = cameras->GetCurrentCameraMode();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_LT(mode->distance(), 10.0f);
+  Vector3 crime = Start(GameMode::CRIME);
+  Vector3 camera = cameras->ViewCamera ? cameras->ViewCamera->transform()->position() : Vector3();
+  EXPECT_LT((Vector3(camera.x, 0, camera.z) - Vector3(crime.x, 0, crime.z)).magnitude(), 10.0f);
 }
 
 }  // namespace

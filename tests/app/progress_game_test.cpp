@@ -116,7 +116,8 @@ fs::path ScriptWithExperience(const std::string& name, int experience, const fs:
 }
 
 // The game's content as it is, except that its Game scene also holds the scripted session, which
-// pays, takes down NPCs, opens the upgrade screen, equips and dies on virtual buttons.
+// pays, takes down NPCs, equips and dies on virtual buttons (the upgrade screen is opened through
+// the game screen's own button).
 fs::path GameContentWithSession(const fs::path& dir) {
   fs::path data = dir / "data";
   fs::create_directories(dir);
@@ -129,7 +130,7 @@ fs::path GameContentWithSession(const fs::path& dir) {
   for (auto& s : (*scenes)["scenes"])
     if (s["name"] == "Game") s["path"] = "ProgressGame.scene.json";
   (*game)["objects"].push_back(engine::Json::parse(R"({"name": "Session", "components": [{"$type": "Transform"},
-      {"$type": "App.ScriptedProgress", "UpgradeScreen": {"object": "UpgradeScreen/Upgrades"}}]})"));
+      {"$type": "App.ScriptedProgress"}]})"));
   std::ofstream(data / "scenes.json") << engine::WriteJson(*scenes, {.indent = 2});
   std::ofstream(data / "ProgressGame.scene.json") << engine::WriteJson(*game, {.indent = 2});
   return data;

@@ -10,20 +10,24 @@
 
 #include "character/base_player_action.h"
 #include "character/character_sensor.h"
-#include "character/super_kick.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/prefs.h"
-#include "services/public_modules.h"
+#include "character/cheat_manager.h"
 #include "character/player_action_controller.h"
 #include "character/player_interactions_manager.h"
+#include "character/player_killer.h"
 #include "character/player_manager.h"
+#include "character/super_kick.h"
 #include "character/transformer.h"
 #include "character/upgrade_list.h"
 #include "combat/driver_status.h"
+#include "core/dev/development_build.h"
 #include "core/pool_manager.h"
 #include "engine/content/resources.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
+#include "services/public_modules.h"
 #include "tests/character/movement_fixture.h"
 #include "tests/vehicles/test_car.h"
+#include "ui/mini_map.h"
 #include "vehicles/drivable_aircraft.h"
 #include "vehicles/drivable_helicopter.h"
 #include "vehicles/drivable_motorcycle.h"
@@ -478,6 +482,45 @@ TEST_F(InteractionTest, InstantEntryExitAndTeleports) {
   EXPECT_NEAR(player->transform()->position().x, -40, 0.5f);
   EXPECT_NEAR(player->transform()->position().z, 20, 0.5f);
   EXPECT_NEAR(pim->GetPlayerPosition().x, -40, 0.5f);
+}
+
+// The cheats reach a driving player: the teleport goes through the interaction manager, which
+// takes the player out of the vehicle first; the kill key kills the driver seat's status, which
+// hands the death to the player.
+TEST_F(InteractionTest, TheCheatsTeleportAndKillADrivingPlayer) {
+  if (!core::kDevelopmentBuild) GTEST_SKIP() << "the cheats act only in a development build";
+  auto* v = Vehicle({0, 0, 4}, 90);
+  Steps(40);
+  auto* map = engine::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
+  map->UserMark = engine::GameObject::Create("Mark");
+  map->UserMark->transform()->set_position({20, 0, -20});
+  auto* holder = engine::GameObject::Create("Cheats");
+  auto* cheats = holder->AddComponent<CheatManager>();
+  auto* killer = holder->AddComponent<PlayerKiller>();
+  Steps(1);
+
+  pim->InstantEnterVehicle(v, false);
+  ASSERT_TRUE(pim->inVehicle);
+  cheats->Teleport();
+  for (int i = 0; i < 300 && pim->IsTeleporting(); ++i) Steps(1);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_TRUE(player->gameObject()->activeSelf());
+  EXPECT_NEAR(player->transform()->position().x, 20, 0.5f);
+  EXPECT_NEAR(player->transform()->position().z, -20, 0.5f);
+  EXPECT_EQ(v->CurrentDriver.get(), nullptr);
+
+  pim->InstantEnterVehicle(v, false);
+  ASSERT_TRUE(pim->inVehicle);
+  DriverStatus* seat = v->CurrentDriver.get();
+  ASSERT_NE(seat, nullptr);
+  EXPECT_EQ(PlayerManager::Instance()->PlayerAsTarget(), seat);
+  killer->KillPlayer();
+  EXPECT_TRUE(player->Dead);
+  EXPECT_FALSE(pim->inVehicle);
+  Steps(70);
+  EXPECT_NE(player->CurrentRagdoll(), nullptr);
+  EXPECT_EQ(player->transform()->parent(), nullptr);
 }
 
 namespace {

@@ -195,6 +195,8 @@ TEST_F(CheatTest, TeleportLandsOnTheGroundUnderTheWaypointOrStays) {
     map->UserMark->transform()->set_position(c.mark);
     Steps(1);
     cheats->Teleport();
+    Steps(2);  // the interaction manager moves the player and wakes it a frame later
+    EXPECT_TRUE(player->gameObject()->activeSelf());
     Vector3 at = player->transform()->position();
     EXPECT_NEAR(at.x, c.expected.x, 1e-3f);
     EXPECT_NEAR(at.y, c.expected.y, 1e-3f);

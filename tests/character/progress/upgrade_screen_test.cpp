@@ -8,6 +8,9 @@
 #include "engine/content/resources.h"
 #include "progress_fixture.h"
 #include "quests/game_event_manager.h"
+#include "ui/level_uped_button.h"
+#include "ui/menu_panel_manager.h"
+#include "ui/panel_opener.h"
 
 namespace {
 using T = PlayerInfoType;
@@ -275,4 +278,52 @@ TEST_F(ProgressTest, TheLevelUpEffectShowsOnANewLevelButNotInAVehicle) {
   levels->AddExperience(1331, false);
   EXPECT_FALSE(effect->activeSelf());
   EXPECT_EQ(PlayerInfoManager::Level(), 4);
+}
+
+// The level-up button of the game screen shows exactly while points are left; pressing it opens the
+// upgrade screen in place of the game panel, and the screen's close button brings the panel back.
+TEST_F(ProgressTest, TheLevelUpButtonShowsWhilePointsAreLeftAndOpensTheUpgradeScreen) {
+  PlayerInfoManager* info = Info();
+  auto* manager = Make<MenuPanelManager>("PanelManager");
+  auto* game = Make<engine::Animator>("Game");
+  auto* upgrades = Make<engine::Animator>("Upgrades");
+  upgrades->gameObject()->SetActive(false);
+  manager->FirstOpen = game;
+  // Made inactive so that its fields are set before it wakes, as a scene document does.
+  auto* button = engine::GameObject::Create("LevelUpButton");
+  button->SetActive(false);
+  auto* open = button->AddComponent<PanelOpener>();
+  open->PanelManager = manager;
+  open->Panel = upgrades;
+  button->AddComponent<LevelUpedButton>();
+  button->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(manager->CurrentPanel(), game);
+  EXPECT_FALSE(button->activeSelf());  // no points yet
+
+  info->ChangeInfoValue(T::UpgradePoints, 1, false);
+  EXPECT_TRUE(button->activeSelf());
+  open->Open();
+  EXPECT_EQ(manager->CurrentPanel(), upgrades);
+  EXPECT_TRUE(upgrades->gameObject()->activeSelf());
+  EXPECT_FALSE(game->gameObject()->activeSelf());
+  info->ChangeInfoValue(T::UpgradePoints, -1, false);
+  EXPECT_FALSE(button->activeSelf());
+
+  auto* close = Make<PanelOpener>("Close");
+  close->PanelManager = manager;
+  close->Panel = game;
+  close->Open();
+  EXPECT_EQ(manager->CurrentPanel(), game);
+  EXPECT_TRUE(game->gameObject()->activeSelf());
+  EXPECT_FALSE(upgrades->gameObject()->activeSelf());
+
+  // A button that is gone no longer listens; an opener without a manager does nothing.
+  engine::Object::Destroy(button);
+  Steps(1);
+  info->ChangeInfoValue(T::UpgradePoints, 1, false);
+  close->PanelManager = nullptr;
+  close->Panel = upgrades;
+  close->Open();
+  EXPECT_EQ(manager->CurrentPanel(), game);
 }

@@ -1,0 +1,31 @@
+#include "ui/level_uped_button.h"
+
+#include "character/player_info_manager.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialization/type_registry.h"
+
+namespace {
+PlayerInfoManager::OnInfoValueChanged Listener(LevelUpedButton* button) {
+  return PlayerInfoManager::OnInfoValueChanged::Bind(button, &LevelUpedButton::Activator);
+}
+}  // namespace
+
+void LevelUpedButton::Activator(int upgradePoints) { gameObject()->SetActive(upgradePoints > 0); }
+
+void LevelUpedButton::Awake() {
+  PlayerInfoManager* info = PlayerInfoManager::Instance();
+  Activator(info ? info->GetInfoValue(PlayerInfoType::UpgradePoints) : 0);
+  if (info && !subscribed_) {
+    info->AddOnValueChangedEvent(PlayerInfoType::UpgradePoints, Listener(this));
+    subscribed_ = true;
+  }
+}
+
+void LevelUpedButton::OnDestroy() {
+  if (!subscribed_) return;
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance())
+    info->RemoveOnValueChangedEvent(PlayerInfoType::UpgradePoints, Listener(this));
+  subscribed_ = false;
+}
+
+void LevelUpedButton::Bind() { engine::RegisterType<LevelUpedButton>("LevelUpedButton"); }
