@@ -21,6 +21,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game_paths.h"
+#include "tests/app/game_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -37,27 +38,9 @@ engine::GameObject* Find(const std::string& path) {
   return t ? t->gameObject() : nullptr;
 }
 
-class GameCameraExtrasTest : public ::testing::Test {
+class GameCameraExtrasTest : public test_support::GameSceneTest {
  protected:
-  void SetUp() override {
-    engine::World::Reset();
-    dir_ = std::filesystem::temp_directory_path() / ("game-camera-extras-" + std::to_string(::getpid()));
-    engine::Platform::SetPersistentDataPath(dir_);
-    engine::Resources::SetDataRoot(GAME_DATA_DIR);
-    app::InstallLibraries();
-    PhysicsSettings::Load();
-    engine::SceneManager::LoadScene("Game");
-    Frames(2);
-  }
-  void TearDown() override {
-    engine::World::Reset();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::filesystem::path dir_;
-  static void Frames(int n) { engine::World::Current().Run(n, 1.0f / 60.0f); }
+  GameCameraExtrasTest() : GameSceneTest("game-camera-extras") {}
 };
 
 TEST_F(GameCameraExtrasTest, TheSpeedLinesAreDrawnByTheirOwnCameraAndShowAtSpeed) {

@@ -22,6 +22,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"
 #include "game_paths.h"
+#include "tests/app/game_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -35,27 +36,9 @@ engine::GameObject* Find(const std::string& path) {
   return t ? t->gameObject() : nullptr;
 }
 
-class GamePanelsTest : public ::testing::Test {
+class GamePanelsTest : public test_support::GameSceneTest {
  protected:
-  void SetUp() override {
-    engine::World::Reset();
-    dir_ = std::filesystem::temp_directory_path() / ("game-panels-" + std::to_string(::getpid()));
-    engine::Platform::SetPersistentDataPath(dir_);
-    engine::Resources::SetDataRoot(GAME_DATA_DIR);
-    app::InstallLibraries();
-    PhysicsSettings::Load();
-    engine::SceneManager::LoadScene("Game");
-    Frames(2);
-  }
-  void TearDown() override {
-    engine::World::Reset();
-    engine::Prefs::Close();
-    engine::Platform::SetPersistentDataPath({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::filesystem::path dir_;
-  static void Frames(int n) { engine::World::Current().Run(n, 1.0f / 60.0f); }
+  GamePanelsTest() : GameSceneTest("game-panels") {}
 };
 
 TEST_F(GamePanelsTest, EachPanelOpensAloneWithItsOwnAxes) {
