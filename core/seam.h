@@ -39,8 +39,12 @@ class Seam {
 
 namespace seam_detail {
 enum class Level { Info, Warning, Error };
-// Logs "<what> is not connected; the call is skipped" the first time it is called with this flag.
-void NotConnected(bool& logged, const char* what, Level level);
+// One default's notice. It is logged the first time in each world: the game runs in one world, and
+// a test that starts a fresh one (World::Reset) sees the notice again.
+struct Notice {};
+// Logs "<what> is not connected; the call is skipped" the first time in this world it is called
+// with this notice.
+void NotConnected(Notice& notice, const char* what, Level level);
 }  // namespace seam_detail
 
 }  // namespace core

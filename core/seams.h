@@ -168,7 +168,7 @@ class ICameraSettings::Unconnected final : public ICameraSettings {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "CameraManager", seam_detail::Level::Info); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class ITrafficSettings::Unconnected final : public ITrafficSettings {
@@ -179,7 +179,7 @@ class ITrafficSettings::Unconnected final : public ITrafficSettings {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "TrafficManager", seam_detail::Level::Info); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IServiceReports::Unconnected final : public IServiceReports {
@@ -193,7 +193,7 @@ class IServiceReports::Unconnected final : public IServiceReports {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "The analytics, ads and remote-configuration services", seam_detail::Level::Info); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IPlayerTestTarget::Unconnected final : public IPlayerTestTarget {
@@ -205,7 +205,7 @@ class IPlayerTestTarget::Unconnected final : public IPlayerTestTarget {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "The player's test target", seam_detail::Level::Info); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 
@@ -259,7 +259,7 @@ class IAdsHub::Unconnected final : public IAdsHub {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "PublicModules", seam_detail::Level::Warning); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IBannerAds::Unconnected final : public IBannerAds {
@@ -270,7 +270,7 @@ class IBannerAds::Unconnected final : public IBannerAds {
 
  private:
   void Skip() { seam_detail::NotConnected(logged_, "MAXScript", seam_detail::Level::Info); }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IGameSound::Unconnected final : public IGameSound {
@@ -278,7 +278,7 @@ class IGameSound::Unconnected final : public IGameSound {
   void GameSoundMuted(bool) override { seam_detail::NotConnected(logged_, "SoundManager", seam_detail::Level::Warning); }
 
  private:
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class ICharacterProgress::Unconnected final : public ICharacterProgress {
@@ -291,7 +291,7 @@ class ICharacterProgress::Unconnected final : public ICharacterProgress {
     seam_detail::NotConnected(logged_, what, seam_detail::Level::Error);
     return {};
   }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class ICombatProgress::Unconnected final : public ICombatProgress {
@@ -304,7 +304,7 @@ class ICombatProgress::Unconnected final : public ICombatProgress {
     seam_detail::NotConnected(logged_, what, seam_detail::Level::Error);
     return {};
   }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IShopProgress::Unconnected final : public IShopProgress {
@@ -313,7 +313,7 @@ class IShopProgress::Unconnected final : public IShopProgress {
   void ClearLoadout() override { seam_detail::NotConnected(logged_, "PlayerStoreProfile", seam_detail::Level::Error); }
 
  private:
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IGarageProgress::Unconnected final : public IGarageProgress {
@@ -321,7 +321,7 @@ class IGarageProgress::Unconnected final : public IGarageProgress {
   void ClearGarageInfo() override { seam_detail::NotConnected(logged_, "GarageManager", seam_detail::Level::Error); }
 
  private:
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class ITimeStamps::Unconnected final : public ITimeStamps {
@@ -329,7 +329,7 @@ class ITimeStamps::Unconnected final : public ITimeStamps {
   void DeleteAllPropertys() override { seam_detail::NotConnected(logged_, "DataMaster", seam_detail::Level::Error); }
 
  private:
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IRespawnedObjects::Unconnected final : public IRespawnedObjects {
@@ -348,7 +348,7 @@ class IRespawnedObjects::Unconnected final : public IRespawnedObjects {
     seam_detail::NotConnected(logged_, "The respawned objects", seam_detail::Level::Warning);
     return v;
   }
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class IRopeDrag::Unconnected final : public IRopeDrag {
@@ -360,7 +360,7 @@ class IRopeDrag::Unconnected final : public IRopeDrag {
   float ForceScale(const engine::RaycastHit&, engine::Rigidbody*) override { return 0; }
 
  private:
-  bool logged_ = false;
+  seam_detail::Notice logged_;
 };
 
 class ICharacterMotion::Unconnected final : public ICharacterMotion {
