@@ -394,6 +394,7 @@ void Player::Resurrect(bool reg) {
   MoveToCar = false;
   gameObject()->SetActive(true);
   transform()->SetParent(nullptr, true);
+  ShowOwnBody(true);
   if (collider) collider->set_enabled(true);
   if (rigidbody) {
     rigidbody->set_isKinematic(false);

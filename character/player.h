@@ -16,6 +16,7 @@
 #include "engine/base/event.h"
 #include "engine/math/vector2.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/routine.h"
 
 class CharacterStatDisplay;
@@ -161,6 +162,9 @@ class Player : public Human {
                           bool jumpInAir, bool revertYRotateOnFinish, Game::Vehicle::DrivableVehicle* vehicle);
   void ProceedDriverStatus(Game::Vehicle::DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
   bool IsJumpingOut() const { return jumpingOut_; }
+  // The body drawn by the player's own object stays at the door while the rig takes the seat: it
+  // is not drawn from the get-in until the way out (or a resurrection) starts.
+  void ShowOwnBody(bool show);
 
   // Death and resurrection.
   void OnDie() override;
@@ -204,6 +208,7 @@ class Player : public Human {
                                  bool revertYRotateOnFinish, engine::Handle<Game::Vehicle::DrivableVehicle> vehicle);
   bool initialized_ = false;
   bool jumpingOut_ = false;
+  std::vector<engine::Handle<engine::Renderer>> hiddenBody_;
   engine::Handle<::WeaponController> weaponControllerCache_;
   engine::Event<>::Handler jumpHandler_;
   engine::Event<engine::Vector3>::Handler fallHandler_;

@@ -7,6 +7,7 @@
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_specific.h"
@@ -31,6 +32,7 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
       if (isIn) rb->set_velocity(Vector3::zero());
       rb->set_isKinematic(isIn);
     }
+  ShowOwnBody(!isIn);
   ::WeaponController* wc = WeaponController();
   if (isIn) {
     set_enabled(false);
@@ -66,6 +68,21 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
   }
   if (wc) wc->CheckReloadOnWakeUp();
   if (!PlayerGetInOutVehicleEvent.empty()) PlayerGetInOutVehicleEvent.Invoke(isIn);
+}
+
+void Player::ShowOwnBody(bool show) {
+  if (show) {
+    for (auto& r : hiddenBody_)
+      if (r) r->set_enabled(true);
+    hiddenBody_.clear();
+    return;
+  }
+  // Only those drawn now: one switched off for another reason stays off on the way out.
+  for (engine::Renderer* r : GetComponents<engine::Renderer>())
+    if (r->enabled()) {
+      r->set_enabled(false);
+      hiddenBody_.emplace_back(r);
+    }
 }
 
 void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
@@ -112,6 +129,7 @@ engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength
                                        engine::Handle<DrivableVehicle> vehicle) {
   AnimationController* ac = animController.get();
   VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::Car;
+  ShowOwnBody(true);
   if (ac) {
     ac->tweakStart = false;
     ac->set_enabled(true);

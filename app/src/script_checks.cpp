@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/input/virtual_input.h"
+#include "engine/scene/component.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/type_registry.h"
 
@@ -93,6 +94,11 @@ bool ReadMember(engine::GameObject& go, const std::string& component, const std:
     for (const engine::TypeInfo* t = info; t && !named; t = t->base())
       named = t->name() == component || ShortName(t->name()) == component;
     if (!named) continue;
+    if (member == "enabled")
+      if (auto* b = dynamic_cast<const engine::Behaviour*>(c.get())) {
+        out = b->enabled();
+        return true;
+      }
     const engine::TypeInfo* declaring = nullptr;
     const engine::FieldInfo* field = info->FindField(member, &declaring);
     if (!field) {

@@ -9,7 +9,7 @@
 //                                            .x .y .z pick a vector's part; ops == != < <= > >=
 //                                            (numbers within 1e-4 for ==; true/false and names
 //                                            with == and != only); Transform.position is the
-//                                            world position
+//                                            world position; X.enabled is a behaviour's switch
 //   3.0  expect log reached the menu         a line containing the text was logged since the start
 //   3.0  expect active Canvas/Menu           the object exists and is active in the hierarchy
 //   3.0  expect inactive Canvas/Dead         the object exists and is not active

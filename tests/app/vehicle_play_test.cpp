@@ -19,7 +19,9 @@ TEST(VehiclePlay, TheHeroWalksToTheParkedCarDrivesItAndGetsOut) {
   for (const char* line : {"'Canvas/Game/Controls/Character/GetIn' active as expected",
                            "ParkedCar/Player AnimationController.tweakStart == true as expected",
                            "PlayerInteractionsManager PlayerInteractionsManager.inVehicle == true as expected",
+                           "ParkedCar/Player MeshRenderer.enabled == false as expected",
                            "ParkedCar moved > 15 as expected",
+                           "Player MeshRenderer.enabled == true as expected",
                            "PlayerInteractionsManager PlayerInteractionsManager.inVehicle == false as expected"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("[error] script"), std::string::npos) << out;

@@ -67,6 +67,8 @@ class InteractionTest : public movement_test::MovementTest {
     hero = Spawn({0, 0, 0});
     hero.driver->controller = nullptr;
     player = hero.go->AddComponent<Player>();
+    // The body drawn on the hero's own object, as in the game scene.
+    body = hero.go->AddComponent<engine::MeshRenderer>();
     hero.controller->player = player;  // the template was set up before the player was added
     player->stats.upgradeValues = engine::Resources::Load<UpgradeList>("Upgrades/PlayerUpgrades");
     player->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
@@ -132,13 +134,15 @@ class InteractionTest : public movement_test::MovementTest {
     v->MainRigidbody()->set_useGravity(false);
     v->MainRigidbody()->set_velocity(velocity);
   }
+  // Seated, and the body left at the door is not drawn.
   bool Seated(DrivableVehicle* v) const {
     return pim->inVehicle && player->transform()->parent() == v->transform() && !player->enabled() &&
-           player->MainRigidbody()->isKinematic();
+           player->MainRigidbody()->isKinematic() && !body->enabled();
   }
 
   Hero hero;
   Player* player = nullptr;
+  engine::MeshRenderer* body = nullptr;
   PlayerInteractionsManager* pim = nullptr;
   std::vector<std::string> pulled;
 };
@@ -272,6 +276,7 @@ TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
   engine::Transform* rig = bone("metarig", player->transform(), {}, none);
   engine::Transform* hips = bone("hips", rig, {0, 0.9f, 0}, none);
   engine::Transform* spine = bone("spine", hips, {0, 0.2f, 0}, none);
+  auto* skin = spine->gameObject()->AddComponent<engine::MeshRenderer>();  // drawn where the rig is
   player->metarig = rig;
   engine::Transform* seat = bone("Seat", v->transform(), {-0.4f, 0.5f, 0.3f}, none);
   engine::Transform* seatRig = bone("metarig", seat, {}, none);
@@ -289,6 +294,8 @@ TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
   EXPECT_NEAR((hips->position() - seatHips->position()).magnitude(), 0, 1e-4f);
   EXPECT_NEAR(engine::Quaternion::Angle(hips->rotation(), seatHips->rotation()), 0, 0.1f);
   EXPECT_NEAR(engine::Quaternion::Angle(spine->rotation(), seatSpine->rotation()), 0, 0.1f);
+  EXPECT_TRUE(skin->enabled());  // the rig's body is drawn in the seat, the object's own one not
+  EXPECT_FALSE(body->enabled());
   pim->GetOutFromVehicle(false);  // refused while the hand-over runs
   EXPECT_TRUE(pim->inVehicle);
 
@@ -299,6 +306,8 @@ TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
   pim->GetOutFromVehicle(false);
   EXPECT_FALSE(pim->inVehicle);
   EXPECT_EQ(hips->parent(), rig);  // the hips went back to the player's rig
+  EXPECT_TRUE(body->enabled());
+  EXPECT_TRUE(skin->enabled());
 }
 
 // A living NPC driver is pulled out: the player takes the forced-entry seat and the NPC stands
@@ -390,6 +399,8 @@ TEST_F(InteractionTest, GettingOutByKindAndSpeed) {
     pulled.clear();
     pim->GetOutFromVehicle(false);
     EXPECT_FALSE(pim->inVehicle);
+    Steps(1);
+    EXPECT_TRUE(body->enabled());  // drawn again from the start of the way out
     EXPECT_EQ(v->controller.get(), nullptr);
     EXPECT_EQ(v->CurrentDriver.get(), nullptr);
     EXPECT_EQ(pulled, (std::vector<std::string>{"OnVehicleExitStart:vehicle", "OnVehicleExitEnd:vehicle"}));
@@ -406,6 +417,7 @@ TEST_F(InteractionTest, GettingOutByKindAndSpeed) {
       EXPECT_EQ(player->transform()->parent(), nullptr);
       EXPECT_EQ(player->CurrentRagdoll(), nullptr);
       EXPECT_FALSE(player->MainRigidbody()->isKinematic());
+      EXPECT_TRUE(body->isActiveAndEnabled());
       continue;
     }
     float length = c.kind == Car ? 1.05f : c.kind == Moto ? 0.2f : c.kind == Heli ? 2.7f : 1.05f;
@@ -416,6 +428,8 @@ TEST_F(InteractionTest, GettingOutByKindAndSpeed) {
     EXPECT_FALSE(player->IsJumpingOut());
     EXPECT_EQ(player->transform()->parent(), nullptr);
     EXPECT_EQ(player->CurrentRagdoll() != nullptr, c.way == Ragdoll);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_EQ(body->isActiveAndEnabled(), c.way != Ragdoll);  // the ragdoll stands in for the body
   }
 }
 
@@ -435,6 +449,7 @@ TEST_F(InteractionTest, ABlockedDoorPutsThePlayerOutOnTheOtherSide) {
   EXPECT_NEAR(player->transform()->position().x, expected.x, 0.05f);
   EXPECT_NEAR(player->transform()->position().z, expected.z, 0.05f);
   EXPECT_TRUE(player->enabled());
+  EXPECT_TRUE(body->isActiveAndEnabled());
   EXPECT_EQ(player->transform()->parent(), nullptr);
   EXPECT_FALSE(v->AnimateGetInOut);
 }
@@ -452,6 +467,8 @@ TEST_F(InteractionTest, DeathInACarThrowsOutTheBody) {
   Steps(70);
   EXPECT_NE(player->CurrentRagdoll(), nullptr);
   EXPECT_EQ(player->transform()->parent(), nullptr);
+  player->Resurrect(true);
+  EXPECT_TRUE(body->isActiveAndEnabled());
 }
 
 // Instant entry and exit skip the walk and the animations; a teleport leaves the vehicle first,
@@ -466,8 +483,10 @@ TEST_F(InteractionTest, InstantEntryExitAndTeleports) {
   EXPECT_NE(v->CurrentDriver.get(), nullptr);
   EXPECT_EQ(pulled, (std::vector<std::string>{"OnVehicleEnterStart:vehicle"}));
   EXPECT_TRUE(player->transform()->IsChildOf(v->transform()));
+  EXPECT_FALSE(body->enabled());
   EXPECT_EQ(pim->InstantExitVehicle(false), v);
   EXPECT_FALSE(pim->inVehicle);
+  EXPECT_TRUE(body->isActiveAndEnabled());
   EXPECT_EQ(player->transform()->parent(), nullptr);
   EXPECT_EQ(v->controller.get(), nullptr);
   EXPECT_EQ(v->CurrentDriver.get(), nullptr);
