@@ -349,6 +349,11 @@ void Player::OnDie() {
 void Player::OnDieAction(bool notDie) {
   if (notDie) return;
   Dead = true;
+  // A dead player wants no attack: the movement controller's resets (the ragdoll's now, the
+  // resurrection's later) would otherwise hand the last shot or blow of the living body to the
+  // animator again, and its attack states would fire it once more with nobody pressing.
+  attackState.Clear();
+  if (AnimationController* ac = animController.get()) ac->input.AttackState.Clear();
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   if (pim && pim->inVehicle) {
     pim->DieInCar();

@@ -15,6 +15,7 @@
 #include "character/super_landing_ability.h"
 #include "combat/explosion.h"
 #include "combat/explosion_sfx.h"
+#include "combat/install.h"
 #include "combat/ranged_weapon.h"
 #include "core/pool_manager.h"
 #include "core/props/pseudo_dynamic_object.h"
@@ -412,6 +413,87 @@ TEST_F(PlayerTest, DrowningInRobotFormCostsTheFullHealthOverDamagePerDrowSeconds
   Steps(50);
   EXPECT_TRUE(player->IsDrowning);
   EXPECT_NEAR(before - player->Health.Current, player->Health.Max / player->DamagePerDrow * 50 * kStep, 0.5f);
+}
+
+// ---- shooting and death ----
+
+// The hero holding a gun from data/ in its weapon controller; the shooting state of its animator
+// fires the gun once per pass while the fire input is held.
+class ArmedPlayerTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    combat::Install();  // the shooting state's animation hook
+    PlayerTest::SetUp();
+    controller = hero.go->AddComponent<::WeaponController>();
+    controller->Initialization();
+    player->Initialization(false, true);  // the body takes the controller
+  }
+  RangedWeapon* Hold(const std::string& name) {
+    engine::GameObject* tpl = engine::Resources::Load<engine::GameObject>("Prefabs/Weapons/" + name);
+    EXPECT_NE(tpl, nullptr) << name;
+    if (!tpl) return nullptr;
+    engine::GameObject* copy = engine::Instantiate(tpl, hero.go->transform(), false);
+    copy->transform()->set_localPosition({0.3f, 1.3f, 0.4f});
+    auto* gun = copy->GetComponent<RangedWeapon>();
+    EXPECT_NE(gun, nullptr) << name;
+    if (!gun) return nullptr;
+    gun->AmmoOutOfCartridgeCount = 500;
+    controller->AddWeaponInList(gun);
+    controller->InitWeapon(static_cast<int>(controller->Weapons.size()) - 1);
+    return gun;
+  }
+  ::WeaponController* controller = nullptr;
+};
+
+TEST_F(ArmedPlayerTest, ADeadHeroShootsNoMoreAndAfterResurrectionOnlyOnANewPress) {
+  struct Case {
+    const char* what;
+    const char* gun;
+    bool ragdoll;  // without one the dead body stays where it fell and its loop goes on
+  } cases[] = {
+      {"a pistol", "Glock", true},
+      {"an assault rifle", "Ak74", true},
+      {"an assault rifle, the body kept", "Ak74", false},
+  };
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_NE(players, nullptr);
+  engine::GameObject* ragdoll = players->PlayerRagdoll.get();
+  ASSERT_NE(ragdoll, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RangedWeapon* gun = Hold(c.gun);
+    ASSERT_NE(gun, nullptr);
+    players->PlayerRagdoll = c.ragdoll ? ragdoll : nullptr;
+    int full = gun->AmmoCount();
+    Set(InputType::Fire, true);
+    Steps(50);
+    EXPECT_GE(full - gun->AmmoCount(), 2) << "holding fire keeps shooting";
+
+    player->OnHit(DamageType::Bullet, nullptr, 1000, player->transform()->position(), Vector3::forward(), 0);
+    ASSERT_TRUE(player->Dead);
+    EXPECT_EQ(hero.go->activeSelf(), !c.ragdoll);
+    int atDeath = gun->AmmoCount();
+    float lastShot = gun->lastAttackTime;
+    Steps(50);
+    EXPECT_EQ(gun->AmmoCount(), atDeath) << "fire still held for a second after death";
+    EXPECT_FLOAT_EQ(gun->lastAttackTime, lastShot);
+
+    // The trigger let go while dead; the death sequence brings the player back between physics
+    // steps, so the animator runs before the loop has read the inputs again.
+    Clear(InputType::Fire);
+    Steps(5);
+    player->Resurrect(true);
+    ASSERT_FALSE(player->Dead);
+    engine::World::Current().Run(2, 0.004f);
+    Steps(25);
+    EXPECT_EQ(gun->AmmoCount(), atDeath) << "no shot on resurrection without a press";
+
+    Set(InputType::Fire, true);
+    Steps(50);
+    EXPECT_GE(atDeath - gun->AmmoCount(), 2) << "a new press fires again";
+    Clear(InputType::Fire);
+    Steps(5);
+  }
 }
 
 // ---- the player manager ----
