@@ -1,6 +1,10 @@
 #include "engine/scene/component_heap.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace engine::detail {
@@ -18,44 +22,97 @@ ComponentHeap::~ComponentHeap() {
   for (void* s : slabs_) ::operator delete(s);
 }
 
-char* ComponentHeap::NewRun(Kind kind) {
-  if (runsLeft_ == 0) {
-    // One more run's worth, so that the runs can start at multiples of their size.
-    char* slab = static_cast<char*>(::operator new(kRun * (kRunsPerSlab + 1)));
-    slabs_.push_back(slab);
-    const auto at = reinterpret_cast<uintptr_t>(slab);
-    nextRun_ = slab + ((kRun - at % kRun) % kRun);
-    runsLeft_ = kRunsPerSlab;
+void ComponentHeap::Push(FreeBlock*& head, void* p) {
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = head;
+  b->prev = nullptr;
+  if (head) head->prev = b;
+  head = b;
+}
+
+void ComponentHeap::Unlink(FreeBlock*& head, FreeBlock* b) {
+  if (b->prev)
+    b->prev->next = b->next;
+  else
+    head = b->next;
+  if (b->next) b->next->prev = b->prev;
+}
+
+void* ComponentHeap::Pop(FreeBlock*& head) {
+  FreeBlock* b = head;
+  head = b->next;
+  if (head) head->prev = nullptr;
+  return b;
+}
+
+namespace {
+bool Above(const void* a, const void* b) { return a > b; }
+}  // namespace
+
+ComponentHeap::Run* ComponentHeap::NewRun(Kind kind) {
+  static_assert(offsetof(Run, starts) <= kClassHeader, "a class run's header fits in its first step");
+  Run* run;
+  if (!spare_.empty()) {
+    std::pop_heap(spare_.begin(), spare_.end(), Above);
+    run = spare_.back();
+    spare_.pop_back();
+  } else {
+    if (runsLeft_ == 0) {
+      // One more run's worth, so that the runs can start at multiples of their size.
+      char* slab = static_cast<char*>(::operator new(kRun * (kRunsPerSlab + 1)));
+      slabs_.push_back(slab);
+      // Room for every run to be spare, so that freeing never allocates.
+      spare_.reserve(slabs_.size() * kRunsPerSlab);
+      const auto at = reinterpret_cast<uintptr_t>(slab);
+      nextRun_ = slab + ((kRun - at % kRun) % kRun);
+      runsLeft_ = kRunsPerSlab;
+    }
+    run = reinterpret_cast<Run*>(nextRun_);
+    nextRun_ += kRun;
+    --runsLeft_;
   }
-  char* run = nextRun_;
-  nextRun_ += kRun;
-  --runsLeft_;
-  run[0] = static_cast<char>(kind);
+  run->kind = kind;
+  run->live = 0;
+  if (kind == kSharedRun) {
+    run->used = kSharedHeader;
+    std::memset(run->starts, 0, sizeof(run->starts));
+  } else {
+    run->used = kClassHeader;
+  }
   return run;
+}
+
+void ComponentHeap::Retire(Run* run) {
+  spare_.push_back(run);
+  std::push_heap(spare_.begin(), spare_.end(), Above);
+}
+
+bool ComponentHeap::TradeDown(Run* run) {
+  if (spare_.empty() || spare_.front() > run) return false;
+  Retire(run);
+  return true;
 }
 
 void* ComponentHeap::Allocate(size_t size) {
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator new(size);
   const size_t k = ClassOf(size);
-  Lock lock(busy_);
-  if (FreeBlock* b = free_[k]) {
-    free_[k] = b->next;
-    return b;
-  }
-  // A new run, cut into blocks of this class after its first step (the first is handed out,
-  // the rest kept free in address order).
   const size_t block = k * kStep;
-  const size_t count = (kRun - kStep) / block;
-  char* first = NewRun(kClassRun) + kStep;
-  FreeBlock* head = nullptr;
-  for (size_t i = count; i-- > 1;) {
-    auto* f = reinterpret_cast<FreeBlock*>(first + i * block);
-    f->next = head;
-    head = f;
+  Lock lock(busy_);
+  if (free_[k]) {
+    void* p = Pop(free_[k]);
+    ++RunOf(p)->live;
+    return p;
   }
-  free_[k] = head;
-  return first;
+  Run* run = cut_[k];
+  if (!run || run->used + block > kRun || (run->live == 0 && TradeDown(run))) {
+    run = NewRun(kClassRun);
+    cut_[k] = run;
+  }
+  char* p = reinterpret_cast<char*>(run) + run->used;
+  run->used += static_cast<uint32_t>(block);
+  ++run->live;
+  return p;
 }
 
 void* ComponentHeap::AllocateBeside(size_t size) {
@@ -64,16 +121,21 @@ void* ComponentHeap::AllocateBeside(size_t size) {
   const size_t k = ClassOf(size);
   const size_t block = k * kStep;
   Lock lock(busy_);
-  if (FreeBlock* b = freeBeside_[k]) {
-    freeBeside_[k] = b->next;
-    return b;
+  if (freeBeside_[k]) {
+    void* p = Pop(freeBeside_[k]);
+    ++RunOf(p)->live;
+    return p;
   }
-  if (!top_ || static_cast<size_t>(end_ - top_) < block) {
-    top_ = NewRun(kSharedRun) + kStep;
-    end_ = top_ - kStep + kRun;
+  Run* run = sharedCut_;
+  if (!run || run->used + block > kRun || (run->live == 0 && TradeDown(run))) {
+    run = NewRun(kSharedRun);
+    sharedCut_ = run;
   }
-  char* p = top_;
-  top_ += block;
+  const size_t step = run->used / kStep;
+  run->starts[step / 64] |= uint64_t{1} << (step % 64);
+  char* p = reinterpret_cast<char*>(run) + run->used;
+  run->used += static_cast<uint32_t>(block);
+  ++run->live;
   return p;
 }
 
@@ -84,13 +146,54 @@ void ComponentHeap::Free(void* p, size_t size) {
     ::operator delete(p);
     return;
   }
-  auto* f = static_cast<FreeBlock*>(p);
   const size_t k = ClassOf(size);
-  const char* run = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) & ~static_cast<uintptr_t>(kRun - 1));
-  FreeBlock** list = *run == kSharedRun ? freeBeside_ : free_;
+  Run* run = RunOf(p);
   Lock lock(busy_);
-  f->next = list[k];
-  list[k] = f;
+  if (run->kind == kClassRun) {
+    if (--run->live != 0) {
+      Push(free_[k], p);
+      return;
+    }
+    // Every block is free: they leave the list, and the run is cut anew.
+    const size_t block = k * kStep;
+    char* base = reinterpret_cast<char*>(run);
+    for (size_t at = kClassHeader; at < run->used; at += block)
+      if (base + at != p) Unlink(free_[k], reinterpret_cast<FreeBlock*>(base + at));
+    if (cut_[k] == run)
+      run->used = kClassHeader;
+    else
+      Retire(run);
+    return;
+  }
+  if (--run->live != 0) {
+    Push(freeBeside_[k], p);
+    return;
+  }
+  // A shared run's blocks are found from where they start; a block's size is the distance to
+  // the next start.
+  char* base = reinterpret_cast<char*>(run);
+  const size_t end = run->used / kStep;
+  size_t from = SIZE_MAX;
+  auto drop = [&](size_t to) {
+    if (from == SIZE_MAX) return;
+    char* b = base + from * kStep;
+    if (b != p) Unlink(freeBeside_[to - from], reinterpret_cast<FreeBlock*>(b));
+  };
+  for (size_t w = 0; w * 64 < end; ++w) {
+    uint64_t bits = run->starts[w];
+    run->starts[w] = 0;
+    while (bits) {
+      const size_t at = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      drop(at);
+      from = at;
+    }
+  }
+  drop(end);
+  if (sharedCut_ == run)
+    run->used = kSharedHeader;
+  else
+    Retire(run);
 }
 
 ComponentHeap& ComponentHeap::Shared() {

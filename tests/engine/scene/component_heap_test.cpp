@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -98,6 +99,121 @@ TEST(ComponentHeapTest, BlocksBesideEachOtherFollowEachOtherAndGoBackToTheirOwnR
   void* big = heap.AllocateBeside(ComponentHeap::kLargest + 1);
   std::memset(big, 1, ComponentHeap::kLargest + 1);
   heap.Free(big, ComponentHeap::kLargest + 1);
+}
+
+// Once every block is freed, whatever the order, asking again in the same order gives the same
+// blocks: emptied runs are cut anew, lowest address first, as fresh memory would be.
+TEST(ComponentHeapTest, MemoryFreedWholeComesBackLaidOutAsNew) {
+  enum class Order { Forward, Backward, OddThenEven };
+  struct Case {
+    bool beside;
+    std::vector<size_t> sizes;  // asked for in turn, over and over
+    Order order;
+  };
+  const Case cases[] = {
+      {false, {100}, Order::Forward},
+      {false, {100}, Order::Backward},
+      {false, {48}, Order::OddThenEven},
+      {true, {120, 224, 32, 128, 400}, Order::Forward},
+      {true, {120, 224, 32, 128, 400}, Order::Backward},
+      {true, {16, 1000, 48}, Order::OddThenEven},
+  };
+  for (const Case& c : cases) {
+    ComponentHeap heap;
+    const size_t count = 3000;  // several runs of every case
+    auto fill = [&] {
+      std::vector<void*> out;
+      for (size_t i = 0; i < count; ++i) {
+        const size_t size = c.sizes[i % c.sizes.size()];
+        out.push_back(c.beside ? heap.AllocateBeside(size) : heap.Allocate(size));
+      }
+      return out;
+    };
+    auto empty = [&](const std::vector<void*>& blocks) {
+      std::vector<size_t> order;
+      for (size_t i = 0; i < count; ++i) order.push_back(c.order == Order::Backward ? count - 1 - i : i);
+      if (c.order == Order::OddThenEven)
+        std::stable_partition(order.begin(), order.end(), [](size_t i) { return i % 2 == 1; });
+      for (size_t i : order) heap.Free(blocks[i], c.sizes[i % c.sizes.size()]);
+    };
+    const std::vector<void*> first = fill();
+    empty(first);
+    const std::vector<void*> again = fill();
+    for (size_t i = 0; i < count; ++i) ASSERT_EQ(again[i], first[i]) << "case " << (&c - cases) << " block " << i;
+    empty(again);
+  }
+}
+
+// A run freed whole serves either kind of request afterwards; no new memory is taken for it.
+TEST(ComponentHeapTest, EmptiedRunsServeEitherKind) {
+  auto runOf = [](void* p) { return reinterpret_cast<uintptr_t>(p) & ~static_cast<uintptr_t>(ComponentHeap::kRun - 1); };
+  for (bool besideFirst : {false, true}) {
+    ComponentHeap heap;
+    std::vector<void*> blocks;
+    std::set<uintptr_t> runs;
+    for (int i = 0; i < 1500; ++i) {
+      void* p = besideFirst ? heap.AllocateBeside(200) : heap.Allocate(200);
+      blocks.push_back(p);
+      runs.insert(runOf(p));
+    }
+    for (void* p : blocks) heap.Free(p, 200);
+    std::vector<void*> other;
+    for (int i = 0; i < 1500; ++i) {
+      void* p = besideFirst ? heap.Allocate(300) : heap.AllocateBeside(120);
+      other.push_back(p);
+      if (i < 200) {  // the first run's worth
+        EXPECT_TRUE(runs.count(runOf(p))) << besideFirst << " #" << i;
+      }
+    }
+    for (void* p : other) heap.Free(p, besideFirst ? 300 : 120);
+  }
+}
+
+// Mixed allocations and frees of both kinds: blocks still held are never handed out again nor
+// written by the heap, whichever runs empty in between.
+TEST(ComponentHeapTest, HeldBlocksSurviveRunsEmptyingAround) {
+  ComponentHeap heap;
+  struct Held {
+    unsigned char* p;
+    size_t size;
+    bool beside;
+    unsigned char mark;
+  };
+  std::vector<Held> held;
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const size_t sizes[] = {16, 40, 136, 200, 512, 1024};
+  for (int step = 0; step < 40000; ++step) {
+    // Grow for a while, then shrink to almost nothing, twice over.
+    const bool grow = (step / 10000) % 2 == 0;
+    if (held.empty() || next() % 4 != 0 ? grow : !grow) {
+      Held h;
+      h.size = sizes[next() % 6];
+      h.beside = next() % 3 != 0;
+      h.p = static_cast<unsigned char*>(h.beside ? heap.AllocateBeside(h.size) : heap.Allocate(h.size));
+      h.mark = static_cast<unsigned char>(step);
+      std::memset(h.p, h.mark, h.size);
+      held.push_back(h);
+    } else if (!held.empty()) {
+      const size_t i = next() % held.size();
+      const Held h = held[i];
+      for (size_t b = 0; b < h.size; ++b) ASSERT_EQ(h.p[b], h.mark) << "step " << step;
+      heap.Free(h.p, h.size);
+      held[i] = held.back();
+      held.pop_back();
+    }
+  }
+  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.p < b.p; });
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (i > 0) {
+      EXPECT_GE(held[i].p, held[i - 1].p + held[i - 1].size);
+    }
+    for (size_t b = 0; b < held[i].size; ++b) ASSERT_EQ(held[i].p[b], held[i].mark);
+    heap.Free(held[i].p, held[i].size);
+  }
 }
 
 // Behaviours that override a frame hook are told apart from the others at compile time.
