@@ -417,43 +417,51 @@ TEST_F(PlayerTest, DrowningInRobotFormCostsTheFullHealthOverDamagePerDrowSeconds
 
 // ---- shooting and death ----
 
-// The hero holding a gun from data/ in its weapon controller; the shooting state of its animator
-// fires the gun once per pass while the fire input is held.
+// The hero holding a weapon from data/ in its weapon controller; the attack states of its
+// animator strike or fire it once per pass while the fire input is held.
 class ArmedPlayerTest : public PlayerTest {
  protected:
   void SetUp() override {
-    combat::Install();  // the shooting state's animation hook
+    combat::Install();  // the attack states' animation hooks
     PlayerTest::SetUp();
     controller = hero.go->AddComponent<::WeaponController>();
     controller->Initialization();
     player->Initialization(false, true);  // the body takes the controller
   }
-  RangedWeapon* Hold(const std::string& name) {
+  // Made current; every attack it performs is counted in attacks.
+  Weapon* Hold(const std::string& name) {
     engine::GameObject* tpl = engine::Resources::Load<engine::GameObject>("Prefabs/Weapons/" + name);
     EXPECT_NE(tpl, nullptr) << name;
     if (!tpl) return nullptr;
     engine::GameObject* copy = engine::Instantiate(tpl, hero.go->transform(), false);
     copy->transform()->set_localPosition({0.3f, 1.3f, 0.4f});
-    auto* gun = copy->GetComponent<RangedWeapon>();
-    EXPECT_NE(gun, nullptr) << name;
-    if (!gun) return nullptr;
-    gun->AmmoOutOfCartridgeCount = 500;
-    controller->AddWeaponInList(gun);
+    auto* weapon = copy->GetComponent<Weapon>();
+    EXPECT_NE(weapon, nullptr) << name;
+    if (!weapon) return nullptr;
+    if (auto* gun = dynamic_cast<RangedWeapon*>(weapon)) gun->AmmoOutOfCartridgeCount = 500;
+    controller->AddWeaponInList(weapon);
     controller->InitWeapon(static_cast<int>(controller->Weapons.size()) - 1);
-    return gun;
+    weapon->PerformAttackEvent.Add([this](Weapon*) { ++attacks; });
+    return weapon;
+  }
+  static int Ammo(Weapon* w) {
+    auto* gun = dynamic_cast<RangedWeapon*>(w);
+    return gun ? gun->AmmoCount() : 0;
   }
   ::WeaponController* controller = nullptr;
+  int attacks = 0;
 };
 
-TEST_F(ArmedPlayerTest, ADeadHeroShootsNoMoreAndAfterResurrectionOnlyOnANewPress) {
+TEST_F(ArmedPlayerTest, ADeadHeroAttacksNoMoreAndAfterResurrectionOnlyOnANewPress) {
   struct Case {
     const char* what;
-    const char* gun;
+    const char* weapon;
     bool ragdoll;  // without one the dead body stays where it fell and its loop goes on
   } cases[] = {
       {"a pistol", "Glock", true},
       {"an assault rifle", "Ak74", true},
       {"an assault rifle, the body kept", "Ak74", false},
+      {"a bat", "Bat", true},
   };
   PlayerManager* players = PlayerManager::Instance();
   ASSERT_NE(players, nullptr);
@@ -461,22 +469,23 @@ TEST_F(ArmedPlayerTest, ADeadHeroShootsNoMoreAndAfterResurrectionOnlyOnANewPress
   ASSERT_NE(ragdoll, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RangedWeapon* gun = Hold(c.gun);
-    ASSERT_NE(gun, nullptr);
+    Weapon* weapon = Hold(c.weapon);
+    ASSERT_NE(weapon, nullptr);
     players->PlayerRagdoll = c.ragdoll ? ragdoll : nullptr;
-    int full = gun->AmmoCount();
+    attacks = 0;
+    int full = Ammo(weapon);
     Set(InputType::Fire, true);
-    Steps(50);
-    EXPECT_GE(full - gun->AmmoCount(), 2) << "holding fire keeps shooting";
+    Steps(100);
+    EXPECT_GE(attacks, 2) << "holding fire keeps attacking";
+    EXPECT_EQ(full - Ammo(weapon), weapon->Archetype == WeaponArchetype::Ranged ? attacks : 0);
 
     player->OnHit(DamageType::Bullet, nullptr, 1000, player->transform()->position(), Vector3::forward(), 0);
     ASSERT_TRUE(player->Dead);
     EXPECT_EQ(hero.go->activeSelf(), !c.ragdoll);
-    int atDeath = gun->AmmoCount();
-    float lastShot = gun->lastAttackTime;
+    attacks = 0;
+    int atDeath = Ammo(weapon);
     Steps(50);
-    EXPECT_EQ(gun->AmmoCount(), atDeath) << "fire still held for a second after death";
-    EXPECT_FLOAT_EQ(gun->lastAttackTime, lastShot);
+    EXPECT_EQ(attacks, 0) << "fire still held for a second after death";
 
     // The trigger let go while dead; the death sequence brings the player back between physics
     // steps, so the animator runs before the loop has read the inputs again.
@@ -486,11 +495,12 @@ TEST_F(ArmedPlayerTest, ADeadHeroShootsNoMoreAndAfterResurrectionOnlyOnANewPress
     ASSERT_FALSE(player->Dead);
     engine::World::Current().Run(2, 0.004f);
     Steps(25);
-    EXPECT_EQ(gun->AmmoCount(), atDeath) << "no shot on resurrection without a press";
+    EXPECT_EQ(attacks, 0) << "no attack on resurrection without a press";
+    EXPECT_EQ(Ammo(weapon), atDeath);
 
     Set(InputType::Fire, true);
-    Steps(50);
-    EXPECT_GE(atDeath - gun->AmmoCount(), 2) << "a new press fires again";
+    Steps(100);
+    EXPECT_GE(attacks, 2) << "a new press attacks again";
     Clear(InputType::Fire);
     Steps(5);
   }
