@@ -528,6 +528,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     pt->SetParent(nullptr, true);
     ResetCharacterHipsPlace();
     if (p->rootModel) p->rootModel->SetActive(true);
+    p->ShowOwnBody(true);
     if (!p->Dead) p->GetInOutVehicle(false, false, v, true);
     keepYaw();
   } else {

@@ -469,6 +469,19 @@ TEST_F(InteractionTest, DeathInACarThrowsOutTheBody) {
   EXPECT_EQ(player->transform()->parent(), nullptr);
   player->Resurrect(true);
   EXPECT_TRUE(body->isActiveAndEnabled());
+
+  // Dead in a helicopter sunk deep in water: no ragdoll, the body is shown where it floats.
+  Build();
+  auto* heli = Vehicle<Game::Vehicle::DrivableHelicopter>({0, 0, 4}, 90);
+  Steps(40);
+  SitIn(heli);
+  ASSERT_TRUE(Seated(heli));
+  heli->DeepInWater = true;
+  heli->CurrentDriver->OnHit(DamageType::Bullet, nullptr, 500, {}, {}, 0);
+  EXPECT_TRUE(player->Dead);
+  EXPECT_FALSE(pim->inVehicle);
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+  EXPECT_TRUE(body->isActiveAndEnabled());
 }
 
 // Instant entry and exit skip the walk and the animations; a teleport leaves the vehicle first,
