@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "core/time/data_master.h"
@@ -29,10 +30,15 @@ class TimeServiceTest : public ProfileTest {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     server.routes().Get("/getTime_1_0", [this](const httplib::Request& req, httplib::Response& res) {
-      lastToken = req.get_header_value("Auth-Token");
+      std::string reply;
+      {
+        std::lock_guard<std::mutex> lock(replyMutex);
+        lastToken = req.get_header_value("Auth-Token");
+        reply = body;
+      }
       ++requests;
       if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-      res.set_content(body, "application/json");
+      res.set_content(reply, "application/json");
     });
     int port = server.Start();
     ASSERT_GT(port, 0);
@@ -73,22 +79,33 @@ class TimeServiceTest : public ProfileTest {
     }
   }
 
-  platform_test::LoopbackServer server;
+  // The server answers on its own threads, two requests at once at times.
+  void SetBody(std::string b) {
+    std::lock_guard<std::mutex> lock(replyMutex);
+    body = std::move(b);
+  }
+  std::string LastToken() {
+    std::lock_guard<std::mutex> lock(replyMutex);
+    return lastToken;
+  }
+
+  std::mutex replyMutex;
   std::string body = R"({"code":200,"message":0})";
   std::string lastToken;
   std::atomic<int> requests{0};
-  int delayMs = 0;
+  std::atomic<int> delayMs{0};
   std::vector<std::string> errors;
   engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler hook;
+  platform_test::LoopbackServer server;  // last: stopped before what its handler touches
 };
 }  // namespace
 
 TEST_F(TimeServiceTest, GoodReplySetsServerNowWhichRunsOnUnscaledTime) {
-  body = R"({"code":200,"message":86400000})";  // 1970-01-02 UTC
+  SetBody(R"({"code":200,"message":86400000})");  // 1970-01-02 UTC
   auto* dm = engine::GameObject::Create("Time")->AddComponent<DateMaster>();
   dm->GetTimeNow();
   ASSERT_TRUE(StepUntil([&] { return dm->DateTimeNow.has_value(); }));
-  EXPECT_EQ(lastToken, kToken);
+  EXPECT_EQ(LastToken(), kToken);
   DateTime first = *dm->DateTimeNow;
   EXPECT_EQ(first.ToUniversalTime().Ticks(), DateTime(1970, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc).Ticks());
   engine::Time::set_timeScale(0.0f);
@@ -110,7 +127,7 @@ TEST_F(TimeServiceTest, BadRepliesKeepThePreviousTimeAndStoreNothing) {
   ::setenv("GAME_TIME_SERVICE_URL", server.Url("/").c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    body = c.body;
+    SetBody(c.body);
     delayMs = c.delayMs;
     std::string cfg = R"({"timeoutSeconds":0.5})";
     {
@@ -144,7 +161,7 @@ TEST_F(TimeServiceTest, AbsentServiceIsAnError) {
 }
 
 TEST_F(TimeServiceTest, StampsAreSavedOnceInTheListAndMeasured) {
-  body = R"({"code":200,"message":0})";
+  SetBody(R"({"code":200,"message":0})");
   auto* go = engine::GameObject::Create("Time");
   auto* data = go->AddComponent<DataMaster>();
   auto* dm = go->AddComponent<DateMaster>();
@@ -153,7 +170,7 @@ TEST_F(TimeServiceTest, StampsAreSavedOnceInTheListAndMeasured) {
   std::string packed = BaseProfile::ResolveValue<std::string>("house", "");
   EXPECT_EQ(packed.front(), '-');  // local kind sets the top bit
   EXPECT_EQ(DateTime::FromBinary(std::stoll(packed)).ToUniversalTime().Ticks(), DateTime::UnixEpoch().Ticks());
-  body = R"({"code":200,"message":1200000})";  // 20 minutes later
+  SetBody(R"({"code":200,"message":1200000})");  // 20 minutes later
   data->SavePurchaseTime("house");
   ASSERT_TRUE(StepUntil([&] { return requests >= 2 && BaseProfile::ResolveValue<std::string>("house", "") != packed; }));
   EXPECT_EQ(data->listOfProperty(), (std::vector<std::string>{"house"}));
@@ -273,7 +290,7 @@ TEST_F(TimeServiceTest, TimeAcrossAClockChangeIsRealTime) {
     auto* go = engine::GameObject::Create("Time");
     auto* data = go->AddComponent<DataMaster>();
     auto* dm = go->AddComponent<DateMaster>();
-    body = R"({"code":200,"message":)" + std::to_string(c.stampUtc.ToUnixMilliseconds()) + "}";
+    SetBody(R"({"code":200,"message":)" + std::to_string(c.stampUtc.ToUnixMilliseconds()) + "}");
     BaseProfile::ClearValue("house");
     data->SavePurchaseTime("house");
     dm->GetTimeNow();
