@@ -32,10 +32,15 @@ void Done() {
   Log::SetConsoleOutput(true);
 }
 
-// A static cube with a box collider, spread on a square grid in front of the camera.
-GameObject* StaticCube(int i, int n) {
+// The side of the square grid that holds n cubes.
+int GridSide(int n) {
   int side = 1;
   while (side * side < n) ++side;
+  return side;
+}
+
+// A static cube with a box collider, the i-th on a square grid in front of the camera.
+GameObject* StaticCube(int i, int side) {
   GameObject* go = GameObject::Create("Block");
   go->transform()->set_position({static_cast<float>(i % side) * 2.0f, 0, static_cast<float>(i / side) * 2.0f + 5.0f});
   go->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
@@ -83,7 +88,8 @@ static void BM_StaticRenderersFrame(benchmark::State& state) {
   Quiet();
   const int n = static_cast<int>(state.range(0));
   AddCamera();
-  for (int i = 0; i < n; ++i) StaticCube(i, n);
+  const int side = GridSide(n);
+  for (int i = 0; i < n; ++i) StaticCube(i, side);
   for (int i = 0; i < 3; ++i) World::Current().Step(0.02f);
   for (auto _ : state) World::Current().Step(0.02f);
   state.SetItemsProcessed(state.iterations() * n);
@@ -97,7 +103,8 @@ static void BM_HideShow300(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   AddCamera();
   std::vector<GameObject*> all;
-  for (int i = 0; i < n; ++i) all.push_back(StaticCube(i, n));
+  const int side = GridSide(n);
+  for (int i = 0; i < n; ++i) all.push_back(StaticCube(i, side));
   World::Current().Step(0.02f);
   std::vector<GameObject*> some;
   for (int i = 0; i < 300; ++i) some.push_back(all[static_cast<size_t>(i) * static_cast<size_t>(n) / 300]);
@@ -113,9 +120,10 @@ BENCHMARK(BM_HideShow300)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 static void BM_BuildAndReset(benchmark::State& state) {
   Quiet();
   const int n = static_cast<int>(state.range(0));
+  const int side = GridSide(n);
   for (auto _ : state) {
     AddCamera();
-    for (int i = 0; i < n; ++i) StaticCube(i, n);
+    for (int i = 0; i < n; ++i) StaticCube(i, side);
     World::Reset();
   }
   state.SetItemsProcessed(state.iterations() * n);
