@@ -194,9 +194,8 @@ GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
   } else {
     record = &itemsInUse[obj];
   }
-  record->pool = name;
   record->lease = nextLease_++;
-  record->object = obj;
+  record->object.Swap(vacant.back());  // the vacant entry is dropped below
   record->config = &config;
   record->vacant = &vacant;
   activeItems.emplace_back(obj);
@@ -214,10 +213,33 @@ GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
 
 void PoolManager::CallInitables(GameObject* obj, const PoolConfig& config, bool init) {
   if (config.InitableComponents.empty()) return;
+  const auto& comps = obj->components();
   for (const std::type_index& type : config.InitableComponents) {
-    // Collected first (on a stack shared with nested calls): a hook may add or remove components.
+    // The components of that exact type; the first is called at once when it is the only one.
+    Component* only = nullptr;
+    size_t from = 0;
+    for (; from < comps.size(); ++from) {
+      Component* c = comps[from].get();
+      const std::type_info& exact = typeid(*c);
+      // The same type's name is one string: a match without comparing names.
+      if (exact.name() == type.name() || (engine::ComponentCast<IInitable>(c) && std::type_index(exact) == type)) {
+        if (only) break;
+        only = c;
+      }
+    }
+    if (!only) continue;
+    if (from == comps.size()) {
+      auto* initable = engine::ComponentCast<IInitable>(only);
+      if (init)
+        initable->Init();
+      else
+        initable->DeInit();
+      continue;
+    }
+    // Several: collected first (on a stack shared with nested calls), since a hook may add or
+    // remove components.
     const size_t begin = initableStack_.size();
-    for (const auto& c : obj->components())
+    for (const auto& c : comps)
       if (engine::ComponentCast<IInitable>(c.get()) && std::type_index(typeid(*c)) == type)
         initableStack_.emplace_back(c.get());
     for (size_t i = begin; i < initableStack_.size(); ++i) {
@@ -293,8 +315,11 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   }
   obj->SetActive(false);
   CallInitables(obj, config, false);
-  ForgetInUse(itemsInUse.find(obj));
-  vacant.emplace_back(obj);
+  it = itemsInUse.find(obj);  // hooks may have changed the map
+  vacant.emplace_back();
+  if (it != itemsInUse.end()) vacant.back().Swap(it->second.object);
+  if (!vacant.back()) vacant.back() = obj;
+  ForgetInUse(it);
   PlaceUnder(obj, config.wrapper.get());
   return true;
 }
@@ -372,8 +397,7 @@ GameObject* PoolManager::PrefabOf(const GameObject* obj) const {
   if (!obj) return nullptr;
   auto it = FindInUse(obj);
   if (it == itemsInUse.end()) return nullptr;
-  auto cfg = poolConfigsByName.find(it->second.pool);
-  return cfg == poolConfigsByName.end() ? nullptr : cfg->second.Prefab.get();
+  return it->second.config->Prefab.get();
 }
 
 const PoolManager::PoolConfig* PoolManager::ConfigOf(const std::string& name) const {

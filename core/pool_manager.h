@@ -155,7 +155,6 @@ class PoolManager : public engine::Behaviour {
 
  private:
   struct InUse {
-    std::string pool;
     uint64_t lease = 0;  // tells one taking of an object from the next
     engine::Handle<engine::GameObject> object;
     // The pool's record and vacant list (pools are never removed, and map entries stay put).

@@ -46,6 +46,8 @@ struct FrameHookBlock {
   std::size_t size;
 };
 template <typename T>
+T* FirstCast(Component* c, size_t slot);
+template <typename T>
 int CastSlot() {
   static const int slot = NewCastSlot();
   return slot;
@@ -94,17 +96,19 @@ class Component : public Object {
   friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
   template <typename T>
   friend T* ComponentCast(Component* c);
+  template <typename T>
+  friend T* detail::FirstCast(Component* c, size_t slot);
   friend class Behaviour;
   GameObject* gameObject_ = nullptr;
   Component* (*cloner_)(const Component&) = nullptr;
   mutable detail::ComponentType* type_ = nullptr;  // found on first query
-  bool awoken_ = false;
+  bool awoken_ = false;  // behaviours: Awake has run
   bool isBehaviour_ = false;
 };
 
 // dynamic_cast<T*>(c) for components, without walking the type hierarchy after the first answer.
 template <typename T>
-T* ComponentCast(Component* c) {
+[[gnu::always_inline]] inline T* ComponentCast(Component* c) {
   using U = std::remove_cv_t<T>;
   if constexpr (std::is_same_v<U, Component>) {
     return c;
@@ -112,17 +116,24 @@ T* ComponentCast(Component* c) {
     return c && c->isBehaviour_ ? reinterpret_cast<T*>(c) : nullptr;
   } else {
     if (!c) return nullptr;
-    if (!c->type_) c->type_ = detail::FindComponentType(typeid(*c));
-    detail::ComponentType& t = *c->type_;
     const size_t slot = static_cast<size_t>(detail::CastSlot<U>());
-    if (slot < t.casts.size() && t.casts[slot].known)
-      return t.casts[slot].is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + t.casts[slot].offset) : nullptr;
-    T* r = dynamic_cast<T*>(c);
-    detail::RememberCast(t, static_cast<int>(slot),
-                         r ? reinterpret_cast<const char*>(r) - reinterpret_cast<const char*>(c) : 0, r != nullptr);
-    return r;
+    if (const detail::ComponentType* t = c->type_; t && slot < t->casts.size() && t->casts[slot].known)
+      return t->casts[slot].is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + t->casts[slot].offset) : nullptr;
+    return detail::FirstCast<T>(c, slot);
   }
 }
+
+namespace detail {
+// The first answer for a component type and a target type: worked out once, then remembered.
+template <typename T>
+[[gnu::noinline]] T* FirstCast(Component* c, size_t slot) {
+  if (!c->type_) c->type_ = FindComponentType(typeid(*c));
+  T* r = dynamic_cast<T*>(c);
+  RememberCast(*c->type_, static_cast<int>(slot),
+               r ? reinterpret_cast<const char*>(r) - reinterpret_cast<const char*>(c) : 0, r != nullptr);
+  return r;
+}
+}  // namespace detail
 
 // A component with hooks and an enabled flag. Hooks that a subclass does not override cost
 // nothing after their first call.

@@ -85,6 +85,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
   raw->gameObject_ = this;
   raw->cloner_ = cloner;
   components_.push_back(std::move(c));
+  if (raw->isBehaviour_) hasBehaviours_ = true;
   ClearLookupCache();
   World& w = World::Current();
   if (auto* b = ComponentCast<Behaviour>(raw)) {
@@ -108,8 +109,8 @@ void GameObject::SetActive(bool active) {
 }
 
 namespace {
-// Snapshots of component and child lists, kept on one stack so that nested activations (hooks
-// that activate other objects) reuse the same memory instead of allocating.
+// Snapshots of component lists, kept on one stack so that nested activations (hooks that activate
+// other objects) reuse the same memory instead of allocating.
 template <typename T>
 struct Snapshot {
   explicit Snapshot(std::vector<T*>& stack) : stack_(stack), begin_(stack.size()) {}
@@ -119,24 +120,76 @@ struct Snapshot {
   std::vector<T*>& stack_;
   size_t begin_;
 };
-std::vector<Component*>& ComponentStack() {
-  static std::vector<Component*> s;
-  return s;
-}
-std::vector<Transform*>& ChildStack() {
-  static std::vector<Transform*> s;
-  return s;
-}
+std::vector<Component*> g_componentStack;
+
+// The children walks of the activity changes under way, outermost first. A walk reads its
+// object's children list in place until a hook is about to run anywhere (a hook may change the
+// list); then every walk under way copies its list, which no hook has changed yet, and goes on
+// over the copy. Walks copied so far are a prefix of the list.
+struct ChildWalk {
+  const Transform* parent;
+  size_t copy;  // start of the copy on the child stack, or kInPlace
+  size_t count;
+};
+constexpr size_t kInPlace = SIZE_MAX;
+std::vector<ChildWalk> g_walks;
+size_t g_walksCopied = 0;
+std::vector<Transform*> g_childStack;
+
+struct WalkScope {
+  explicit WalkScope(const Transform* parent) : index(g_walks.size()) {
+    g_walks.push_back({parent, kInPlace, 0});
+  }
+  ~WalkScope() {
+    if (g_walks[index].copy != kInPlace) g_childStack.resize(g_walks[index].copy);
+    g_walks.pop_back();
+    if (g_walksCopied > g_walks.size()) g_walksCopied = g_walks.size();
+  }
+  size_t index;
+};
 }  // namespace
+
+void GameObject::KeepChildLists() {
+  for (size_t k = g_walksCopied; k < g_walks.size(); ++k) {
+    ChildWalk& w = g_walks[k];
+    w.copy = g_childStack.size();
+    w.count = w.parent->children_.size();
+    g_childStack.insert(g_childStack.end(), w.parent->children_.begin(), w.parent->children_.end());
+  }
+  g_walksCopied = g_walks.size();
+}
 
 void GameObject::UpdateChildrenActive() {
   Transform* t = transform_;
   if (t->children_.empty()) return;
-  Snapshot<Transform> kids(ChildStack());
-  kids.stack_.resize(kids.begin_ + t->children_.size());
-  std::copy(t->children_.begin(), t->children_.end(), kids.stack_.begin() + static_cast<std::ptrdiff_t>(kids.begin_));
-  for (size_t i = 0; i < kids.size(); ++i)
-    if (kids[i]->alive()) kids[i]->gameObject_->UpdateActiveInHierarchy();
+  WalkScope walk(t);
+  size_t i = 0;
+  // In place: no hook has run, so the list and this object's activity are as they were.
+  const bool now = activeInHierarchy_;
+  Transform* const* kids = t->children_.data();
+  const size_t n = t->children_.size();
+  for (; i < n; ++i) {
+    Transform* c = kids[i];
+    if (!c->alive()) continue;
+    GameObject* g = c->gameObject_;
+    if (!g->hasBehaviours_ && c->children_.empty()) {
+      // A leaf without behaviours: nothing runs, only the flag changes.
+      g->activeInHierarchy_ = now & g->activeSelf_ & !g->template_ & !g->destroying_;
+      continue;
+    }
+    g->UpdateActiveInHierarchy();
+    if (g_walks[walk.index].copy != kInPlace) {
+      ++i;
+      break;
+    }
+  }
+  const ChildWalk& w = g_walks[walk.index];
+  if (w.copy == kInPlace) return;
+  // A hook ran: the rest of the walk goes over the list as it was when the walk began.
+  for (; i < g_walks[walk.index].count; ++i) {
+    Transform* c = g_childStack[g_walks[walk.index].copy + i];
+    if (c->alive()) c->gameObject_->UpdateActiveInHierarchy();
+  }
 }
 
 // Recomputes activity for this subtree, running wake/enable (parents first) or disable hooks.
@@ -150,29 +203,51 @@ void GameObject::UpdateActiveInHierarchy() {
     return;
   }
   activeInHierarchy_ = now;
-  // Components of one type lie together (component_heap.h), so one object's components are far
-  // apart: ask for all of them at once rather than waiting for each in turn.
-  const size_t count = components_.size();
-  if (count > 2)
-    for (auto& c : components_) {
-      __builtin_prefetch(c.get());
-      __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
-    }
-  // Only behaviours have hooks; the others are woken without a call.
-  size_t behaviours = 0;
-  for (auto& c : components_) {
-    if (c->isBehaviour_)
-      ++behaviours;
-    else if (now)
-      c->awoken_ = true;
+  if (hasBehaviours_) {
+    // Components of one type lie together (component_heap.h), so one object's components are far
+    // apart: ask for all of them at once rather than waiting for each in turn.
+    if (components_.size() > 2)
+      for (auto& c : components_) {
+        __builtin_prefetch(c.get());
+        __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+      }
+    // Only behaviours have hooks.
+    size_t behaviours = 0;
+    Component* last = nullptr;
+    for (auto& c : components_)
+      if (c->isBehaviour_) {
+        ++behaviours;
+        last = c.get();
+      }
+    if (behaviours == 1)
+      RunActivityHooks(now, static_cast<Behaviour*>(last));
+    else if (behaviours)
+      RunActivityHooks(now);
   }
-  if (behaviours) RunActivityHooks(now);
   if (!transform_->children_.empty()) UpdateChildrenActive();
 }
 
-void GameObject::RunActivityHooks(bool now) {
+void GameObject::RunActivityHooks(bool now, Behaviour* b) {
+  // One behaviour: it stays allocated while its hooks run, so no snapshot is needed.
+  if (g_walksCopied < g_walks.size()) KeepChildLists();
   World& w = World::Current();
-  Snapshot<Component> comps(ComponentStack());
+  if (now) {
+    if (!activeInHierarchy_ || !b->alive()) return;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      World::Guard(b, [&] { b->Awake(); });
+    }
+    if (!activeInHierarchy_ || !b->alive()) return;
+    if (b->enabled_) w.EnableBehaviour(b);
+  } else if (b->alive()) {
+    w.DisableBehaviour(b);
+  }
+}
+
+void GameObject::RunActivityHooks(bool now) {
+  if (g_walksCopied < g_walks.size()) KeepChildLists();
+  World& w = World::Current();
+  Snapshot<Component> comps(g_componentStack);
   for (auto& c : components_)
     if (c->isBehaviour_) comps.stack_.push_back(c.get());
   if (now) {
@@ -293,6 +368,7 @@ GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, b
       copy->gameObject_ = go;
       copy->cloner_ = c->cloner_;
       go->components_.emplace_back(copy);
+      if (copy->isBehaviour_) go->hasBehaviours_ = true;
       map[c.get()] = copy;
       if (c.get() == src.transform_) go->transform_ = static_cast<Transform*>(copy);
     }

@@ -101,8 +101,11 @@ class GameObject final : public Object {
   Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void UpdateChildrenActive();
+  // Copies the children lists of the activity walks under way, before a hook may change them.
+  static void KeepChildLists();
   // The wake, enable or disable hooks of the object's behaviours after its activity changed.
   void RunActivityHooks(bool now);
+  void RunActivityHooks(bool now, Behaviour* only);
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -110,6 +113,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroying_ = false;
+  bool hasBehaviours_ = false;  // set once a behaviour is attached; never cleared
   size_t worldSlot_ = SIZE_MAX;  // place in the world's owner list
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;

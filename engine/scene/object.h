@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -82,6 +83,7 @@ class HandleBase {
     if (CloneSessionActive()) UnregisterCopiedHandle(this);
   }
   Object* object() const { return life_ && life_->alive ? life_->object : nullptr; }
+
   // Repoints to the same sub-object of a copy of the target (same dynamic type).
   void Remap(Object* from, Object* to);
 
@@ -113,6 +115,11 @@ class Handle : public detail::HandleBase {
   }
 
   T* get() const { return life_ && life_->alive ? static_cast<T*>(ptr_) : nullptr; }
+  // Exchanges targets with another handle (the shared life records' counts stay as they are).
+  void Swap(Handle& o) noexcept {
+    life_.swap(o.life_);
+    std::swap(ptr_, o.ptr_);
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

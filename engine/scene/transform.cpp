@@ -40,8 +40,11 @@ void Transform::Invalidate() {
   dirty_ = true;
   poseVersion_ = NextPoseVersion();
   if (watchers_ & ~queued_) QueueMoved();
-  for (Transform* c : children_) {
-    if (c->children_.empty() && !c->callsPoseChanged_ && !(c->watchers_ & ~c->queued_)) {
+  Transform* const* kids = children_.data();
+  const size_t n = children_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Transform* c = kids[i];
+    if (c->children_.empty() && !(c->callsPoseChanged_ | static_cast<bool>(c->watchers_ & ~c->queued_))) {
       // A leaf with nothing to tell: the same as its Invalidate, without the call.
       c->hasChanged = true;
       c->dirty_ = true;
@@ -74,12 +77,17 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
 const Matrix4x4& Transform::localToWorldMatrix() const {
   if (dirty_) {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Quaternion& r = localRotation_;
+    const Vector3& s = localScale_;
+    const bool plain = r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
     if (parent_) {
       world_ = parent_->localToWorldMatrix() * local;
       worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+      translationOnly_ = plain && parent_->translationOnly_;
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
+      translationOnly_ = plain;
     }
     dirty_ = false;
   }
@@ -105,6 +113,19 @@ Quaternion Transform::WorldRotation() const {
   // What localToWorldMatrix would work out, without the matrices.
   if (!dirty_) return worldRotation_;
   return parent_ ? (parent_->WorldRotation() * localRotation_).normalized() : localRotation_;
+}
+
+Quaternion Transform::ChildRotationFor(Quaternion world) const {
+  const Quaternion r = rotation();
+  if (translationOnly_) return world.normalized();  // the inverse of no rotation changes nothing
+  return (Quaternion::Inverse(r) * world).normalized();
+}
+
+Vector3 Transform::ChildScaleFor(Vector3 world) const {
+  localToWorldMatrix();
+  if (translationOnly_) return world;  // unit scale all the way up
+  Vector3 ps = lossyScale();
+  return {ps.x != 0 ? world.x / ps.x : 0, ps.y != 0 ? world.y / ps.y : 0, ps.z != 0 ? world.z / ps.z : 0};
 }
 
 void Transform::set_rotation(Quaternion q) {
@@ -231,11 +252,12 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   Scene* oldScene = go->scene();
   if (wasRoot && oldScene) {
     auto& r = oldScene->roots_;
-    auto it = std::find(r.rbegin(), r.rend(), go);
-    if (it == r.rbegin() && it != r.rend())
+    if (!r.empty() && r.back() == go) {
       r.pop_back();
-    else if (it != r.rend())
-      r.erase(std::next(it).base());
+    } else {
+      auto it = std::find(r.rbegin(), r.rend(), go);
+      if (it != r.rend()) r.erase(std::next(it).base());
+    }
   }
   if (p) {
     p->AttachChild(this, -1);
@@ -256,9 +278,8 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   if (worldPositionStays) {
     if (parent_) {
       if (keepPosition) localPosition_ = parent_->InverseTransformPoint(wp);
-      if (keepRotation) localRotation_ = (Quaternion::Inverse(parent_->rotation()) * wr).normalized();
-      Vector3 ps = parent_->lossyScale();
-      localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+      if (keepRotation) localRotation_ = parent_->ChildRotationFor(wr);
+      localScale_ = parent_->ChildScaleFor(ws);
     } else {
       if (keepPosition) localPosition_ = wp;
       if (keepRotation) localRotation_ = wr;
@@ -280,7 +301,7 @@ void Transform::ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 
   // re-parenting left as it was.
   if (parent_) {
     localPosition_ = parent_->InverseTransformPoint(position);
-    if (rotation) localRotation_ = (Quaternion::Inverse(parent_->rotation()) * *rotation).normalized();
+    if (rotation) localRotation_ = parent_->ChildRotationFor(*rotation);
   } else {
     localPosition_ = position;
     if (rotation) localRotation_ = rotation->normalized();
@@ -296,7 +317,9 @@ void Transform::DetachChildren() {
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+  const Matrix4x4& m = localToWorldMatrix();
+  if (translationOnly_) return p - m.GetPosition();  // what the inverse works out, without it
+  return m.inverse().MultiplyPoint3x4(p);
 }
 Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
 Vector3 Transform::InverseTransformVector(Vector3 v) const {

@@ -136,6 +136,9 @@ class Transform : public Component {
   void ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 position, const Quaternion* rotation);
   // rotation(), leaving the world matrices as they are.
   Quaternion WorldRotation() const;
+  // The local rotation and scale a child of this transform needs for a world rotation and scale.
+  Quaternion ChildRotationFor(Quaternion world) const;
+  Vector3 ChildScaleFor(Vector3 world) const;
   void AttachChild(Transform* c, int index);
   void DetachFromParent();
 
@@ -147,6 +150,9 @@ class Transform : public Component {
   mutable Matrix4x4 world_ = Matrix4x4::identity();
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
+  // The world matrix is a translation alone (identity rotation and unit scale up the chain);
+  // valid while not dirty.
+  mutable bool translationOnly_ = false;
   uint64_t poseVersion_ = NextPoseVersion();
   static constexpr int kWatchers = 2;
   uint8_t watchers_ = 0;  // bit per watcher

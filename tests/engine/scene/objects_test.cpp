@@ -1,4 +1,6 @@
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "scene_fixture.h"
@@ -296,6 +298,92 @@ TEST_F(ObjectsTest, ImmediateDestroyInsideActivationSkipsTheDestroyedParts) {
 }
 
 namespace {
+// Runs an action from its enable hook, once.
+struct OnEnableAction : Behaviour {
+  std::function<void()> action;
+  void OnEnable() override {
+    if (auto a = std::exchange(action, nullptr)) a();
+  }
+};
+}  // namespace
+
+// A hook that changes the children of an object whose activation is under way (its own parent's
+// or one further up) leaves that activation going over the children as they were when it began.
+TEST_F(ObjectsTest, ActivationGoesOverTheChildrenAsTheyWereWhenItBegan) {
+  struct Case {
+    const char* name;
+    bool deep;  // the hook's object is a grandchild of the activated root, under "Mid"
+    // What the hook does, given the root, the other active root and an inactive one.
+    std::function<void(GameObject* root, GameObject* other, GameObject* asleep)> act;
+    std::vector<std::string> journal;  // "Late" is the root's last child
+    bool plainActive;                  // the bare child after the hook's one
+  } cases[] = {
+      {"moves its own branch away", false,
+       [](GameObject* root, GameObject* other, GameObject*) {
+         root->transform()->GetChild(0)->SetParent(other->transform());
+       },
+       {"Late.Awake", "Late.OnEnable"}, true},
+      {"moves its grandparent's child away", true,
+       [](GameObject* root, GameObject* other, GameObject*) {
+         root->transform()->GetChild(0)->SetParent(other->transform());
+       },
+       {"Late.Awake", "Late.OnEnable"}, true},
+      {"destroys the next child", false,
+       [](GameObject* root, GameObject*, GameObject*) {
+         Object::DestroyImmediate(root->transform()->GetChild(1)->gameObject());
+       },
+       {"Late.Awake", "Late.OnEnable"}, false},
+      {"adds a child to the root", true,
+       [](GameObject* root, GameObject*, GameObject*) {
+         GameObject* extra = GameObject::Create("Extra");
+         extra->transform()->SetParent(root->transform());
+         extra->AddComponent<Journaled>();
+       },
+       {"Extra.Awake", "Extra.OnEnable", "Late.Awake", "Late.OnEnable"}, true},
+      {"puts the last child to sleep elsewhere", false,
+       [](GameObject* root, GameObject*, GameObject* asleep) {
+         root->transform()->GetChild(2)->SetParent(asleep->transform());
+       },
+       {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    J().clear();
+    GameObject* other = GameObject::Create("Other");
+    GameObject* asleep = GameObject::Create("Asleep");
+    asleep->SetActive(false);
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    GameObject* first = GameObject::Create("First");
+    first->transform()->SetParent(root->transform());
+    GameObject* hooked = first;
+    if (c.deep) {
+      hooked = GameObject::Create("Hooked");
+      hooked->transform()->SetParent(first->transform());
+    }
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(root->transform());
+    GameObject* late = GameObject::Create("Late");
+    late->transform()->SetParent(root->transform());
+    late->AddComponent<Journaled>();
+    Handle<GameObject> plainAlive = plain;
+    auto* hook = hooked->AddComponent<OnEnableAction>();
+    hook->action = [&] { c.act(root, other, asleep); };
+    root->SetActive(true);
+    EXPECT_EQ(J(), c.journal);
+    EXPECT_TRUE(hooked->activeInHierarchy());
+    EXPECT_EQ(plainAlive && plainAlive->activeInHierarchy(), c.plainActive);
+    EXPECT_EQ(late->activeInHierarchy(), late->transform()->parent() == root->transform());
+    // Back to sleep: every child still under the root goes with it.
+    root->SetActive(false);
+    for (Transform* t : root->transform()->children()) EXPECT_FALSE(t->gameObject()->activeInHierarchy());
+    Object::DestroyImmediate(root);
+    Object::DestroyImmediate(other);
+    Object::DestroyImmediate(asleep);
+  }
+}
+
+namespace {
 // Reaches the world from its destructor, as engine parts do when they unregister.
 struct ReachesWorldOnDestruction : Behaviour {
   static inline World* seen = nullptr;
@@ -309,6 +397,56 @@ TEST_F(ObjectsTest, DestructorsDuringAResetReachTheDyingWorld) {
   World::Reset();
   EXPECT_EQ(ReachesWorldOnDestruction::seen, before);
   EXPECT_NE(&World::Current(), nullptr);
+}
+
+// Conversions into a parent's space and re-parenting that keeps the world pose agree with the
+// parent's inverse matrix, whether the chain above only moves or also turns and scales.
+TEST_F(ObjectsTest, ParentSpaceConversionsMatchTheInverseMatrixForEveryChain) {
+  struct Case {
+    const char* name;
+    Quaternion topRotation;
+    Vector3 topScale;
+    Quaternion parentRotation;
+    bool turnBackFirst;  // the parent is turned, read, then turned back to no rotation
+  } cases[] = {
+      {"moved only", Quaternion::identity(), Vector3::one(), Quaternion::identity(), false},
+      {"under a turned top", Quaternion::Euler({0, 90, 0}), Vector3::one(), Quaternion::identity(), false},
+      {"under a scaled top", Quaternion::identity(), {2, 1, 0.5f}, Quaternion::identity(), false},
+      {"turned itself", Quaternion::identity(), Vector3::one(), Quaternion::Euler({30, 0, 10}), false},
+      {"turned and turned back", Quaternion::identity(), Vector3::one(), Quaternion::identity(), true},
+  };
+  const Vector3 point(3, -1, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* top = GameObject::Create("Top");
+    top->transform()->SetPositionAndRotation({1, 2, 3}, c.topRotation);
+    top->transform()->set_localScale(c.topScale);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetParent(top->transform(), false);
+    parent->transform()->SetLocalPositionAndRotation({0, 5, -2}, c.parentRotation);
+    Transform* p = parent->transform();
+    if (c.turnBackFirst) {
+      p->set_localRotation(Quaternion::Euler({0, 0, 45}));
+      EXPECT_LT(Vector3::Distance(p->InverseTransformPoint(point), p->worldToLocalMatrix().MultiplyPoint3x4(point)),
+                1e-5f);
+      p->set_localRotation(Quaternion::identity());
+    }
+    const Vector3 expected = p->localToWorldMatrix().inverse().MultiplyPoint3x4(point);
+    EXPECT_LT(Vector3::Distance(p->InverseTransformPoint(point), expected), 1e-5f);
+
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetPositionAndRotation(point, Quaternion::Euler({5, 60, 0}));
+    child->transform()->set_localScale({1, 2, 3});
+    const Vector3 worldScale = child->transform()->lossyScale();
+    const Quaternion worldRotation = child->transform()->rotation();
+    child->transform()->SetParent(p, true);
+    EXPECT_LT(Vector3::Distance(child->transform()->localPosition(), expected), 1e-5f);
+    EXPECT_LT(Vector3::Distance(child->transform()->position(), point), 1e-4f);
+    EXPECT_GT(std::fabs(Quaternion::Dot(child->transform()->rotation(), worldRotation)), 1 - 1e-5f);
+    EXPECT_LT(Vector3::Distance(child->transform()->lossyScale(), worldScale), 1e-5f);
+    Object::DestroyImmediate(top);
+    Object::DestroyImmediate(child);
+  }
 }
 
 // Re-parenting and placing in one call leaves every transform of the tree where re-parenting and
