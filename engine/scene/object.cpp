@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/scene/component_heap.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -37,9 +38,26 @@ void HandleBase::Remap(Object* from, Object* to) {
 }
 }  // namespace detail
 
-Object::Object() : id_(g_nextId++), life_(std::make_shared<detail::Life>()) { life_->object = this; }
-Object::Object(const Object& other)
-    : name_(other.name_), id_(g_nextId++), life_(std::make_shared<detail::Life>()) {
+namespace {
+// Life records come from the scene heap, beside the object made just before them.
+template <typename T>
+struct SceneAllocator {
+  using value_type = T;
+  SceneAllocator() = default;
+  template <typename U>
+  SceneAllocator(const SceneAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(detail::NewSceneBlock(n * sizeof(T), false)); }
+  void deallocate(T* p, size_t n) { detail::FreeSceneBlock(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const SceneAllocator<U>&) const {
+    return true;
+  }
+};
+std::shared_ptr<detail::Life> NewLife() { return std::allocate_shared<detail::Life>(SceneAllocator<detail::Life>()); }
+}  // namespace
+
+Object::Object() : id_(g_nextId++), life_(NewLife()) { life_->object = this; }
+Object::Object(const Object& other) : name_(other.name_), id_(g_nextId++), life_(NewLife()) {
   life_->object = this;
 }
 Object::~Object() { MarkDead(); }
