@@ -216,19 +216,22 @@ void PoolManager::CallInitables(GameObject* obj, const PoolConfig& config, bool 
   const auto& comps = obj->components();
   for (const std::type_index& type : config.InitableComponents) {
     // The components of that exact type; the first is called at once when it is the only one.
+    const char* const name = type.name();
     Component* only = nullptr;
-    size_t from = 0;
-    for (; from < comps.size(); ++from) {
-      Component* c = comps[from].get();
+    bool several = false;
+    for (const auto& p : comps) {
+      Component* c = p.get();
       const std::type_info& exact = typeid(*c);
       // The same type's name is one string: a match without comparing names.
-      if (exact.name() == type.name() || (engine::ComponentCast<IInitable>(c) && std::type_index(exact) == type)) {
-        if (only) break;
-        only = c;
+      if (exact.name() != name && !(engine::ComponentCast<IInitable>(c) && std::type_index(exact) == type)) continue;
+      if (only) {
+        several = true;
+        break;
       }
+      only = c;
     }
     if (!only) continue;
-    if (from == comps.size()) {
+    if (!several) {
       auto* initable = engine::ComponentCast<IInitable>(only);
       if (init)
         initable->Init();

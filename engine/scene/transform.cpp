@@ -44,11 +44,12 @@ void Transform::Invalidate() {
   const size_t n = children_.size();
   for (size_t i = 0; i < n; ++i) {
     Transform* c = kids[i];
-    if (c->children_.empty() && !(c->callsPoseChanged_ | static_cast<bool>(c->watchers_ & ~c->queued_))) {
+    if (!c->callsPoseChanged_ && !(c->watchers_ & ~c->queued_) && c->children_.empty()) {
       // A leaf with nothing to tell: the same as its Invalidate, without the call.
+      const uint64_t version = NextPoseVersion();
       c->hasChanged = true;
       c->dirty_ = true;
-      c->poseVersion_ = NextPoseVersion();
+      c->poseVersion_ = version;
       continue;
     }
     c->Invalidate();
