@@ -323,3 +323,39 @@ TEST_F(PoolManagerTest, DebugReportListsObjectsInUseWhenDebugOutputIsOn) {
   EXPECT_EQ(pool->DebugArray[0].get(), obj);
   EXPECT_EQ(LogCount(engine::LogLevel::Info, "Bullet(Clone)"), 1);
 }
+
+// Many objects of several pools in use at once, some destroyed from outside: each is found until
+// it is returned (in an order unrelated to the taking order), and then no more.
+TEST_F(PoolManagerTest, ManyObjectsInUseAreEachFoundUntilReturned) {
+  GameObject* templates[] = {bullet, GameObject::CreateTemplate("Shell"), GameObject::CreateTemplate("Spark")};
+  std::vector<GameObject*> taken;
+  std::vector<GameObject*> from;
+  for (int i = 0; i < 60; ++i)
+    for (GameObject* t : templates) {
+      taken.push_back(Take(t));
+      from.push_back(t);
+    }
+  const size_t n = taken.size();
+  std::vector<bool> gone(n, false);
+  for (size_t i = 0; i < n; i += 29) {
+    engine::Object::DestroyImmediate(taken[i]);
+    EXPECT_FALSE(pool->IsInUse(taken[i])) << i;
+    gone[i] = true;
+  }
+  for (size_t step = 0; step < n; ++step) {
+    const size_t k = step * 7 % n;  // 7 and 180 share no factor: every object once
+    if (!gone[k]) {
+      EXPECT_TRUE(pool->IsInUse(taken[k])) << k;
+      EXPECT_TRUE(pool->ReturnToPool(taken[k])) << k;
+      EXPECT_FALSE(pool->IsInUse(taken[k])) << k;
+      gone[k] = true;
+    }
+    for (size_t j = 0; j < n; j += 11) {
+      if (gone[j]) continue;
+      EXPECT_EQ(pool->PrefabOf(taken[j]), from[j]) << j;
+    }
+  }
+  std::vector<Part*> parts(4, nullptr);
+  EXPECT_EQ(pool->GetItemInUse(parts), 0);
+  EXPECT_NE(pool->PrefabOf(Take()), nullptr);
+}
