@@ -59,7 +59,8 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(GameObject* obj) {
       Log::Error("unknown exception\n" + Log::StackText());
     }
   }
-  list.clear();
+  // Dropped whole, so that an empty processor is seen at once; callbacks may have rehashed the map.
+  beforeReturnToPoolEvent.erase(obj);
 }
 
 size_t PoolEventProcessor::CountFor(GameObject* obj) const {
@@ -194,6 +195,7 @@ GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
   } else {
     record = &itemsInUse[obj];
   }
+  ++inUseEdits_;
   record->lease = nextLease_++;
   record->object.Swap(vacant.back());  // the vacant entry is dropped below
   record->config = &config;
@@ -304,7 +306,8 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   if (std::find(returning_.begin(), returning_.end(), obj) != returning_.end()) return true;
   PoolConfig& config = *it->second.config;
   auto& vacant = *it->second.vacant;
-  if (eventProcessor.CountFor(obj) > 0) {
+  const uint64_t edits = inUseEdits_;
+  if (!eventProcessor.Empty() && eventProcessor.CountFor(obj) > 0) {
     Handle<GameObject> keep(obj);
     returning_.push_back(obj);
     eventProcessor.InvokeBeforeReturnToPoolEvents(obj);
@@ -318,7 +321,7 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   }
   obj->SetActive(false);
   CallInitables(obj, config, false);
-  it = itemsInUse.find(obj);  // hooks may have changed the map
+  if (inUseEdits_ != edits) it = itemsInUse.find(obj);  // hooks changed the map
   vacant.emplace_back();
   if (it != itemsInUse.end()) vacant.back().Swap(it->second.object);
   if (!vacant.back()) vacant.back() = obj;
@@ -346,6 +349,7 @@ void PoolManager::ForgetInUse(InUseMap::iterator it) {
   if (it == itemsInUse.end()) return;
   const GameObject* obj = it->first;
   --it->second.config->itemsInUse;
+  ++inUseEdits_;
   if (spareRecords_.size() < kSpareRecords) {
     spareRecords_.push_back(itemsInUse.extract(it));
     spareRecords_.back().mapped().object = nullptr;

@@ -36,6 +36,7 @@ class PoolEventProcessor {
   void InvokeBeforeReturnToPoolEvents(engine::GameObject* obj);
 
   size_t CountFor(engine::GameObject* obj) const;
+  bool Empty() const { return beforeReturnToPoolEvent.empty(); }
 
  private:
   std::unordered_map<engine::GameObject*, std::vector<PoolEvent>> beforeReturnToPoolEvent;
@@ -190,6 +191,8 @@ class PoolManager : public engine::Behaviour {
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
   uint64_t nextLease_ = 1;
+  // Counts insertions into and removals from itemsInUse: while it stands still, iterators stay valid.
+  uint64_t inUseEdits_ = 0;
   std::vector<const engine::GameObject*> returning_;  // objects whose return callbacks run now
   std::vector<engine::Handle<engine::Component>> initableStack_;
   // Record nodes of returned objects, reused by the next takings.

@@ -359,3 +359,46 @@ TEST_F(PoolManagerTest, ManyObjectsInUseAreEachFoundUntilReturned) {
   EXPECT_EQ(pool->GetItemInUse(parts), 0);
   EXPECT_NE(pool->PrefabOf(Take()), nullptr);
 }
+
+namespace {
+class Busy : public engine::Behaviour, public IInitable {
+ public:
+  void Init() override {}
+  void DeInit() override {
+    if (onDeInit) onDeInit();
+  }
+  std::function<void()> onDeInit;
+};
+}  // namespace
+
+// DeInit hooks that take and return other objects, and callbacks registered anew on each taking:
+// the object being returned still ends up vacant and the others stay as the hooks left them.
+TEST_F(PoolManagerTest, HooksThatTakeAndReturnOthersDuringAReturnLeaveEveryRecordRight) {
+  GameObject* busyTemplate = GameObject::CreateTemplate("Busy");
+  busyTemplate->AddComponent<Busy>();
+  for (int round = 0; round < 3; ++round) {
+    GameObject* keeper = Take();
+    GameObject* obj = pool->GetFromPool(busyTemplate);
+    int called = 0;
+    EXPECT_TRUE(pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([&](GameObject*) { ++called; })));
+    std::vector<GameObject*> takenByHook;
+    obj->GetComponent<Busy>()->onDeInit = [&] {
+      for (int i = 0; i < 40; ++i) takenByHook.push_back(Take());  // enough to regrow the records
+      pool->ReturnToPool(keeper);
+    };
+    EXPECT_TRUE(pool->ReturnToPool(obj)) << round;
+    EXPECT_EQ(called, 1) << round;
+    EXPECT_FALSE(pool->IsInUse(obj)) << round;
+    EXPECT_FALSE(pool->IsInUse(keeper)) << round;
+    EXPECT_TRUE(obj->transform()->IsChildOf(Holder("Busy")->transform())) << round;
+    EXPECT_FALSE(obj->activeSelf()) << round;
+    for (GameObject* o : takenByHook) {
+      EXPECT_EQ(pool->PrefabOf(o), bullet) << round;
+      EXPECT_TRUE(pool->ReturnToPool(o)) << round;
+    }
+    obj->GetComponent<Busy>()->onDeInit = nullptr;
+    EXPECT_EQ(pool->GetFromPool(busyTemplate), obj) << round;  // the returned copy is handed out again
+    EXPECT_TRUE(pool->ReturnToPool(obj)) << round;
+    EXPECT_EQ(called, 1) << round;  // one-shot
+  }
+}
