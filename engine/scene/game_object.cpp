@@ -85,14 +85,17 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
   raw->gameObject_ = this;
   raw->cloner_ = cloner;
   components_.push_back(std::move(c));
-  if (raw->isBehaviour_) hasBehaviours_ = true;
+  if (raw->isBehaviour_) {
+    KeepOwnActivity();
+    hasBehaviours_ = true;
+  }
   ClearLookupCache();
   World& w = World::Current();
   if (auto* b = ComponentCast<Behaviour>(raw)) {
     b->order_ = ExecutionOrder::Get(typeid(*b));
     if (!template_) w.AddBehaviour(b);
   }
-  if (!template_ && activeInHierarchy_) {
+  if (!template_ && activeInHierarchy()) {
     raw->awoken_ = true;
     if (auto* b = ComponentCast<Behaviour>(raw)) {
       World::Guard(b, [&] { b->Awake(); });
@@ -107,6 +110,21 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   UpdateActiveInHierarchy();
 }
+
+bool GameObject::ActiveFromParent() const {
+  return transform_->parent_->gameObject_->childrenActive_ & activeSelf_;
+}
+
+void GameObject::StoreChildActivity() {
+  childrenFollow_ = false;
+  const bool on = childrenActive_;
+  for (Transform* c : transform_->children_) {
+    GameObject* g = c->gameObject_;
+    if (g->activeInHierarchy_ == kFromParent) g->activeInHierarchy_ = on & g->activeSelf_;
+  }
+}
+
+void GameObject::StopFollowingParent() { transform_->parent_->gameObject_->StoreChildActivity(); }
 
 namespace {
 // Snapshots of component lists, kept on one stack so that nested activations (hooks that activate
@@ -160,6 +178,11 @@ void GameObject::KeepChildLists() {
 }
 
 void GameObject::UpdateChildrenActive() {
+  if (childrenFollow_) {
+    // Plain leaves only: they follow this store.
+    childrenActive_ = activeInHierarchy_;
+    return;
+  }
   Transform* t = transform_;
   if (t->children_.empty()) return;
   WalkScope walk(t);
@@ -168,15 +191,22 @@ void GameObject::UpdateChildrenActive() {
   const bool now = activeInHierarchy_;
   Transform* const* kids = t->children_.data();
   const size_t n = t->children_.size();
+  bool others = false;  // a child other than a live plain leaf
   for (; i < n; ++i) {
     Transform* c = kids[i];
-    if (!c->alive()) continue;
+    if (!c->alive()) {
+      others = true;
+      continue;
+    }
     GameObject* g = c->gameObject_;
     if (!g->hasBehaviours_ && c->children_.empty()) {
       // A leaf without behaviours: nothing runs, only the flag changes.
-      g->activeInHierarchy_ = now & g->activeSelf_ & !g->template_ & !g->destroying_;
+      const bool odd = g->template_ | g->destroying_;
+      g->activeInHierarchy_ = now & g->activeSelf_ & !odd;
+      others |= odd;
       continue;
     }
+    others = true;
     g->UpdateActiveInHierarchy();
     if (g_walks[walk.index].copy != kInPlace) {
       ++i;
@@ -184,7 +214,15 @@ void GameObject::UpdateChildrenActive() {
     }
   }
   const ChildWalk& w = g_walks[walk.index];
-  if (w.copy == kInPlace) return;
+  if (w.copy == kInPlace) {
+    if (!others) {
+      // Every child is a plain leaf with the answer now & activeSelf_: from here on they follow.
+      childrenFollow_ = true;
+      childrenActive_ = now;
+      for (size_t k = 0; k < n; ++k) kids[k]->gameObject_->activeInHierarchy_ = kFromParent;
+    }
+    return;
+  }
   // A hook ran: the rest of the walk goes over the list as it was when the walk began.
   for (; i < g_walks[walk.index].count; ++i) {
     Transform* c = g_childStack[g_walks[walk.index].copy + i];
@@ -195,6 +233,12 @@ void GameObject::UpdateChildrenActive() {
 // Recomputes activity for this subtree, running wake/enable (parents first) or disable hooks.
 void GameObject::UpdateActiveInHierarchy() {
   Transform* p = transform_->parent_;
+  if (activeInHierarchy_ == kFromParent) {
+    // A plain leaf: its answer already follows, unless the parent changed and has not passed it on.
+    const GameObject* pg = p->gameObject_;
+    if (pg->activeInHierarchy_ == pg->childrenActive_) return;
+    StopFollowingParent();
+  }
   bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
   bool now = activeSelf_ && parentActive && !template_ && !destroying_;
   if (now == activeInHierarchy_) {
@@ -286,7 +330,7 @@ void GameObject::SendMessage(std::string_view method, const std::any& arg) const
 }
 
 void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
-  if (!activeInHierarchy_) return;
+  if (!activeInHierarchy()) return;
   SendMessage(method, arg);
   for (Transform* c : std::vector<Transform*>(transform_->children()))
     if (c->alive()) c->gameObject()->BroadcastMessage(method, arg);

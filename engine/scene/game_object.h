@@ -36,7 +36,11 @@ class GameObject final : public Object {
   void set_layer(int l);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInHierarchy() const {
+    if (activeInHierarchy_ > 1) [[unlikely]]
+      return ActiveFromParent();
+    return activeInHierarchy_ != 0;
+  }
   // Runs wake, enable or disable hooks of the affected objects inside the call.
   void SetActive(bool active);
 
@@ -101,6 +105,23 @@ class GameObject final : public Object {
   Component* Attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
   void UpdateActiveInHierarchy();
   void UpdateChildrenActive();
+  // A plain leaf (no behaviours, no children) under a parent whose children are all plain leaves
+  // keeps no answer of its own: activeInHierarchy_ holds kFromParent and the answer is the
+  // parent's childrenActive_ and activeSelf_. Flipping the parent then walks no children.
+  static constexpr uint8_t kFromParent = 2;
+  bool ActiveFromParent() const;
+  // The children stop following this object; each keeps the answer it gives.
+  void StoreChildActivity();
+  // Before this object gets a behaviour, a child or another parent, or is destroyed.
+  void KeepOwnActivity() {
+    if (activeInHierarchy_ == kFromParent) StopFollowingParent();
+  }
+  void StopFollowingParent();
+  // Before this object's transform gets a child.
+  void BeforeChildAttached() {
+    if (childrenFollow_) StoreChildActivity();
+    KeepOwnActivity();
+  }
   // Copies the children lists of the activity walks under way, before a hook may change them.
   static void KeepChildLists();
   // The wake, enable or disable hooks of the object's behaviours after its activity changed.
@@ -110,10 +131,12 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  uint8_t activeInHierarchy_ = 0;  // 0, 1 or kFromParent
   bool template_ = false;
   bool destroying_ = false;
   bool hasBehaviours_ = false;  // set once a behaviour is attached; never cleared
+  bool childrenFollow_ = false;  // the children take their answer from childrenActive_
+  bool childrenActive_ = false;  // this object's answer when its children were last brought up to date
   size_t worldSlot_ = SIZE_MAX;  // place in the world's owner list
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;

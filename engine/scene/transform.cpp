@@ -222,6 +222,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::AttachChild(Transform* c, int index) {
+  gameObject()->BeforeChildAttached();
   if (index < 0 || index > childCount())
     children_.push_back(c);
   else
@@ -231,6 +232,7 @@ void Transform::AttachChild(Transform* c, int index) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  gameObject()->KeepOwnActivity();
   auto& v = parent_->children_;
   // Searched from the back: the last child is the one most often taken away (pools, stacks).
   auto it = std::find(v.rbegin(), v.rend(), this);

@@ -425,6 +425,7 @@ void World::DestroyObjectTree(GameObject* root) {
 
 // Hooks, children first.
 void World::DestroyHooks(GameObject* go) {
+  go->KeepOwnActivity();
   go->destroying_ = true;
   const auto& kids = go->transform()->children();
   if (!kids.empty()) {
@@ -445,7 +446,7 @@ void World::DestroyHooks(GameObject* go) {
     RemoveBehaviour(b);
   }
   behaviourScratch_.resize(begin);
-  go->activeInHierarchy_ = false;
+  go->activeInHierarchy_ = 0;
 }
 
 // ---- routines ----
