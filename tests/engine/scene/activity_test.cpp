@@ -61,9 +61,11 @@ struct Watcher : Behaviour {
   void OnDisable() override { Look("OnDisable"); }
 };
 
-// Notes the watched answers as each object is about to be destroyed.
+// Notes the watched answers as each object is about to be destroyed, after running its action.
 struct DestroyWatcher : WorldModule {
+  std::function<void(GameObject&)> action;
   void OnObjectDestroyed(GameObject& go) override {
+    if (action) action(go);
     if (!Watched().empty()) Seen().push_back("destroy " + go.name() + " " + Answers());
   }
   ModuleOrder order() const override { return ModuleOrder::Extension; }
@@ -98,8 +100,11 @@ class ActivityTest : public SceneTest {
   }
   void ExpectHierarchyAnswers(const char* when) {
     SCOPED_TRACE(when);
-    for (const auto& h : tracked)
-      if (h) EXPECT_EQ(h->activeInHierarchy(), FromHierarchy(h.get())) << h->name();
+    for (const auto& h : tracked) {
+      if (h) {
+        EXPECT_EQ(h->activeInHierarchy(), FromHierarchy(h.get())) << h->name();
+      }
+    }
   }
   std::vector<Handle<GameObject>> tracked;
 };
@@ -166,6 +171,14 @@ TEST_F(ActivityTest, PlainLeavesAnswerAsTheirHierarchySaysAfterEveryChange) {
          t.ExpectHierarchyAnswers("back");
          o.shelf->SetActive(true);
          o.a->transform()->SetParent(o.shelf->transform());
+       },
+       {}},
+      {"a leaf moves to the top and back",
+       [](ActivityTest& t, Objects& o) {
+         o.a->transform()->SetParent(nullptr);
+         t.ExpectHierarchyAnswers("on top");
+         o.crate->SetActive(false);
+         o.a->transform()->SetParent(o.crate->transform());
        },
        {}},
       {"a leaf moves under an inactive object while its parent is inactive",
@@ -349,5 +362,45 @@ TEST_F(ActivityTest, HooksSeeTheLeavesAsTheActivationHasLeftThem) {
     }
     EXPECT_EQ(Seen(), k.seen);
     Watched().clear();
+  }
+}
+
+// A module turns the leaves' parent off or on as a leaf is about to be destroyed: the dying leaf
+// keeps its answer until then, and answers false once its parent's activation has passed it.
+TEST_F(ActivityTest, ALeafBeingDestroyedAnswersFalseOnceItsParentsActivationPassesIt) {
+  struct Case {
+    const char* name;
+    std::vector<bool> flips;  // the parent's activeSelf, set in turn from the module
+    const char* seen;
+  } cases[] = {
+      {"nothing flips", {}, "destroy C a1 b1 c1"},
+      {"off", {false}, "destroy C a0 b0 c0"},
+      {"off and on", {false, true}, "destroy C a1 b1 c0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fresh();
+    GameObject* root = Make("Root", nullptr);
+    root->AddComponent<Quiet>();
+    GameObject* a = Make("A", root);
+    GameObject* b = Make("B", root);
+    GameObject* c = Make("C", root);
+    root->SetActive(false);
+    root->SetActive(true);
+    auto& module = World::Current().Module<DestroyWatcher>();
+    module.action = [&](GameObject& go) {
+      if (&go == c)
+        for (bool on : k.flips) root->SetActive(on);
+    };
+    Watched() = {a, b, c};
+    Object::DestroyImmediate(c);
+    EXPECT_EQ(Seen(), std::vector<std::string>{k.seen});
+    module.action = nullptr;
+    Watched().clear();
+    ExpectHierarchyAnswers("destroyed");
+    root->SetActive(!root->activeSelf());
+    ExpectHierarchyAnswers("flipped");
+    root->SetActive(!root->activeSelf());
+    ExpectHierarchyAnswers("flipped back");
   }
 }
