@@ -91,6 +91,122 @@ void PoolManager::FixedUpdate() {
   if (autoFillUpdateProc) autoFillUpdateProc->ProceedOnFixedUpdate();
 }
 
+// ---- Records of objects in use ----
+
+namespace {
+// Fibonacci hashing: the top bits of the product.
+inline size_t HomeOf(const GameObject* obj, int shift) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(obj) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+}  // namespace
+
+size_t PoolManager::Probe(const GameObject* obj) const {
+  const size_t mask = index_.size() - 1;
+  size_t i = HomeOf(obj, indexShift_);
+  while (index_[i].key && index_[i].key != obj) i = (i + 1) & mask;
+  return i;
+}
+
+uint32_t PoolManager::Lookup(const GameObject* obj) const {
+  const IndexEntry& e = index_[Probe(obj)];
+  return e.key ? e.slot : kNoSlot;
+}
+
+void PoolManager::GrowIndex() {
+  std::vector<IndexEntry> old(index_.size() * 2);
+  old.swap(index_);
+  indexShift_ -= 1;
+  const size_t mask = index_.size() - 1;
+  for (const IndexEntry& e : old) {
+    if (!e.key) continue;
+    size_t i = HomeOf(e.key, indexShift_);
+    while (index_[i].key) i = (i + 1) & mask;
+    index_[i] = e;
+  }
+}
+
+[[gnu::always_inline]] inline void PoolManager::ForgetInUse(uint32_t slot, size_t at) {
+  InUse& r = slots_[slot];
+  --r.config->itemsInUse;
+  ++inUseEdits_;
+  // Out of the index: later entries of the probe run move back into the gap.
+  if (at == SIZE_MAX) at = Probe(r.key);
+  const size_t mask = index_.size() - 1;
+  for (size_t i = (at + 1) & mask; index_[i].key; i = (i + 1) & mask) {
+    const size_t home = HomeOf(index_[i].key, indexShift_);
+    if (((i - home) & mask) >= ((i - at) & mask)) {
+      index_[at] = index_[i];
+      at = i;
+    }
+  }
+  index_[at].key = nullptr;
+  --indexUsed_;
+  // Out of the taking order.
+  if (r.older != kNoSlot)
+    slots_[r.older].newer = r.newer;
+  else
+    oldest_ = r.newer;
+  if (r.newer != kNoSlot)
+    slots_[r.newer].older = r.older;
+  else
+    newest_ = r.older;
+  r.object = nullptr;
+  r.key = nullptr;
+  r.tracked = false;
+  r.newer = freeSlot_;
+  freeSlot_ = slot;
+  --ItemInUseCount;
+}
+
+[[gnu::always_inline]] inline uint32_t PoolManager::NewRecord(const GameObject* obj) {
+  if ((indexUsed_ + 1) * 2 > index_.size()) GrowIndex();
+  size_t at = Probe(obj);
+  if (index_[at].key) {
+    // A record left under this address by an object destroyed elsewhere goes first.
+    ForgetInUse(index_[at].slot, at);
+    at = Probe(obj);
+  }
+  uint32_t slot = freeSlot_;
+  if (slot != kNoSlot) {
+    freeSlot_ = slots_[slot].newer;
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  index_[at] = IndexEntry{obj, slot};
+  ++indexUsed_;
+  InUse& r = slots_[slot];
+  r.key = obj;
+  r.older = newest_;
+  r.newer = kNoSlot;
+  if (newest_ != kNoSlot)
+    slots_[newest_].newer = slot;
+  else
+    oldest_ = slot;
+  newest_ = slot;
+  ++inUseEdits_;
+  return slot;
+}
+
+uint32_t PoolManager::FindInUse(const GameObject* obj) {
+  const size_t at = Probe(obj);
+  if (!index_[at].key) return kNoSlot;
+  const uint32_t slot = index_[at].slot;
+  if (!slots_[slot].object) {
+    ForgetInUse(slot, at);
+    return kNoSlot;
+  }
+  return slot;
+}
+
+uint32_t PoolManager::FindInUse(const GameObject* obj) const {
+  uint32_t slot = Lookup(obj);
+  if (slot != kNoSlot && !slots_[slot].object) return kNoSlot;
+  return slot;
+}
+
+// ---- Taking and returning ----
+
 GameObject* PoolManager::GetFromPool(const GameObject* prefab) {
   return GetFromPool(prefab, Vector3::zero(), Quaternion::identity());
 }
@@ -175,7 +291,11 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
 GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
                                   std::vector<Handle<GameObject>>& vacant, Vector3 position, Quaternion rotation) {
   // Copies destroyed from outside are dropped from the list.
-  vacant.erase(std::remove_if(vacant.begin(), vacant.end(), [](const auto& h) { return !h; }), vacant.end());
+  for (const auto& h : vacant)
+    if (!h) {
+      vacant.erase(std::remove_if(vacant.begin(), vacant.end(), [](const auto& v) { return !v; }), vacant.end());
+      break;
+    }
   if (vacant.empty()) {
     PoolFillRequest now{name, 1};
     CompleteRequest(now);
@@ -185,23 +305,13 @@ GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
   GameObject* obj = vacant.back().get();
   obj->transform()->SetParentAndPose(nullptr, true, position, rotation);
 
-  InUse* record;
-  if (!spareRecords_.empty()) {
-    // A record node of an earlier taking: no allocation.
-    InUseMap::node_type node = std::move(spareRecords_.back());
-    spareRecords_.pop_back();
-    node.key() = obj;
-    record = &itemsInUse.insert(std::move(node)).position->second;
-  } else {
-    record = &itemsInUse[obj];
-  }
-  ++inUseEdits_;
-  record->lease = nextLease_++;
-  record->object.Swap(vacant.back());  // the vacant entry is dropped below
-  record->config = &config;
-  record->vacant = &vacant;
-  activeItems.emplace_back(obj);
-  if (IsDebug) debugItemsInUse[obj] = engine::Time::timeSinceLevelLoad();
+  InUse& record = slots_[NewRecord(obj)];
+  record.lease = nextLease_++;
+  record.object.Swap(vacant.back());  // the vacant entry is dropped below
+  record.config = &config;
+  record.vacant = &vacant;
+  record.tracked = IsDebug;
+  if (IsDebug) record.takenAt = engine::Time::timeSinceLevelLoad();
 
   vacant.pop_back();
   if (vacant.empty()) fillRequests.push_back(PoolFillRequest{name, kFillOnEmpty});
@@ -213,36 +323,83 @@ GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
   return obj;
 }
 
-void PoolManager::CallInitables(GameObject* obj, const PoolConfig& config, bool init) {
-  if (config.InitableComponents.empty()) return;
+namespace {
+constexpr int kNoComponent = -1;
+constexpr int kSeveral = -2;
+
+bool SameTypes(const std::vector<std::unique_ptr<Component>>& comps, const std::vector<const std::type_info*>& types) {
+  const size_t n = comps.size();
+  if (n != types.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (&typeid(*comps[i]) != types[i]) return false;
+  return true;
+}
+
+// Whether the component is of exactly that type.
+bool IsOfType(Component* c, const std::type_index& type) {
+  const std::type_info& exact = typeid(*c);
+  // The same type's name is one string: a match without comparing names.
+  return exact.name() == type.name() || (engine::ComponentCast<IInitable>(c) && std::type_index(exact) == type);
+}
+
+void CallOne(IInitable* initable, bool init) {
+  if (init)
+    initable->Init();
+  else
+    initable->DeInit();
+}
+}  // namespace
+
+void PoolManager::RememberInitables(const GameObject* obj, PoolConfig& config) {
   const auto& comps = obj->components();
-  for (const std::type_index& type : config.InitableComponents) {
-    // The components of that exact type; the first is called at once when it is the only one.
-    const char* const name = type.name();
-    Component* only = nullptr;
-    bool several = false;
-    for (const auto& p : comps) {
-      Component* c = p.get();
-      const std::type_info& exact = typeid(*c);
-      // The same type's name is one string: a match without comparing names.
-      if (exact.name() != name && !(engine::ComponentCast<IInitable>(c) && std::type_index(exact) == type)) continue;
-      if (only) {
-        several = true;
+  config.seenTypes_.clear();
+  for (const auto& c : comps) config.seenTypes_.push_back(&typeid(*c));
+  config.initableAt_.assign(config.InitableComponents.size(), PoolConfig::Found{});
+  for (size_t k = 0; k < config.InitableComponents.size(); ++k) {
+    PoolConfig::Found& found = config.initableAt_[k];
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (!IsOfType(c, config.InitableComponents[k])) continue;
+      if (found.at != kNoComponent) {
+        found.at = kSeveral;
         break;
       }
-      only = c;
+      found.at = static_cast<int>(i);
+      // One type: one place of its IInitable part.
+      found.initable = reinterpret_cast<char*>(engine::ComponentCast<IInitable>(c)) - reinterpret_cast<char*>(c);
     }
-    if (!only) continue;
-    if (!several) {
-      auto* initable = engine::ComponentCast<IInitable>(only);
-      if (init)
-        initable->Init();
-      else
-        initable->DeInit();
+  }
+}
+
+void PoolManager::CallInitables(GameObject* obj, PoolConfig& config, bool init) {
+  // One type, found alone on a copy with the same component types as the one seen last.
+  if (config.initableAt_.size() == 1 && config.initableAt_[0].at >= 0 &&
+      SameTypes(obj->components(), config.seenTypes_)) {
+    const PoolConfig::Found found = config.initableAt_[0];
+    char* c = reinterpret_cast<char*>(obj->components()[static_cast<size_t>(found.at)].get());
+    CallOne(reinterpret_cast<IInitable*>(c + found.initable), init);
+    return;
+  }
+  if (!config.InitableComponents.empty()) CallEachInitable(obj, config, init);
+}
+
+void PoolManager::CallEachInitable(GameObject* obj, PoolConfig& config, bool init) {
+  const size_t types = config.InitableComponents.size();
+  const auto& comps = obj->components();
+  for (size_t k = 0; k < types; ++k) {
+    // Where the components of each type lie, worked out again when the types differ from the
+    // last copy's (also after a hook added or removed components).
+    if (!SameTypes(comps, config.seenTypes_)) RememberInitables(obj, config);
+    const PoolConfig::Found found = config.initableAt_[k];
+    if (found.at == kNoComponent) continue;
+    if (found.at != kSeveral) {
+      char* c = reinterpret_cast<char*>(comps[static_cast<size_t>(found.at)].get());
+      CallOne(reinterpret_cast<IInitable*>(c + found.initable), init);
       continue;
     }
     // Several: collected first (on a stack shared with nested calls), since a hook may add or
     // remove components.
+    const std::type_index& type = config.InitableComponents[k];
     const size_t begin = initableStack_.size();
     for (const auto& c : comps)
       if (engine::ComponentCast<IInitable>(c.get()) && std::type_index(typeid(*c)) == type)
@@ -252,10 +409,7 @@ void PoolManager::CallInitables(GameObject* obj, const PoolConfig& config, bool 
       if (!c) continue;
       auto* initable = engine::ComponentCast<IInitable>(c);
       if (!initable) continue;
-      if (init)
-        initable->Init();
-      else
-        initable->DeInit();
+      CallOne(initable, init);
     }
     initableStack_.resize(begin);
   }
@@ -300,12 +454,17 @@ bool PoolManager::ReturnToPool(Component* obj) { return ReturnToPool(ObjectOf(ob
 
 bool PoolManager::ReturnToPool(GameObject* obj) {
   if (!obj) return false;
-  auto it = FindInUse(obj);
-  if (it == itemsInUse.end()) return obj->transform()->IsChildOf(transform());
+  size_t at = Probe(obj);
+  uint32_t slot = index_[at].key ? index_[at].slot : kNoSlot;
+  if (slot != kNoSlot && !slots_[slot].object) {
+    ForgetInUse(slot, at);  // destroyed elsewhere
+    slot = kNoSlot;
+  }
+  if (slot == kNoSlot) return obj->transform()->IsChildOf(transform());
   // A callback that returns its own object again: the return under way completes it.
-  if (std::find(returning_.begin(), returning_.end(), obj) != returning_.end()) return true;
-  PoolConfig& config = *it->second.config;
-  auto& vacant = *it->second.vacant;
+  if (!returning_.empty() && std::find(returning_.begin(), returning_.end(), obj) != returning_.end()) return true;
+  PoolConfig& config = *slots_[slot].config;
+  auto& vacant = *slots_[slot].vacant;
   const uint64_t edits = inUseEdits_;
   if (!eventProcessor.Empty() && eventProcessor.CountFor(obj) > 0) {
     Handle<GameObject> keep(obj);
@@ -314,59 +473,26 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
     returning_.erase(std::find(returning_.begin(), returning_.end(), obj));
     if (!keep) {
       // Destroyed at once by a callback: only the bookkeeping is left to undo.
-      it = itemsInUse.find(obj);
-      if (it != itemsInUse.end()) ForgetInUse(it);
+      slot = Lookup(obj);
+      if (slot != kNoSlot) ForgetInUse(slot);
       return false;
     }
   }
   obj->SetActive(false);
   CallInitables(obj, config, false);
-  if (inUseEdits_ != edits) it = itemsInUse.find(obj);  // hooks changed the map
+  if (inUseEdits_ != edits) {
+    // Hooks changed the records.
+    at = Probe(obj);
+    slot = index_[at].key ? index_[at].slot : kNoSlot;
+  }
   vacant.emplace_back();
-  if (it != itemsInUse.end()) vacant.back().Swap(it->second.object);
+  if (slot != kNoSlot) {
+    vacant.back().Swap(slots_[slot].object);
+    ForgetInUse(slot, at);
+  }
   if (!vacant.back()) vacant.back() = obj;
-  ForgetInUse(it);
   PlaceUnder(obj, config.wrapper.get());
   return true;
-}
-
-PoolManager::InUseMap::iterator PoolManager::FindInUse(const GameObject* obj) {
-  auto it = itemsInUse.find(obj);
-  if (it != itemsInUse.end() && !it->second.object) {
-    ForgetInUse(it);
-    return itemsInUse.end();
-  }
-  return it;
-}
-
-PoolManager::InUseMap::const_iterator PoolManager::FindInUse(const GameObject* obj) const {
-  auto it = itemsInUse.find(obj);
-  if (it != itemsInUse.end() && !it->second.object) return itemsInUse.end();
-  return it;
-}
-
-void PoolManager::ForgetInUse(InUseMap::iterator it) {
-  if (it == itemsInUse.end()) return;
-  const GameObject* obj = it->first;
-  --it->second.config->itemsInUse;
-  ++inUseEdits_;
-  if (spareRecords_.size() < kSpareRecords) {
-    spareRecords_.push_back(itemsInUse.extract(it));
-    spareRecords_.back().mapped().object = nullptr;
-  } else {
-    itemsInUse.erase(it);
-  }
-  // The newest takings are at the back; a destroyed object's entry is found with the other dead ones.
-  auto live = std::find_if(activeItems.rbegin(), activeItems.rend(),
-                           [obj](const Handle<GameObject>& h) { return h.get() == obj; });
-  if (obj && live != activeItems.rend())
-    activeItems.erase(std::next(live).base());
-  else
-    activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(),
-                                     [obj](const Handle<GameObject>& h) { return !h || h.get() == obj; }),
-                      activeItems.end());
-  if (!debugItemsInUse.empty()) debugItemsInUse.erase(obj);
-  --ItemInUseCount;
 }
 
 bool PoolManager::ReturnToPoolWithDelay(Component* obj, float seconds) {
@@ -375,9 +501,9 @@ bool PoolManager::ReturnToPoolWithDelay(Component* obj, float seconds) {
 
 bool PoolManager::ReturnToPoolWithDelay(GameObject* obj, float seconds) {
   if (!obj) return false;
-  auto it = FindInUse(obj);
-  if (it == itemsInUse.end()) return false;
-  StartCoroutine(DelayedReturn(Handle<GameObject>(obj), it->second.lease, seconds));
+  const uint32_t slot = FindInUse(obj);
+  if (slot == kNoSlot) return false;
+  StartCoroutine(DelayedReturn(Handle<GameObject>(obj), slots_[slot].lease, seconds));
   return true;
 }
 
@@ -385,8 +511,8 @@ engine::Routine PoolManager::DelayedReturn(Handle<GameObject> obj, uint64_t leas
   co_await engine::WaitForSeconds(seconds);
   GameObject* go = obj.get();
   if (!go) co_return;
-  auto it = FindInUse(go);
-  if (it == itemsInUse.end() || it->second.lease != lease) co_return;
+  const uint32_t slot = FindInUse(go);
+  if (slot == kNoSlot || slots_[slot].lease != lease) co_return;
   ReturnToPool(go);
 }
 
@@ -395,16 +521,16 @@ bool PoolManager::AddBeforeReturnEvent(Component* obj, PoolEventProcessor::PoolE
 }
 
 bool PoolManager::AddBeforeReturnEvent(GameObject* obj, PoolEventProcessor::PoolEvent ev) {
-  if (!obj || FindInUse(obj) == itemsInUse.end()) return false;
+  if (!obj || FindInUse(obj) == kNoSlot) return false;
   eventProcessor.AddBeforeReturnToPoolEvent(obj, std::move(ev));
   return true;
 }
 
 GameObject* PoolManager::PrefabOf(const GameObject* obj) const {
   if (!obj) return nullptr;
-  auto it = FindInUse(obj);
-  if (it == itemsInUse.end()) return nullptr;
-  return it->second.config->Prefab.get();
+  const uint32_t slot = FindInUse(obj);
+  if (slot == kNoSlot) return nullptr;
+  return slots_[slot].config->Prefab.get();
 }
 
 const PoolManager::PoolConfig* PoolManager::ConfigOf(const std::string& name) const {
@@ -421,13 +547,12 @@ void PoolManager::DebugSlowUpdate() {
   if (!IsDebug) return;
   DebugArray.clear();
   std::string report;
-  for (const auto& h : activeItems) {
-    GameObject* go = h.get();
-    if (!go) continue;
-    auto it = debugItemsInUse.find(go);
-    if (it == debugItemsInUse.end()) continue;
+  for (uint32_t i = oldest_; i != kNoSlot; i = slots_[i].newer) {
+    const InUse& r = slots_[i];
+    GameObject* go = r.object.get();
+    if (!go || !r.tracked) continue;
     DebugArray.emplace_back(go);
-    report += SecondsText(it->second) + " " + ObjectText(go) + "\n";
+    report += SecondsText(r.takenAt) + " " + ObjectText(go) + "\n";
   }
   if (GameManager::ShowDebugs) Log::Info(report);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The shared pool of scene objects of the game scene: one pool per template name, filled with
 // inactive copies and grown one copy at a time from a fill queue.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,17 @@ class PoolManager : public engine::Behaviour {
 
     engine::GameObject* Wrapper() const { return wrapper.get(); }
     int ItemsInUse() const { return itemsInUse; }
+
+   private:
+    friend class PoolManager;
+    // The component types of the copy last seen by Init or DeInit, and for each entry of
+    // InitableComponents where its only component of that type lies there.
+    struct Found {
+      int at = -1;  // index among the components; -1: none, -2: several
+      std::ptrdiff_t initable = 0;  // the offset of its IInitable part
+    };
+    std::vector<const std::type_info*> seenTypes_;
+    std::vector<Found> initableAt_;
   };
 
   struct PoolFillRequest {
@@ -114,9 +127,9 @@ class PoolManager : public engine::Behaviour {
   template <typename T>
   int GetItemInUse(std::vector<T*>& array) const {
     int n = 0;
-    for (const auto& h : activeItems) {
+    for (uint32_t i = oldest_; i != kNoSlot; i = slots_[i].newer) {
       if (n >= static_cast<int>(array.size())) break;
-      engine::GameObject* go = h.get();
+      engine::GameObject* go = slots_[i].object.get();
       if (!go) continue;
       if (T* c = go->GetComponent<T>()) array[n++] = c;
     }
@@ -148,26 +161,46 @@ class PoolManager : public engine::Behaviour {
   const PoolConfig* ConfigOf(const std::string& name) const;
   int VacantCount(const std::string& name) const;
   const std::deque<PoolFillRequest>& FillRequests() const { return fillRequests; }
-  bool IsInUse(const engine::GameObject* obj) const { return FindInUse(obj) != itemsInUse.end(); }
+  bool IsInUse(const engine::GameObject* obj) const { return FindInUse(obj) != kNoSlot; }
 
   void Awake() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // The record of one taking, in a flat table; free records are chained through `newer`.
   struct InUse {
     uint64_t lease = 0;  // tells one taking of an object from the next
     engine::Handle<engine::GameObject> object;
+    const engine::GameObject* key = nullptr;  // null while the record is free
     // The pool's record and vacant list (pools are never removed, and map entries stay put).
     PoolConfig* config = nullptr;
     std::vector<engine::Handle<engine::GameObject>>* vacant = nullptr;
+    // Taking order: the records taken just before and just after this one.
+    uint32_t older = kNoSlot;
+    uint32_t newer = kNoSlot;
+    bool tracked = false;  // debug tracking: taken while IsDebug was on
+    float takenAt = 0.0f;
   };
-  using InUseMap = std::unordered_map<const engine::GameObject*, InUse>;
+  // Open addressing from an object to its record (linear probing, null key: empty).
+  struct IndexEntry {
+    const engine::GameObject* key = nullptr;
+    uint32_t slot = kNoSlot;
+  };
 
   // The record of an object in use; a record whose object was destroyed elsewhere is dropped.
-  InUseMap::iterator FindInUse(const engine::GameObject* obj);
-  InUseMap::const_iterator FindInUse(const engine::GameObject* obj) const;
-  void ForgetInUse(InUseMap::iterator it);
+  uint32_t FindInUse(const engine::GameObject* obj);
+  uint32_t FindInUse(const engine::GameObject* obj) const;
+  // at: the record's index entry, when known.
+  void ForgetInUse(uint32_t slot, size_t at = SIZE_MAX);
+  // The index entry of the object, or the empty one where it would go.
+  size_t Probe(const engine::GameObject* obj) const;
+  // The record of the object, dead or alive.
+  uint32_t Lookup(const engine::GameObject* obj) const;
+  uint32_t NewRecord(const engine::GameObject* obj);
+  void GrowIndex();
+  void RememberInitables(const engine::GameObject* obj, PoolConfig& config);
 
   engine::GameObject* TakeFrom(const std::string& name, PoolConfig& config,
                                std::vector<engine::Handle<engine::GameObject>>& vacant, engine::Vector3 position,
@@ -177,27 +210,30 @@ class PoolManager : public engine::Behaviour {
   int CompleteRequest(PoolFillRequest& request);
   void AutoFillSlowUpdate();
   void DebugSlowUpdate();
-  void CallInitables(engine::GameObject* obj, const PoolConfig& config, bool init);
+  void CallInitables(engine::GameObject* obj, PoolConfig& config, bool init);
+  void CallEachInitable(engine::GameObject* obj, PoolConfig& config, bool init);
   void PlaceUnder(engine::GameObject* obj, engine::GameObject* holder);
   engine::Routine DelayedReturn(engine::Handle<engine::GameObject> obj, uint64_t lease, float seconds);
 
   std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> storage;
-  InUseMap itemsInUse;
-  std::vector<engine::Handle<engine::GameObject>> activeItems;
-  std::unordered_map<const engine::GameObject*, float> debugItemsInUse;
+  std::vector<InUse> slots_;
+  uint32_t freeSlot_ = kNoSlot;
+  uint32_t oldest_ = kNoSlot;
+  uint32_t newest_ = kNoSlot;
+  static constexpr size_t kFirstIndexSize = 16;
+  std::vector<IndexEntry> index_ = std::vector<IndexEntry>(kFirstIndexSize);  // a power of two long, at most half full
+  size_t indexUsed_ = 0;
+  int indexShift_ = 60;  // 64 - log2 of the index size
   std::unordered_map<std::string, PoolConfig> poolConfigsByName;
   std::deque<PoolFillRequest> fillRequests;
   PoolEventProcessor eventProcessor;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
   uint64_t nextLease_ = 1;
-  // Counts insertions into and removals from itemsInUse: while it stands still, iterators stay valid.
+  // Counts record insertions and removals: while it stands still, record numbers stay valid.
   uint64_t inUseEdits_ = 0;
   std::vector<const engine::GameObject*> returning_;  // objects whose return callbacks run now
   std::vector<engine::Handle<engine::Component>> initableStack_;
-  // Record nodes of returned objects, reused by the next takings.
-  static constexpr size_t kSpareRecords = 64;
-  std::vector<InUseMap::node_type> spareRecords_;
   // The pool the last GetFromPool took from (map entries never move).
   std::pair<const std::string, PoolConfig>* lastPool_ = nullptr;
   std::vector<engine::Handle<engine::GameObject>>* lastVacant_ = nullptr;

@@ -402,3 +402,58 @@ TEST_F(PoolManagerTest, HooksThatTakeAndReturnOthersDuringAReturnLeaveEveryRecor
     EXPECT_EQ(called, 1) << round;  // one-shot
   }
 }
+
+// Mixed takes and returns of several pools, returned in a scrambled order while callbacks and
+// DeInit hooks take further objects: the objects in use are listed in taking order throughout.
+TEST_F(PoolManagerTest, TakingOrderHoldsThroughScrambledReturnsAndTakesInsideReturns) {
+  GameObject* busyTemplate = GameObject::CreateTemplate("Busy");
+  busyTemplate->AddComponent<Busy>();
+  busyTemplate->AddComponent<Part>();
+  GameObject* templates[] = {bullet, busyTemplate, GameObject::CreateTemplate("Shell")};
+  templates[2]->AddComponent<Part>();
+  std::vector<GameObject*> order;  // what the pool should list
+  auto take = [&](GameObject* t) {
+    GameObject* o = Take(t);
+    order.push_back(o);
+    return o;
+  };
+  auto drop = [&](GameObject* o) {
+    auto it = std::find(order.begin(), order.end(), o);
+    if (it != order.end()) order.erase(it);
+  };
+  auto expectOrder = [&](int step) {
+    std::vector<Part*> parts(order.size() + 1, nullptr);
+    ASSERT_EQ(pool->GetItemInUse(parts), static_cast<int>(order.size())) << step;
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(parts[i], order[i]->GetComponent<Part>()) << step << " " << i;
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int pick = step * 37 % 11;
+    if (order.size() < 4 || pick < 5) {
+      GameObject* o = take(templates[step % 3]);
+      if (step % 3 == 1) {
+        o->GetComponent<Busy>()->onDeInit = [&] { take(templates[0]); };  // its DeInit takes another
+      } else if (step % 4 == 0) {
+        // Its callback takes another object and returns the oldest one still in use.
+        pool->AddBeforeReturnEvent(o, PoolEventProcessor::PoolEvent([&](GameObject* self) {
+          take(templates[2]);
+          for (GameObject* other : order)
+            if (other != self) {
+              EXPECT_TRUE(pool->ReturnToPool(other));
+              drop(other);
+              break;
+            }
+        }));
+      }
+    } else {
+      GameObject* o = order[static_cast<size_t>(step) * 13 % order.size()];
+      EXPECT_TRUE(pool->ReturnToPool(o)) << step;
+      drop(o);
+      EXPECT_FALSE(pool->IsInUse(o)) << step;
+    }
+    expectOrder(step);
+  }
+  int inUse = 0;
+  for (GameObject* t : templates) inUse += pool->ConfigOf(t->name())->ItemsInUse();
+  EXPECT_EQ(inUse, static_cast<int>(order.size()));
+  EXPECT_EQ(pool->ItemInUseCount, static_cast<int>(order.size()));
+}
