@@ -869,7 +869,7 @@ bool Animator::RootMotionAndIK(float dt) {
   GameObject* go = gameObject();
   bool handled = false;
   for (size_t i = 0; i < go->components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+    auto* b = ComponentCast<Behaviour>(go->components()[i].get());
     if (!b || b == this || !b->enabled() || !b->HasAnimatorMove()) continue;
     World::Guard(b, [&] { b->OnAnimatorMove(); });
     if (!life->alive) return false;
@@ -883,7 +883,7 @@ bool Animator::RootMotionAndIK(float dt) {
     for (auto& h : hints_) h.weight = 0;
     lookAt_.weight = 0;
     for (size_t i = 0; i < go->components().size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+      auto* b = ComponentCast<Behaviour>(go->components()[i].get());
       if (!b || b == this || !b->enabled()) continue;
       int layer = static_cast<int>(li);
       World::Guard(b, [&] { b->OnAnimatorIK(layer); });
