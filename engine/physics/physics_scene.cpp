@@ -389,7 +389,7 @@ BodyRec* PhysicsScene::ResolveBody(const Collider* c) const {
     GameObject* g = t->gameObject();
     if (!g->activeInHierarchy()) continue;
     for (auto& comp : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_ && rb->rec_->scene == this) return rb->rec_;
+      if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->rec_ && rb->rec_->scene == this) return rb->rec_;
   }
   return nullptr;
 }
@@ -1079,31 +1079,39 @@ void PhysicsScene::DropPairsOf(ColliderRec* r) {
 
 namespace {
 
-bool IsPhysicsType(const Component* c) {
+// The engine's own physics components (exact types: a script deriving from one is a receiver).
+// Only behaviours that derive from a collider, a joint or a body need the type comparisons.
+bool IsPhysicsType(Component* c) {
+  if (!ComponentCast<Collider>(c) && !ComponentCast<Joint>(c) && !ComponentCast<Rigidbody>(c)) return false;
   const std::type_info& t = typeid(*c);
-  return t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) ||
-         t == typeid(SphereCollider) || t == typeid(CapsuleCollider) || t == typeid(MeshCollider) ||
-         t == typeid(WheelCollider) || t == typeid(FixedJoint) || t == typeid(HingeJoint) ||
-         t == typeid(CharacterJoint) || t == typeid(SpringJoint);
+  return t == typeid(Rigidbody) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
+         t == typeid(CapsuleCollider) || t == typeid(MeshCollider) || t == typeid(WheelCollider) ||
+         t == typeid(FixedJoint) || t == typeid(HingeJoint) || t == typeid(CharacterJoint) ||
+         t == typeid(SpringJoint);
 }
 
-// Any behaviour other than the physics components (known ones skipped by address first).
+// A behaviour that hears contacts: any but the physics components.
+Behaviour* Receiver(Component* c) {
+  Behaviour* b = ComponentCast<Behaviour>(c);
+  return b && !IsPhysicsType(c) ? b : nullptr;
+}
+
+// Any receiver on the object (known ones skipped by address first).
 bool HasReceivers(const GameObject* go, const Component* known0, const Component* known1) {
   for (auto& c : go->components()) {
-    const Component* p = c.get();
-    if (p == known0 || p == known1 || p == go->transform()) continue;
-    if (!IsPhysicsType(p) && dynamic_cast<const Behaviour*>(p)) return true;
+    Component* p = c.get();
+    if (p == known0 || p == known1) continue;
+    if (Receiver(p)) return true;
   }
   return false;
 }
 
-// Every behaviour of the object, enabled or not, so that a disabled script can react.
+// Every receiver of the object, enabled or not, so that a disabled script can react.
 template <typename F>
 void ForBehaviours(GameObject* go, F&& f) {
   std::vector<Handle<Behaviour>> list;
   for (auto& c : go->components())
-    if (!IsPhysicsType(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    if (Behaviour* b = Receiver(c.get())) list.emplace_back(b);
   for (auto& h : list)
     if (Behaviour* b = h.get()) World::Guard(b, [&] { f(*b); });
 }
