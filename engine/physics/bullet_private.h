@@ -73,6 +73,19 @@ struct ColliderRec {
   int pairCount = 0;
   uint64_t wantStamp = 0;  // step of the cached listener check
   bool wants = false;
+  // Contact receivers of the collider's object ([0]) and of its body's object ([1]), gathered at
+  // a structure version (any component list change bumps it). Shared so that a delivery keeps
+  // its list while a callback makes the next one.
+  struct Receiver {
+    Behaviour* raw;
+    Handle<Behaviour> live;
+  };
+  struct Receivers {
+    const GameObject* go = nullptr;
+    uint64_t structure = 0;
+    std::shared_ptr<std::vector<Receiver>> list;
+  };
+  Receivers receivers[2];
 };
 
 struct JointRec;
@@ -249,7 +262,21 @@ class PhysicsScene {
     std::vector<ContactPoint> points;
     btVector3 impulse{0, 0, 0};
   };
-  std::vector<Touch> touches_;
+  std::vector<Touch> touches_;  // the first touchCount_ are this step's; the rest keep their buffers
+  size_t touchCount_ = 0;
+  enum class EventKind { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    bool trigger;
+    Handle<Collider> a, b;
+    // Contacts seen from a (normals towards a).
+    std::vector<ContactPoint> points;
+    Vector3 impulseOnA;
+    Vector3 velA, velB;
+  };
+  // Buffers kept between steps (a delivery takes them; a nested one would make its own).
+  std::vector<Event> events_;
+  std::vector<ContactPoint> collisionContacts_;
   uint64_t stepCount_ = 0;
   bool delivering_ = false;
   friend struct ColliderRec;

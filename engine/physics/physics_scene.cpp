@@ -1091,42 +1091,42 @@ bool IsPhysicsType(Component* c) {
 }
 
 // A behaviour that hears contacts: any but the physics components.
-Behaviour* Receiver(Component* c) {
+Behaviour* AsReceiver(Component* c) {
   Behaviour* b = ComponentCast<Behaviour>(c);
   return b && !IsPhysicsType(c) ? b : nullptr;
 }
 
-// Any receiver on the object (known ones skipped by address first).
-bool HasReceivers(const GameObject* go, const Component* known0, const Component* known1) {
-  for (auto& c : go->components()) {
-    Component* p = c.get();
-    if (p == known0 || p == known1) continue;
-    if (Receiver(p)) return true;
-  }
+using ReceiverList = std::vector<ColliderRec::Receiver>;
+
+// The receivers of go in component order, enabled or not (a disabled script can react), from the
+// collider's cache while no component list changed.
+const std::shared_ptr<ReceiverList>& ReceiversOf(ColliderRec* r, int slot, GameObject* go) {
+  ColliderRec::Receivers& c = r->receivers[slot];
+  if (c.go == go && c.structure == detail::structureVersion && c.list) return c.list;
+  if (!c.list || c.list.use_count() > 1)
+    c.list = std::make_shared<ReceiverList>();  // the old list is still being delivered to
+  else
+    c.list->clear();
+  for (auto& comp : go->components())
+    if (Behaviour* b = AsReceiver(comp.get())) c.list->push_back({b, Handle<Behaviour>(b)});
+  c.go = go;
+  c.structure = detail::structureVersion;
+  return c.list;
+}
+
+// Any receiver in the list but the known ones.
+bool HasOther(const ReceiverList& list, const Component* known0, const Component* known1) {
+  for (const ColliderRec::Receiver& e : list)
+    if (e.raw != known0 && e.raw != known1) return true;
   return false;
 }
 
-// Every receiver of the object, enabled or not, so that a disabled script can react.
+// Calls f on every receiver still alive; the list is kept while callbacks change components.
 template <typename F>
-void ForBehaviours(GameObject* go, F&& f) {
-  std::vector<Handle<Behaviour>> list;
-  for (auto& c : go->components())
-    if (Behaviour* b = Receiver(c.get())) list.emplace_back(b);
-  for (auto& h : list)
-    if (Behaviour* b = h.get()) World::Guard(b, [&] { f(*b); });
+void ForBehaviours(std::shared_ptr<ReceiverList> list, F&& f) {
+  for (const ColliderRec::Receiver& e : *list)
+    if (Behaviour* b = e.live.get()) World::Guard(b, [&] { f(*b); });
 }
-
-enum class EventKind { Enter, Stay, Exit };
-
-struct Event {
-  EventKind kind;
-  bool trigger;
-  Handle<Collider> a, b;
-  // Contacts seen from a (normals towards a).
-  std::vector<ContactPoint> points;
-  Vector3 impulseOnA;
-  Vector3 velA, velB;
-};
 
 }  // namespace
 
@@ -1138,13 +1138,14 @@ void PhysicsScene::GatherAndDeliverContacts() {
       r->wantStamp = stepCount_;
       GameObject* go = r->collider->gameObject();
       Rigidbody* rb = r->body ? r->body->rb : nullptr;
-      r->wants = HasReceivers(go, r->collider, rb) ||
-                 (rb && rb->gameObject() != go && HasReceivers(rb->gameObject(), rb, nullptr));
+      r->wants = HasOther(*ReceiversOf(r, 0, go), r->collider, rb) ||
+                 (rb && rb->gameObject() != go && HasOther(*ReceiversOf(r, 1, rb->gameObject()), rb, nullptr));
     }
     return r->wants;
   };
   std::vector<Touch>& touches = touches_;
-  touches.clear();
+  size_t& touchCount = touchCount_;
+  touchCount = 0;
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
@@ -1178,8 +1179,16 @@ void PhysicsScene::GatherAndDeliverContacts() {
         PairState& st = it->second;
         if (st.touchStamp != stepCount_) {
           st.touchStamp = stepCount_;
-          st.touchIndex = touches.size();
-          touches.push_back({st.ra, st.rb, &st, trigger, wants(st.ra) || wants(st.rb), {}, btVector3(0, 0, 0)});
+          st.touchIndex = touchCount;
+          if (touchCount == touches.size()) touches.emplace_back();
+          Touch& nt = touches[touchCount++];
+          nt.a = st.ra;
+          nt.b = st.rb;
+          nt.state = &st;
+          nt.trigger = trigger;
+          nt.wanted = wants(st.ra) || wants(st.rb);
+          nt.points.clear();
+          nt.impulse = btVector3(0, 0, 0);
         }
         t = &touches[st.touchIndex];
       }
@@ -1198,16 +1207,34 @@ void PhysicsScene::GatherAndDeliverContacts() {
     }
   }
 
+  // The events and the collision's contacts reuse the buffers of earlier steps.
   std::vector<Event> events;
+  events.swap(events_);
+  size_t eventCount = 0;
+  auto addEvent = [&](EventKind kind, bool trigger, const Handle<Collider>& a, const Handle<Collider>& b,
+                      Vector3 impulseOnA, Vector3 velA, Vector3 velB) -> Event& {
+    if (eventCount == events.size()) events.emplace_back();
+    Event& e = events[eventCount++];
+    e.kind = kind;
+    e.trigger = trigger;
+    e.a = a;
+    e.b = b;
+    e.points.clear();
+    e.impulseOnA = impulseOnA;
+    e.velA = velA;
+    e.velB = velB;
+    return e;
+  };
   auto vel = [](const ColliderRec* r) { return r->body && r->body->body ? FromBt(r->body->preVelocity) : Vector3(); };
-  for (Touch& t : touches) {
+  for (size_t i = 0; i < touchCount; ++i) {
+    Touch& t = touches[i];
     PairState& st = *t.state;
     EventKind kind = st.stamp == 0 || st.trigger != t.trigger ? EventKind::Enter : EventKind::Stay;
     st.stamp = stepCount_;
     st.trigger = t.trigger;
     if (!t.wanted) continue;
-    events.push_back(Event{kind, t.trigger, t.a->collider, t.b->collider, std::move(t.points), FromBt(t.impulse),
-                           vel(t.a), vel(t.b)});
+    Event& e = addEvent(kind, t.trigger, st.a, st.b, FromBt(t.impulse), vel(t.a), vel(t.b));
+    e.points.swap(t.points);
   }
   std::vector<std::pair<uint64_t, PairState>> gone;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
@@ -1223,9 +1250,12 @@ void PhysicsScene::GatherAndDeliverContacts() {
   std::sort(gone.begin(), gone.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [key, st] : gone) {
     if (!wants(st.ra) && !wants(st.rb)) continue;
-    events.push_back(Event{EventKind::Exit, st.trigger, st.a, st.b, {}, Vector3(), vel(st.ra), vel(st.rb)});
+    addEvent(EventKind::Exit, st.trigger, st.a, st.b, Vector3(), vel(st.ra), vel(st.rb));
   }
-  if (events.empty()) return;
+  if (eventCount == 0) {
+    events.swap(events_);
+    return;
+  }
 
   auto live = [this](Collider* c) { return c && c->rec_ && c->rec_->scene == this; };
   auto targets = [](Collider* c, GameObject* out[2]) {
@@ -1234,12 +1264,13 @@ void PhysicsScene::GatherAndDeliverContacts() {
     if (Rigidbody* rb = c->rec_->body ? c->rec_->body->rb : nullptr; rb && rb->gameObject() != out[0])
       out[1] = rb->gameObject();
   };
-  auto makeCollision = [](Collider* self, Collider* other, const std::vector<ContactPoint>& pts, bool flip,
-                          Vector3 impulse, Vector3 vSelf, Vector3 vOther) {
-    Collision c;
+  Collision c;
+  c.contacts.swap(collisionContacts_);
+  auto fillCollision = [&c](Collider* self, Collider* other, const std::vector<ContactPoint>& pts, bool flip,
+                            Vector3 impulse, Vector3 vSelf, Vector3 vOther) {
     c.relativeVelocity = vOther - vSelf;
     c.impulse = flip ? -impulse : impulse;
-    c.contacts.reserve(pts.size());
+    c.contacts.clear();
     for (const ContactPoint& p : pts) {
       ContactPoint q = p;
       if (flip) q.normal = -q.normal;
@@ -1251,11 +1282,11 @@ void PhysicsScene::GatherAndDeliverContacts() {
     c.rigidbody = other->attachedRigidbody();
     c.gameObject = other->gameObject();
     c.transform = c.rigidbody ? c.rigidbody->transform() : other->transform();
-    return c;
   };
 
   delivering_ = true;
-  for (Event& e : events) {
+  for (size_t i = 0; i < eventCount; ++i) {
+    Event& e = events[i];
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? e.a.get() : e.b.get();
       Collider* other = side == 0 ? e.b.get() : e.a.get();
@@ -1263,9 +1294,9 @@ void PhysicsScene::GatherAndDeliverContacts() {
       GameObject* to[2];
       targets(self, to);
       if (e.trigger) {
-        for (GameObject* go : to) {
-          if (!go || !live(self) || !live(other)) continue;
-          ForBehaviours(go, [&](Behaviour& b) {
+        for (int k = 0; k < 2; ++k) {
+          if (!to[k] || !live(self) || !live(other)) continue;
+          ForBehaviours(ReceiversOf(self->rec_, k, to[k]), [&](Behaviour& b) {
             if (!live(other)) return;
             switch (e.kind) {
               case EventKind::Enter: b.OnTriggerEnter(*other); break;
@@ -1275,11 +1306,11 @@ void PhysicsScene::GatherAndDeliverContacts() {
           });
         }
       } else {
-        Collision c = makeCollision(self, other, e.points, side == 1, e.impulseOnA, side == 0 ? e.velA : e.velB,
-                                    side == 0 ? e.velB : e.velA);
-        for (GameObject* go : to) {
-          if (!go || !live(self)) continue;
-          ForBehaviours(go, [&](Behaviour& b) {
+        fillCollision(self, other, e.points, side == 1, e.impulseOnA, side == 0 ? e.velA : e.velB,
+                      side == 0 ? e.velB : e.velA);
+        for (int k = 0; k < 2; ++k) {
+          if (!to[k] || !live(self)) continue;
+          ForBehaviours(ReceiversOf(self->rec_, k, to[k]), [&](Behaviour& b) {
             switch (e.kind) {
               case EventKind::Enter: b.OnCollisionEnter(c); break;
               case EventKind::Stay: b.OnCollisionStay(c); break;
@@ -1291,6 +1322,13 @@ void PhysicsScene::GatherAndDeliverContacts() {
     }
   }
   delivering_ = false;
+  // Keep the buffers, not the references.
+  for (size_t i = 0; i < eventCount; ++i) {
+    events[i].a = nullptr;
+    events[i].b = nullptr;
+  }
+  events.swap(events_);
+  c.contacts.swap(collisionContacts_);
 }
 
 // ---- module ----

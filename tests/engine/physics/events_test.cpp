@@ -228,3 +228,168 @@ TEST_F(PhysicsTest, MaterialFrictionAndBounce) {
   EXPECT_GT(top, 2.0f);
   (void)ground;
 }
+
+namespace {
+// On its first collision enter, adds a fresh log to each target object and notes how far that
+// object's own log had got by then.
+class AddLogsOnEnter : public Behaviour {
+ public:
+  struct Target {
+    GameObject* go;
+    std::vector<std::string>* own;
+    std::vector<std::string> fresh;
+    size_t mark = 0;
+  };
+  std::vector<Target>* targets = nullptr;
+  void OnCollisionEnter(const Collision&) override {
+    if (done_) return;
+    done_ = true;
+    for (Target& t : *targets) {
+      t.mark = t.own->size();
+      t.go->AddComponent<ContactLog>()->out = &t.fresh;
+    }
+  }
+
+ private:
+  bool done_ = false;
+};
+
+// On its first collision enter, destroys one behaviour of its object and disables another.
+class Meddler : public Behaviour {
+ public:
+  Behaviour* destroy = nullptr;
+  Behaviour* disable = nullptr;
+  void OnCollisionEnter(const Collision&) override {
+    if (destroy) Object::DestroyImmediate(destroy);
+    if (disable) disable->set_enabled(false);
+    destroy = disable = nullptr;
+  }
+};
+
+// A script deriving from an engine collider: it hears its own contacts.
+class NoisyBox : public BoxCollider {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void OnCollisionEnter(const Collision& c) override { out->push_back("Enter:" + c.gameObject->name()); }
+  void OnCollisionStay(const Collision& c) override { out->push_back("Stay:" + c.gameObject->name()); }
+};
+
+std::vector<std::string> From(const std::vector<std::string>& log, size_t mark) {
+  return {log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end()};
+}
+}  // namespace
+
+// A behaviour added by a contact callback hears every later delivery to its object: on the
+// callback's own object from the next event on (the current one has its list), on another part of
+// the same body, on the body's object and on the other side from this very event on.
+TEST_F(PhysicsTest, BehavioursAddedByCallbacksHearTheNextContacts) {
+  GameObject* ground = Ground();
+  std::vector<std::string> groundLog, rootLog, aLog, bLog;
+  ground->AddComponent<ContactLog>()->out = &groundLog;
+  auto* root = GameObject::Create("Root");
+  root->transform()->set_position({0, 0.7f, 0});
+  root->AddComponent<Rigidbody>();
+  root->AddComponent<ContactLog>()->out = &rootLog;
+  auto part = [&](const char* name, float x, std::vector<std::string>* log) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetParent(root->transform(), false);
+    go->transform()->set_localPosition({x, 0, 0});
+    go->AddComponent<BoxCollider>();
+    go->AddComponent<ContactLog>()->out = log;
+    return go;
+  };
+  GameObject* a = part("PartA", -1, &aLog);
+  GameObject* b = part("PartB", 1, &bLog);
+  std::vector<AddLogsOnEnter::Target> targets{
+      {a, &aLog, {}, 0}, {b, &bLog, {}, 0}, {root, &rootLog, {}, 0}, {ground, &groundLog, {}, 0}};
+  a->AddComponent<AddLogsOnEnter>()->targets = &targets;
+  for (int i = 0; i < 50 && aLog.empty(); ++i) Steps(1);
+  ASSERT_FALSE(aLog.empty());
+  Steps(3);
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.go->name());
+    EXPECT_FALSE(t.fresh.empty());
+    EXPECT_EQ(t.fresh, From(*t.own, t.mark));
+  }
+  // The callback's own object heard the enter only through the log it already had.
+  EXPECT_EQ(Count(targets[0].fresh, "PartA.CollisionEnter:Ground"), 0);
+  EXPECT_EQ(Count(aLog, "PartA.CollisionEnter:Ground"), 1);
+}
+
+// Destroyed by an earlier callback: no more calls. Disabled: still called (a disabled script can
+// react). Either takes effect within the delivery that caused it.
+TEST_F(PhysicsTest, CallbacksDestroyingAndDisablingLaterReceivers) {
+  GameObject* ground = Ground();
+  std::vector<std::string> victimLog, sleeperLog, ballLog;
+  auto* meddler = ground->AddComponent<Meddler>();
+  auto* victim = ground->AddComponent<ContactLog>();
+  victim->out = &victimLog;
+  auto* sleeper = ground->AddComponent<ContactLog>();
+  sleeper->out = &sleeperLog;
+  meddler->destroy = victim;
+  meddler->disable = sleeper;
+  GameObject* ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f, 1);
+  ball->AddComponent<ContactLog>()->out = &ballLog;
+  for (int i = 0; i < 50 && ballLog.empty(); ++i) Steps(1);
+  Steps(2);
+  EXPECT_TRUE(victimLog.empty());
+  EXPECT_FALSE(sleeper->enabled());
+  EXPECT_EQ(sleeperLog, (std::vector<std::string>{"Ground.CollisionEnter:Ball", "Ground.CollisionStay:Ball",
+                                                   "Ground.CollisionStay:Ball"}));
+  EXPECT_EQ(ballLog.size(), 3u);
+}
+
+// A collider moved under another body reports to that body's object and names it to the other
+// side; the first body's object hears no more.
+TEST_F(PhysicsTest, ContactsFollowAColliderMovedToAnotherBody) {
+  GameObject* ground = Ground();
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  std::vector<std::string> log;
+  auto body = [&](const char* name, float x) {
+    auto* go = GameObject::Create(name);
+    go->transform()->set_position({x, 0.5f, 0});
+    go->AddComponent<Rigidbody>();
+    go->AddComponent<ContactLog>()->out = &log;
+    return go;
+  };
+  auto child = [](const char* name, GameObject* parent) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->AddComponent<BoxCollider>();
+    return go;
+  };
+  GameObject* first = body("First", -5);
+  GameObject* second = body("Second", 5);
+  GameObject* part = child("Part", first);
+  child("Seat", second);
+  Steps(5);
+  ASSERT_GT(Count(log, "First.CollisionStay:Ground"), 0);
+  part->transform()->SetParent(second->transform(), false);
+  part->transform()->set_localPosition({0, 0, 2});
+  Steps(1);
+  log.clear();
+  groundLog->collisions.clear();
+  Steps(2);
+  EXPECT_TRUE(Only(log, "First.").empty());
+  EXPECT_EQ(Only(log, "Second.Collision").size(), 4u);  // the seat's and the part's, twice
+  int fromPart = 0;
+  for (const Collision& c : groundLog->collisions) {
+    EXPECT_EQ(c.rigidbody, second->GetComponent<Rigidbody>());
+    if (c.collider == part->GetComponent<Collider>()) ++fromPart;
+  }
+  EXPECT_EQ(fromPart, 2);
+}
+
+// Only the engine's own physics types are left out of the receivers, not scripts deriving from them.
+TEST_F(PhysicsTest, ScriptDerivedFromAColliderHearsItsContacts) {
+  GameObject* ground = Ground();
+  ground->AddComponent<ContactLog>();  // someone listens on the pair
+  std::vector<std::string> log;
+  auto* go = GameObject::Create("Crate");
+  go->transform()->set_position({0, 0.5f, 0});
+  go->AddComponent<NoisyBox>()->out = &log;
+  go->AddComponent<Rigidbody>();
+  for (int i = 0; i < 50 && log.empty(); ++i) Steps(1);
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter:Ground", "Stay:Ground"}));
+}
