@@ -71,7 +71,9 @@ struct ColliderRec {
   bool inWorld = false;
   bool concave = false;
   int pairCount = 0;
-  uint64_t wantStamp = 0;  // step of the cached listener check
+  // Whether anyone hears the collider's contacts, for the structure version and the scene layout
+  // (which collider has which body) it was worked out at.
+  uint64_t wantStructure = 0, wantLayout = 0;
   bool wants = false;
   // Contact receivers of the collider's object ([0]) and of its body's object ([1]), gathered at
   // a structure version (any component list change bumps it). Shared so that a delivery keeps
@@ -262,8 +264,7 @@ class PhysicsScene {
     std::vector<ContactPoint> points;
     btVector3 impulse{0, 0, 0};
   };
-  std::vector<Touch> touches_;  // the first touchCount_ are this step's; the rest keep their buffers
-  size_t touchCount_ = 0;
+  std::vector<Touch> touches_;  // this step's first; the rest keep their buffers
   enum class EventKind { Enter, Stay, Exit };
   struct Event {
     EventKind kind;

@@ -1098,11 +1098,8 @@ Behaviour* AsReceiver(Component* c) {
 
 using ReceiverList = std::vector<ColliderRec::Receiver>;
 
-// The receivers of go in component order, enabled or not (a disabled script can react), from the
-// collider's cache while no component list changed.
-const std::shared_ptr<ReceiverList>& ReceiversOf(ColliderRec* r, int slot, GameObject* go) {
-  ColliderRec::Receivers& c = r->receivers[slot];
-  if (c.go == go && c.structure == detail::structureVersion && c.list) return c.list;
+// The receivers of go in component order, enabled or not (a disabled script can react).
+[[gnu::noinline]] const std::shared_ptr<ReceiverList>& GatherReceivers(ColliderRec::Receivers& c, GameObject* go) {
   if (!c.list || c.list.use_count() > 1)
     c.list = std::make_shared<ReceiverList>();  // the old list is still being delivered to
   else
@@ -1112,6 +1109,14 @@ const std::shared_ptr<ReceiverList>& ReceiversOf(ColliderRec* r, int slot, GameO
   c.go = go;
   c.structure = detail::structureVersion;
   return c.list;
+}
+
+// The same from the collider's cache while no component list changed.
+const std::shared_ptr<ReceiverList>& ReceiversOf(ColliderRec* r, int slot, GameObject* go) {
+  ColliderRec::Receivers& c = r->receivers[slot];
+  if (c.go == go && c.structure == detail::structureVersion) [[likely]]
+    return c.list;
+  return GatherReceivers(c, go);
 }
 
 // Any receiver in the list but the known ones.
@@ -1132,10 +1137,12 @@ void ForBehaviours(std::shared_ptr<ReceiverList> list, F&& f) {
 
 void PhysicsScene::GatherAndDeliverContacts() {
   ++stepCount_;
-  // Whether anyone listens on the collider's object or its body's object; once per step.
+  // Whether anyone listens on the collider's object or its body's object; worked out again when a
+  // component list or a collider's body may have changed.
   auto wants = [this](ColliderRec* r) {
-    if (r->wantStamp != stepCount_) {
-      r->wantStamp = stepCount_;
+    if (r->wantStructure != detail::structureVersion || r->wantLayout != layout_) {
+      r->wantStructure = detail::structureVersion;
+      r->wantLayout = layout_;
       GameObject* go = r->collider->gameObject();
       Rigidbody* rb = r->body ? r->body->rb : nullptr;
       r->wants = HasOther(*ReceiversOf(r, 0, go), r->collider, rb) ||
@@ -1144,8 +1151,7 @@ void PhysicsScene::GatherAndDeliverContacts() {
     return r->wants;
   };
   std::vector<Touch>& touches = touches_;
-  size_t& touchCount = touchCount_;
-  touchCount = 0;
+  size_t touchCount = 0;
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
