@@ -177,14 +177,9 @@ void GameObject::KeepChildLists() {
   g_walksCopied = g_walks.size();
 }
 
+// Over a non-empty list of children that do not follow this object (the callers see to both).
 void GameObject::UpdateChildrenActive() {
-  if (childrenFollow_) {
-    // Plain leaves only: they follow this store.
-    childrenActive_ = activeInHierarchy_;
-    return;
-  }
   Transform* t = transform_;
-  if (t->children_.empty()) return;
   WalkScope walk(t);
   size_t i = 0;
   // In place: no hook has run, so the list and this object's activity are as they were.
@@ -243,7 +238,12 @@ void GameObject::UpdateActiveInHierarchy() {
   bool now = activeSelf_ && parentActive && !template_ && !destroying_;
   if (now == activeInHierarchy_) {
     // Still active: children may need an update after a re-parent.
-    if (now && !transform_->children_.empty()) UpdateChildrenActive();
+    if (now) {
+      if (childrenFollow_)
+        childrenActive_ = true;
+      else if (!transform_->children_.empty())
+        UpdateChildrenActive();
+    }
     return;
   }
   activeInHierarchy_ = now;
@@ -268,7 +268,11 @@ void GameObject::UpdateActiveInHierarchy() {
     else if (behaviours)
       RunActivityHooks(now);
   }
-  if (!transform_->children_.empty()) UpdateChildrenActive();
+  // Plain leaves that follow this object take its answer with one store; others are walked.
+  if (childrenFollow_)
+    childrenActive_ = activeInHierarchy_;
+  else if (!transform_->children_.empty())
+    UpdateChildrenActive();
 }
 
 void GameObject::RunActivityHooks(bool now, Behaviour* b) {
@@ -384,10 +388,20 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 // ---- instantiate ----
 
+namespace {
+// The objects and components a copy of the tree under g makes.
+size_t CopyEntries(const GameObject& g) {
+  size_t n = 1 + g.components().size();
+  for (const Transform* c : g.transform()->children()) n += CopyEntries(*c->gameObject());
+  return n;
+}
+}  // namespace
+
 GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, bool worldPositionStays,
                                 const Vector3* position, const Quaternion* rotation) {
   World& w = World::Current();
   std::unordered_map<Object*, Object*> map;
+  map.reserve(CopyEntries(original));
   std::vector<GameObject*> created;
   detail::BeginCloneSession();
   // Copy the objects and components, without running any hook yet.

@@ -308,13 +308,21 @@ void World::CompactBehaviours() {
   behavioursDirty_ = false;
 }
 
+namespace {
+// The children lists of the destroys under way, one after another (nested destroys stack theirs).
+std::vector<Transform*> g_destroyedChildren;
+// Out of line, so that the enable and disable transitions keep few registers.
+[[gnu::noinline]] void Append(std::vector<Behaviour*>& v, Behaviour* b) { v.push_back(b); }
+[[gnu::noinline]] void StopRoutinesOf(World& w, Behaviour* b) { w.StopRoutines(b); }
+}  // namespace
+
 void World::EnableBehaviour(Behaviour* b) {
   if (b->enabledCalled_) return;
   b->enabledCalled_ = true;
   if (!b->started_ && b->startQueue_ == 0) {
     b->startQueue_ = 1;
     b->startSlot_ = static_cast<uint32_t>(unstarted_.size());
-    unstarted_.push_back(b);
+    Append(unstarted_, b);
   }
   Guard(b, [&] { b->OnEnable(); });
 }
@@ -322,7 +330,7 @@ void World::EnableBehaviour(Behaviour* b) {
 void World::DisableBehaviour(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
-  StopRoutines(b);
+  if (!routines_.empty()) StopRoutinesOf(*this, b);
   Guard(b, [&] { b->OnDisable(); });
 }
 
@@ -429,8 +437,12 @@ void World::DestroyHooks(GameObject* go) {
   go->destroying_ = true;
   const auto& kids = go->transform()->children();
   if (!kids.empty()) {
-    std::vector<Transform*> copy(kids);
-    for (Transform* ch : copy) DestroyHooks(ch->gameObject());
+    // Over the list as it was (a hook may change it).
+    const size_t first = g_destroyedChildren.size();
+    g_destroyedChildren.insert(g_destroyedChildren.end(), kids.begin(), kids.end());
+    const size_t last = g_destroyedChildren.size();
+    for (size_t i = first; i < last; ++i) DestroyHooks(g_destroyedChildren[i]->gameObject());
+    g_destroyedChildren.resize(first);
   }
   if (!moduleOrder_.empty()) ForModules([&](WorldModule& m) { m.OnObjectDestroyed(*go); });
   size_t begin = behaviourScratch_.size();
