@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
@@ -56,22 +55,23 @@ void UIModule::RecordDraw() {
   for (Canvas* c : canvases)
     if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->renderOrder() < b->renderOrder(); });
-  // Canvas-group alpha is carried down the tree instead of being looked up per graphic.
-  std::function<void(Transform*, float)> visit = [&](Transform* t, float alpha) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
-    for (auto& comp : go->components())
-      if (auto* cg = dynamic_cast<CanvasGroup*>(comp.get()); cg && cg->isActiveAndEnabled())
-        alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
-    for (auto& comp : go->components())
-      if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) {
-        Color c = g->color() * g->canvasRendererColor();
-        c.a *= alpha;
-        drawn.push_back({g, g->rectTransform()->worldRect(), c});
-      }
-    for (Transform* c : t->children()) visit(c, alpha);
-  };
-  for (Canvas* c : roots) visit(c->transform(), CanvasGroup::EffectiveAlpha(c->gameObject()));
+  for (Canvas* c : roots) RecordTree(c->transform(), CanvasGroup::EffectiveAlpha(c->gameObject()));
+}
+
+// Canvas-group alpha is carried down the tree instead of being looked up per graphic.
+void UIModule::RecordTree(Transform* t, float alpha) {
+  GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return;
+  for (auto& comp : go->components())
+    if (auto* cg = ComponentCast<CanvasGroup>(comp.get()); cg && cg->isActiveAndEnabled())
+      alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+  for (auto& comp : go->components())
+    if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled()) {
+      Color c = g->color() * g->canvasRendererColor();
+      c.a *= alpha;
+      drawn.push_back({g, g->rectTransform()->worldRect(), c});
+    }
+  for (Transform* c : t->children()) RecordTree(c, alpha);
 }
 
 }  // namespace detail

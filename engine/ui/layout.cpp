@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine {
@@ -16,37 +22,50 @@ struct NodeInfo {
   std::vector<AspectRatioFitter*> fitters;
   Image* image = nullptr;
   bool ignored = false;
+  uint64_t rebuild = 0;  // the rebuild that gathered it
 };
 
-using NodeCache = std::unordered_map<const GameObject*, NodeInfo>;
+// The answers of one rebuild. Entries are kept between rebuilds (their lists keep their
+// storage) and are valid only for the rebuild that stamped them.
+struct NodeCache {
+  std::unordered_map<const GameObject*, NodeInfo> nodes;
+  uint64_t rebuild = 0;
+  std::deque<std::vector<Transform*>> children;  // ControlPass's copies, by depth
+};
 NodeCache* g_cache = nullptr;  // set during a rebuild (main thread only)
 
-NodeInfo Gather(const GameObject* go) {
-  NodeInfo n;
+void Gather(const GameObject* go, NodeInfo& n) {
+  n.group = nullptr;
+  n.elements.clear();
+  n.fitters.clear();
+  n.image = nullptr;
+  n.ignored = false;
   for (auto& c : go->components()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = ComponentCast<Behaviour>(c.get());
     if (!b || !b->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(b)) {
+    if (auto* g = ComponentCast<LayoutGroup>(b)) {
       if (!n.group) n.group = g;
-    } else if (auto* e = dynamic_cast<LayoutElement*>(b)) {
+    } else if (auto* e = ComponentCast<LayoutElement>(b)) {
       n.elements.push_back(e);
       if (e->ignoreLayout) n.ignored = true;
-    } else if (auto* f = dynamic_cast<AspectRatioFitter*>(b)) {
+    } else if (auto* f = ComponentCast<AspectRatioFitter>(b)) {
       n.fitters.push_back(f);
-    } else if (auto* img = dynamic_cast<Image*>(b)) {
+    } else if (auto* img = ComponentCast<Image>(b)) {
       if (!n.image) n.image = img;
     }
   }
-  return n;
 }
 
 const NodeInfo& Info(const GameObject* go, NodeInfo& scratch) {
   if (g_cache) {
-    auto it = g_cache->find(go);
-    if (it == g_cache->end()) it = g_cache->emplace(go, Gather(go)).first;
-    return it->second;
+    NodeInfo& n = g_cache->nodes[go];
+    if (n.rebuild != g_cache->rebuild) {
+      Gather(go, n);
+      n.rebuild = g_cache->rebuild;
+    }
+    return n;
   }
-  scratch = Gather(go);
+  Gather(go, scratch);
   return scratch;
 }
 
@@ -93,21 +112,25 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
 void CalcPass(RectTransform* rt, int axis) {
   if (!rt->gameObject()->activeInHierarchy()) return;
   for (Transform* c : rt->children())
-    if (auto* rc = dynamic_cast<RectTransform*>(c)) CalcPass(rc, axis);
+    if (auto* rc = ComponentCast<RectTransform>(c)) CalcPass(rc, axis);
   NodeInfo scratch;
   if (LayoutGroup* g = Info(rt->gameObject(), scratch).group) g->CalculateLayoutInput(axis);
 }
 
-void ControlPass(RectTransform* rt, int axis) {
+void ControlPass(RectTransform* rt, int axis, size_t depth) {
   GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
   NodeInfo scratch;
   const NodeInfo& info = Info(go, scratch);
   for (auto* f : info.fitters) f->Apply();
   if (LayoutGroup* g = info.group) g->SetLayout(axis);
-  auto children = rt->children();
+  // The children as they are now (the passes below may move them); one list per depth.
+  auto& lists = g_cache->children;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<Transform*>& children = lists[depth];
+  children.assign(rt->children().begin(), rt->children().end());
   for (Transform* c : children)
-    if (auto* rc = dynamic_cast<RectTransform*>(c)) ControlPass(rc, axis);
+    if (auto* rc = ComponentCast<RectTransform>(c)) ControlPass(rc, axis, depth + 1);
 }
 
 }  // namespace
@@ -122,15 +145,31 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
-  // Layout code may add or enable components; the cache lives for this rebuild only.
-  NodeCache cache;
-  NodeCache* outer = g_cache;
-  g_cache = &cache;
+  // Layout code may add or enable components; what a rebuild gathered holds for that rebuild
+  // only. A rebuild started from layout code gets a cache of its own.
+  static std::vector<std::unique_ptr<NodeCache>> caches;
+  static size_t depth = 0;
+  if (caches.size() <= depth) caches.push_back(std::make_unique<NodeCache>());
+  NodeCache& cache = *caches[depth];
+  // Entries of objects not laid out for a while (often destroyed ones) are dropped now and then.
+  constexpr uint64_t kKeep = 256;
+  if (++cache.rebuild % kKeep == 0)
+    std::erase_if(cache.nodes, [&](const auto& e) { return e.second.rebuild + kKeep < cache.rebuild; });
+  struct Scope {
+    NodeCache* outer = g_cache;
+    explicit Scope(NodeCache& c) {
+      g_cache = &c;
+      ++depth;
+    }
+    ~Scope() {
+      --depth;
+      g_cache = outer;
+    }
+  } scope(cache);
   for (int axis = 0; axis < 2; ++axis) {
     CalcPass(root, axis);
-    ControlPass(root, axis);
+    ControlPass(root, axis, 0);
   }
-  g_cache = outer;
 }
 
 // ---- LayoutGroup ----
@@ -138,7 +177,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> out;
   for (Transform* c : transform()->children()) {
-    auto* rc = dynamic_cast<RectTransform*>(c);
+    auto* rc = ComponentCast<RectTransform>(c);
     if (!rc || !rc->gameObject()->activeInHierarchy()) continue;
     NodeInfo scratch;
     if (!Info(rc->gameObject(), scratch).ignored) out.push_back(rc);

@@ -28,7 +28,7 @@ Vector3 RectTransform::anchoredPosition3D() const {
 }
 
 Rect RectTransform::parentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
   return {};
 }
 
@@ -60,7 +60,7 @@ void RectTransform::ApplyPosition() {
 
 void RectTransform::RectChanged() {
   for (Transform* c : children()) {
-    auto* rc = dynamic_cast<RectTransform*>(c);
+    auto* rc = ComponentCast<RectTransform>(c);
     if (!rc) continue;
     rc->ApplyPosition();
     rc->RectChanged();
@@ -213,7 +213,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+  if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
   return go->ReplaceTransform<RectTransform>();
 }
 

@@ -25,6 +25,7 @@ class UIModule final : public WorldModule {
   // Scalers, root rectangles and layout groups of every canvas.
   void Layout();
   void RecordDraw();
+  void RecordTree(Transform* t, float alpha);
 
   template <typename T>
   static void Remove(std::vector<T*>& v, T* x) {

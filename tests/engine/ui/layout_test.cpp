@@ -249,3 +249,89 @@ TEST_F(LayoutTest, ImagesAskForTheirSpriteSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each pass sees the components as they are then: added, destroyed, disabled or switched to
+// ignore layout between two passes, and objects destroyed and made anew in their place.
+TEST_F(LayoutTest, ComponentChangesBetweenPassesAreSeenByTheNext) {
+  auto* panel = Panel();
+  auto* g = panel->AddComponent<HorizontalLayoutGroup>();
+  g->childForceExpandWidth = false;
+  auto* a = Child(panel, "a", 50);
+  auto* b = Child(panel, "b");
+  auto* c = Child(panel, "c", 70);
+  Layout();
+  ExpectRect(b->worldRect(), {150, 100, 0, 100}, "b asks nothing");
+  ExpectRect(c->worldRect(), {150, 100, 70, 100}, "c");
+
+  b->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 60;
+  Object::DestroyImmediate(a->gameObject()->GetComponent<LayoutElement>());
+  Layout();
+  ExpectRect(a->worldRect(), {100, 100, 0, 100}, "a lost its element");
+  ExpectRect(b->worldRect(), {100, 100, 60, 100}, "b gained one");
+  ExpectRect(c->worldRect(), {160, 100, 70, 100}, "c");
+
+  b->gameObject()->GetComponent<LayoutElement>()->set_enabled(false);
+  c->gameObject()->GetComponent<LayoutElement>()->ignoreLayout = true;
+  Layout();
+  ExpectRect(b->worldRect(), {100, 100, 0, 100}, "b's element disabled");
+  ExpectRect(c->worldRect(), {160, 100, 70, 100}, "c ignored stays put");
+
+  Object::DestroyImmediate(g);
+  auto* v = panel->AddComponent<VerticalLayoutGroup>();
+  v->childForceExpandHeight = false;
+  b->gameObject()->GetComponent<LayoutElement>()->set_enabled(true);
+  b->gameObject()->GetComponent<LayoutElement>()->preferredHeight = 30;
+  Layout();
+  ExpectRect(a->worldRect(), {100, 200, 400, 0}, "a under a vertical group");
+  ExpectRect(b->worldRect(), {100, 170, 400, 30}, "b");
+
+  // New objects, likely in the freed places of the old ones, start from their own components.
+  for (int round = 0; round < 3; ++round) {
+    Object::DestroyImmediate(a->gameObject());
+    Object::DestroyImmediate(b->gameObject());
+    a = Child(panel, "a2", -1, 20.0f + static_cast<float>(round));
+    b = Child(panel, "b2");
+    b->gameObject()->AddComponent<AspectRatioFitter>()->aspectMode = AspectRatioFitter::AspectMode::None;
+    Layout();
+    ExpectRect(a->worldRect(), {100, 180.0f - static_cast<float>(round), 400, 20.0f + static_cast<float>(round)},
+               "new a " + std::to_string(round));
+    ExpectRect(b->worldRect(), {100, 180.0f - static_cast<float>(round), 400, 0}, "new b " + std::to_string(round));
+  }
+}
+
+// A group that lays out another tree from inside its own layout.
+class RebuildingGroup : public VerticalLayoutGroup {
+ public:
+  RectTransform* other = nullptr;
+  void SetLayout(int axis) override {
+    VerticalLayoutGroup::SetLayout(axis);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(other);
+  }
+};
+
+TEST_F(LayoutTest, RebuildFromLayoutCodeLeavesTheOuterPassWhole) {
+  // The other tree: a row of three under a horizontal group.
+  auto* otherRoot = Panel({0, 600, 300, 100});
+  otherRoot->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+  std::vector<RectTransform*> row;
+  for (int i = 0; i < 3; ++i) row.push_back(Child(otherRoot, "o" + std::to_string(i), 100));
+  // This tree: a rebuilding group first, then a sibling group that must still be laid out.
+  auto* host = Box("host", {0, 0, 500, 500});
+  auto* first = CreateUIObject("first", host->transform());
+  auto* nested = first->AddComponent<RebuildingGroup>();
+  nested->other = Rt(otherRoot);
+  Child(first, "f0", -1, 40);
+  auto* second = Box("second", {0, 0, 200, 100}, host->transform());
+  auto* h = second->AddComponent<HorizontalLayoutGroup>();
+  h->childForceExpandWidth = false;
+  auto* s0 = Child(second, "s0", 80);
+  auto* s1 = Child(second, "s1", 40);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(Rt(host));
+  ExpectRect(row[2]->worldRect(), {200, 600, 100, 100}, "other tree");
+  ExpectRect(s0->worldRect(), {0, 0, 80, 100}, "s0");
+  ExpectRect(s1->worldRect(), {80, 0, 40, 100}, "s1");
+}
+
+}  // namespace
