@@ -17,14 +17,7 @@ void CollectRoots(std::vector<GameObject*>& out) { World::Current().CollectRoots
 
 void ReplaceTransformImpl(GameObject* go, std::unique_ptr<Transform> t, Component* (*cloner)(const Component&)) {
   Transform* old = go->transform();
-  t->localPosition_ = old->localPosition_;
-  t->localRotation_ = old->localRotation_;
-  t->localScale_ = old->localScale_;
-  t->parent_ = old->parent_;
-  t->children_ = old->children_;
-  if (t->parent_)
-    std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
-  for (Transform* c : t->children_) c->parent_ = t.get();
+  t->TakePlaceOf(*old);
   t->gameObject_ = go;
   t->cloner_ = cloner;
   t->awoken_ = old->awoken_;

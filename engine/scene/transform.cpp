@@ -36,25 +36,69 @@ void Transform::QueueMoved() {
 }
 
 void Transform::Invalidate() {
-  hasChanged = true;
-  dirty_ = true;
-  poseVersion_ = NextPoseVersion();
+  stamp_ = ++changes_;
+  if (telling_) Tell();
+}
+
+void Transform::Tell() {
+  // Watched transforms are queued parent first; OnPoseChanged runs after the children's.
   if (watchers_ & ~queued_) QueueMoved();
   Transform* const* kids = children_.data();
   const size_t n = children_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Transform* c = kids[i];
-    if (!c->callsPoseChanged_ && !(c->watchers_ & ~c->queued_) && c->children_.empty()) {
-      // A leaf with nothing to tell: the same as its Invalidate, without the call.
-      const uint64_t version = NextPoseVersion();
-      c->hasChanged = true;
-      c->dirty_ = true;
-      c->poseVersion_ = version;
-      continue;
-    }
-    c->Invalidate();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (kids[i]->telling_) kids[i]->Tell();
   if (callsPoseChanged_) OnPoseChanged();
+}
+
+void Transform::CatchUp() const {
+  const uint64_t seen = seen_;
+  seen_ = changes_;
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->stamp_ > seen) {
+      dirty_ = true;
+      hasChanged_ = true;
+      poseVersion_ = NextPoseVersion();
+      return;
+    }
+}
+
+void Transform::AddTelling(uint32_t n) {
+  for (Transform* t = this; t; t = t->parent_) t->telling_ += n;
+}
+
+void Transform::RemoveTelling(uint32_t n) {
+  for (Transform* t = this; t; t = t->parent_) t->telling_ -= n;
+}
+
+void Transform::CallPoseChanged(bool on) {
+  if (on == callsPoseChanged_) return;
+  const bool before = Tells();
+  callsPoseChanged_ = on;
+  if (Tells() != before) {
+    if (on)
+      AddTelling(1);
+    else
+      RemoveTelling(1);
+  }
+}
+
+void Transform::TakePlaceOf(Transform& old) {
+  localPosition_ = old.localPosition_;
+  localRotation_ = old.localRotation_;
+  localScale_ = old.localScale_;
+  children_ = old.children_;
+  for (Transform* c : children_) {
+    c->parent_ = this;
+    telling_ += c->telling_;
+  }
+  parent_ = old.parent_;
+  if (parent_) {
+    std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
+    if (telling_ > old.telling_)
+      parent_->AddTelling(telling_ - old.telling_);
+    else if (telling_ < old.telling_)
+      parent_->RemoveTelling(old.telling_ - telling_);
+  }
 }
 
 void Transform::set_localPosition(Vector3 p) {
@@ -75,24 +119,21 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   Invalidate();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    const Quaternion& r = localRotation_;
-    const Vector3& s = localScale_;
-    const bool plain = r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
-    if (parent_) {
-      world_ = parent_->localToWorldMatrix() * local;
-      worldRotation_ = (parent_->rotation() * localRotation_).normalized();
-      translationOnly_ = plain && parent_->translationOnly_;
-    } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
-      translationOnly_ = plain;
-    }
-    dirty_ = false;
+void Transform::ComputeWorld() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  const Quaternion& r = localRotation_;
+  const Vector3& s = localScale_;
+  const bool plain = r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+  if (parent_) {
+    world_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+    translationOnly_ = plain && parent_->translationOnly_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    translationOnly_ = plain;
   }
-  return world_;
+  dirty_ = false;
 }
 
 Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
@@ -112,6 +153,7 @@ Quaternion Transform::rotation() const {
 
 Quaternion Transform::WorldRotation() const {
   // What localToWorldMatrix would work out, without the matrices.
+  Refresh();
   if (!dirty_) return worldRotation_;
   return parent_ ? (parent_->WorldRotation() * localRotation_).normalized() : localRotation_;
 }
@@ -228,11 +270,13 @@ void Transform::AttachChild(Transform* c, int index) {
   else
     children_.insert(children_.begin() + index, c);
   c->parent_ = this;
+  if (c->telling_) AddTelling(c->telling_);
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
   gameObject()->KeepOwnActivity();
+  if (telling_) parent_->RemoveTelling(telling_);
   auto& v = parent_->children_;
   // Searched from the back: the last child is the one most often taken away (pools, stacks).
   auto it = std::find(v.rbegin(), v.rend(), this);

@@ -46,7 +46,11 @@ class Transform : public Component {
   void set_right(Vector3 r) { set_rotation(Quaternion::FromToRotation(Vector3::right(), r)); }
   void set_up(Vector3 u) { set_rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    Refresh();
+    if (dirty_) ComputeWorld();
+    return world_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   // Hierarchy.
@@ -91,18 +95,32 @@ class Transform : public Component {
   void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
   void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
 
-  // Set whenever the pose changes; cleared by the user.
-  bool hasChanged = false;
+  // Set whenever the world pose may have changed (own, a parent's, or the parent itself);
+  // cleared by the user.
+  bool hasChanged() const {
+    Refresh();
+    return hasChanged_;
+  }
+  void set_hasChanged(bool changed) {
+    Refresh();
+    hasChanged_ = changed;
+  }
   // Changes whenever the world pose may have changed (own, a parent's, or the parent itself);
   // never the same for two different transforms' states, so caches can key on it.
-  uint64_t poseVersion() const { return poseVersion_; }
+  uint64_t poseVersion() const {
+    Refresh();
+    return poseVersion_;
+  }
 
   // Modules that keep state derived from world poses (boxes, collision objects) learn which
   // transforms moved instead of asking every one: a watched transform is queued once for each of
   // its watchers whenever its world pose may have changed, until that watcher takes its queue.
   static constexpr int kRenderWatcher = 0;
   static constexpr int kPhysicsWatcher = 1;
-  void WatchPose(int watcher) { watchers_ |= static_cast<uint8_t>(1u << watcher); }
+  void WatchPose(int watcher) {
+    if (!Tells()) AddTelling(1);
+    watchers_ |= static_cast<uint8_t>(1u << watcher);
+  }
   // Calls f once for each watched transform queued for the watcher, then empties the queue.
   template <typename F>
   static void TakeMoved(int watcher, F&& f) {
@@ -120,16 +138,31 @@ class Transform : public Component {
 
  protected:
   // Called after the local pose or the parent changed (for rectangle transforms and bodies), when
-  // the subclass set callsPoseChanged_.
+  // the subclass asked for it with CallPoseChanged.
   virtual void OnPoseChanged() {}
-  bool callsPoseChanged_ = false;
+  void CallPoseChanged(bool on);
 
  private:
   friend class GameObject;
   friend class World;
   friend class Instantiator;
   friend void detail::ReplaceTransformImpl(GameObject*, std::unique_ptr<Transform>, Component* (*)(const Component&));
+  // Marks this transform's pose changed: its own stamp moves, so it and its descendants find
+  // out when next asked; watched transforms and OnPoseChanged in the subtree hear of it now.
   void Invalidate();
+  void Tell();
+  // Takes in the changes of this transform and its parents since it last looked.
+  void Refresh() const {
+    if (seen_ != changes_) CatchUp();
+  }
+  void CatchUp() const;
+  void ComputeWorld() const;
+  // Watched or calling OnPoseChanged: Invalidate has to reach it.
+  bool Tells() const { return watchers_ != 0 || callsPoseChanged_; }
+  void AddTelling(uint32_t n);
+  void RemoveTelling(uint32_t n);
+  // Takes over the local pose and the place in the hierarchy of the transform it replaces.
+  void TakePlaceOf(Transform& old);
   // SetParent without the pose change and activity update; false when nothing changed. placed
   // and turned: the caller sets the local position (rotation) next.
   bool Reparent(Transform* p, bool worldPositionStays, bool placed, bool turned);
@@ -149,11 +182,20 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 world_ = Matrix4x4::identity();
   mutable Quaternion worldRotation_;
+  // Changes are stamped from one counter: a transform's pose is as it last saw it while no
+  // stamp on its parent chain (its own included) is newer than seen_.
+  static inline uint64_t changes_ = 0;
+  uint64_t stamp_ = 0;
+  mutable uint64_t seen_ = 0;
+  mutable uint64_t poseVersion_ = NextPoseVersion();
+  // Transforms in this subtree (itself included) that Invalidate has to reach.
+  uint32_t telling_ = 0;
   mutable bool dirty_ = true;
   // The world matrix is a translation alone (identity rotation and unit scale up the chain);
   // valid while not dirty.
   mutable bool translationOnly_ = false;
-  uint64_t poseVersion_ = NextPoseVersion();
+  mutable bool hasChanged_ = false;
+  bool callsPoseChanged_ = false;
   static constexpr int kWatchers = 2;
   uint8_t watchers_ = 0;  // bit per watcher
   uint8_t queued_ = 0;    // bit per watcher whose queue holds this transform

@@ -20,7 +20,7 @@ RectTransform::RectTransform(const RectTransform& o)
       knownParent_(o.knownParent_),
       initialised_(o.initialised_),
       copied_(true) {
-  callsPoseChanged_ = true;
+  CallPoseChanged(true);
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

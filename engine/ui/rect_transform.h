@@ -17,7 +17,7 @@ class RectTransform : public Transform {
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
-  RectTransform() { callsPoseChanged_ = true; }
+  RectTransform() { CallPoseChanged(true); }
   RectTransform(const RectTransform& o);
 
   Vector2 anchorMin() const { return anchorMin_; }

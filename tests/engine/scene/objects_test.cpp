@@ -492,13 +492,13 @@ TEST_F(ObjectsTest, ReparentingAndPlacingInOneCallMatchesTheTwoSteps) {
       two->set_position(to);
     Transform* one = trees[1]->transform();
     const uint64_t version = one->GetChild(0)->poseVersion();
-    one->GetChild(0)->hasChanged = false;
+    one->GetChild(0)->set_hasChanged(false);
     if (c.withRotation)
       one->SetParentAndPose(target, c.worldPositionStays, to, turn);
     else
       one->SetParentAndPosition(target, c.worldPositionStays, to);
     EXPECT_EQ(one->parent(), target);
-    EXPECT_TRUE(one->GetChild(0)->hasChanged);
+    EXPECT_TRUE(one->GetChild(0)->hasChanged());
     EXPECT_NE(one->GetChild(0)->poseVersion(), version);
     for (int i = 0; i < 2; ++i) {
       Transform* a = i ? two->GetChild(0) : two;
