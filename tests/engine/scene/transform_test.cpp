@@ -127,8 +127,9 @@ TEST_F(TransformTest, ChangesUpTheChainReachEveryLinkBelowWhenItIsNextRead) {
       EXPECT_EQ(chain[i]->poseVersion(), version) << what;
       EXPECT_FALSE(chain[i]->hasChanged()) << what;
     }
-    if (c.change == Change::World)
+    if (c.change == Change::World) {
       EXPECT_LT(Vector3::Distance(t->position(), Vector3(-5, 7, 2)), 1e-4f);
+    }
   }
 }
 
@@ -196,11 +197,15 @@ TEST_F(TransformTest, ReparentingBetweenMovedAndUnmovedParents) {
     to->position();
     Transform* moved = c.fromMoved ? from : to;
     moved->parent()->SetPositionAndRotation({4, -3, 8}, Quaternion::Euler({0, 90, 0}));
-    const Vector3 worldBefore = tree[2]->position();  // after the move of from, if it moved
+    const Vector3 worldBefore = tree[0]->position();  // after the move of from, if it moved
     tree[0]->SetParent(to, c.worldPositionStays);
     EXPECT_EQ(tree[0]->parent(), to);
     for (int i = 0; i < 3; ++i) ExpectPoseFollowsLocals(tree[i], "tree " + std::to_string(i));
-    if (c.worldPositionStays) EXPECT_LT(Vector3::Distance(tree[2]->position(), worldBefore), 1e-4f);
+    if (c.worldPositionStays) {
+      EXPECT_LT(Vector3::Distance(tree[0]->position(), worldBefore), 1e-4f);
+    } else {
+      EXPECT_EQ(tree[0]->localPosition(), Vector3(1, 0, -1));
+    }
     // The old parent's moves no longer reach the tree; the new one's do.
     for (Transform* t : tree) t->set_hasChanged(false);
     from->Translate({1, 1, 1});
