@@ -6,6 +6,10 @@
 #include "engine/serialization/type_registry.h"
 
 namespace engine {
+namespace {
+// Quaternion::Normalize, without the square root and divisions for a quaternion of length one.
+Quaternion Unit(Quaternion q) { return Quaternion::Dot(q, q) == 1.0f ? q : Quaternion::Normalize(q); }
+}  // namespace
 
 Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
@@ -106,7 +110,7 @@ void Transform::set_localPosition(Vector3 p) {
   Invalidate();
 }
 void Transform::set_localRotation(Quaternion q) {
-  localRotation_ = q.normalized();
+  localRotation_ = Unit(q);
   Invalidate();
 }
 void Transform::set_localScale(Vector3 s) {
@@ -115,7 +119,7 @@ void Transform::set_localScale(Vector3 s) {
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   localPosition_ = p;
-  localRotation_ = q.normalized();
+  localRotation_ = Unit(q);
   Invalidate();
 }
 
@@ -126,7 +130,7 @@ void Transform::ComputeWorld() const {
   const bool plain = r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+    worldRotation_ = Unit(parent_->rotation() * localRotation_);
     translationOnly_ = plain && parent_->translationOnly_;
   } else {
     world_ = local;
@@ -153,15 +157,16 @@ Quaternion Transform::rotation() const {
 
 Quaternion Transform::WorldRotation() const {
   // What localToWorldMatrix would work out, without the matrices.
+  if (!parent_) return localRotation_;
   Refresh();
   if (!dirty_) return worldRotation_;
-  return parent_ ? (parent_->WorldRotation() * localRotation_).normalized() : localRotation_;
+  return Unit(parent_->WorldRotation() * localRotation_);
 }
 
 Quaternion Transform::ChildRotationFor(Quaternion world) const {
   const Quaternion r = rotation();
-  if (translationOnly_) return world.normalized();  // the inverse of no rotation changes nothing
-  return (Quaternion::Inverse(r) * world).normalized();
+  if (translationOnly_) return Unit(world);  // the inverse of no rotation changes nothing
+  return Unit(Quaternion::Inverse(r) * world);
 }
 
 Vector3 Transform::ChildScaleFor(Vector3 world) const {
@@ -173,19 +178,19 @@ Vector3 Transform::ChildScaleFor(Vector3 world) const {
 
 void Transform::set_rotation(Quaternion q) {
   if (parent_)
-    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
+    localRotation_ = Unit(Quaternion::Inverse(parent_->rotation()) * q);
   else
-    localRotation_ = q.normalized();
+    localRotation_ = Unit(q);
   Invalidate();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   if (parent_) {
     localPosition_ = parent_->InverseTransformPoint(p);
-    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
+    localRotation_ = Unit(Quaternion::Inverse(parent_->rotation()) * q);
   } else {
     localPosition_ = p;
-    localRotation_ = q.normalized();
+    localRotation_ = Unit(q);
   }
   Invalidate();
 }
@@ -324,6 +329,14 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   }
   if (worldPositionStays) {
     if (parent_) {
+      const Matrix4x4& pm = parent_->localToWorldMatrix();
+      if (parent_->translationOnly_) {
+        // What the conversions below work out under a parent that only moves.
+        if (keepPosition) localPosition_ = wp - pm.GetPosition();
+        if (keepRotation) localRotation_ = Unit(wr);
+        localScale_ = ws;
+        return true;
+      }
       if (keepPosition) localPosition_ = parent_->InverseTransformPoint(wp);
       if (keepRotation) localRotation_ = parent_->ChildRotationFor(wr);
       localScale_ = parent_->ChildScaleFor(ws);
@@ -347,11 +360,17 @@ void Transform::ReparentAndPlace(Transform* p, bool worldPositionStays, Vector3 
   // The new local pose is worked out against the new parent's world pose only, which the
   // re-parenting left as it was.
   if (parent_) {
-    localPosition_ = parent_->InverseTransformPoint(position);
-    if (rotation) localRotation_ = parent_->ChildRotationFor(*rotation);
+    const Matrix4x4& pm = parent_->localToWorldMatrix();
+    if (parent_->translationOnly_) {
+      localPosition_ = position - pm.GetPosition();
+      if (rotation) localRotation_ = Unit(*rotation);
+    } else {
+      localPosition_ = parent_->InverseTransformPoint(position);
+      if (rotation) localRotation_ = parent_->ChildRotationFor(*rotation);
+    }
   } else {
     localPosition_ = position;
-    if (rotation) localRotation_ = rotation->normalized();
+    if (rotation) localRotation_ = Unit(*rotation);
   }
   Invalidate();
   if (moved) gameObject()->UpdateActiveInHierarchy();
