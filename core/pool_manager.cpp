@@ -125,7 +125,7 @@ void PoolManager::GrowIndex() {
   }
 }
 
-[[gnu::always_inline]] inline void PoolManager::ForgetInUse(uint32_t slot, size_t at) {
+[[gnu::always_inline]] void PoolManager::ForgetInUse(uint32_t slot, size_t at) {
   InUse& r = slots_[slot];
   --r.config->itemsInUse;
   ++inUseEdits_;
@@ -158,7 +158,7 @@ void PoolManager::GrowIndex() {
   --ItemInUseCount;
 }
 
-[[gnu::always_inline]] inline uint32_t PoolManager::NewRecord(const GameObject* obj) {
+[[gnu::always_inline]] uint32_t PoolManager::NewRecord(const GameObject* obj) {
   if ((indexUsed_ + 1) * 2 > index_.size()) GrowIndex();
   size_t at = Probe(obj);
   if (index_[at].key) {
@@ -216,6 +216,10 @@ GameObject* PoolManager::GetFromPool(const GameObject* prefab, Vector3 position,
   // The pool taken from last, while it is this template's own pool under the same name.
   if (lastPool_ && lastPool_->second.Prefab.get() == prefab && lastPool_->first == prefab->name())
     return TakeFrom(lastPool_->first, lastPool_->second, *lastVacant_, position, rotation);
+  return GetFromOtherPool(prefab, position, rotation);
+}
+
+GameObject* PoolManager::GetFromOtherPool(const GameObject* prefab, Vector3 position, Quaternion rotation) {
   InitPoolingPrefab(prefab, 2);
   GameObject* obj = GetFromPoolNotInitable(prefab->name(), position, rotation);
   auto cfgIt = poolConfigsByName.find(prefab->name());
@@ -288,41 +292,6 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, Vector3
   return TakeFrom(cfgIt->first, cfgIt->second, vacIt->second, position, rotation);
 }
 
-GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
-                                  std::vector<Handle<GameObject>>& vacant, Vector3 position, Quaternion rotation) {
-  // Copies destroyed from outside are dropped from the list.
-  for (const auto& h : vacant)
-    if (!h) {
-      vacant.erase(std::remove_if(vacant.begin(), vacant.end(), [](const auto& v) { return !v; }), vacant.end());
-      break;
-    }
-  if (vacant.empty()) {
-    PoolFillRequest now{name, 1};
-    CompleteRequest(now);
-  }
-  if (vacant.empty()) throw std::runtime_error("No such pool named " + name);
-
-  GameObject* obj = vacant.back().get();
-  obj->transform()->SetParentAndPose(nullptr, true, position, rotation);
-
-  InUse& record = slots_[NewRecord(obj)];
-  record.lease = nextLease_++;
-  record.object.Swap(vacant.back());  // the vacant entry is dropped below
-  record.config = &config;
-  record.vacant = &vacant;
-  record.tracked = IsDebug;
-  if (IsDebug) record.takenAt = engine::Time::timeSinceLevelLoad();
-
-  vacant.pop_back();
-  if (vacant.empty()) fillRequests.push_back(PoolFillRequest{name, kFillOnEmpty});
-
-  ++config.itemsInUse;
-  obj->SetActive(true);
-  CallInitables(obj, config, true);
-  ++ItemInUseCount;
-  return obj;
-}
-
 namespace {
 constexpr int kNoComponent = -1;
 constexpr int kSeveral = -2;
@@ -330,8 +299,10 @@ constexpr int kSeveral = -2;
 bool SameTypes(const std::vector<std::unique_ptr<Component>>& comps, const std::vector<const std::type_info*>& types) {
   const size_t n = comps.size();
   if (n != types.size()) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (&typeid(*comps[i]) != types[i]) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const Component& c = *comps[i];  // never null
+    if (&typeid(c) != types[i]) return false;
+  }
   return true;
 }
 
@@ -371,7 +342,7 @@ void PoolManager::RememberInitables(const GameObject* obj, PoolConfig& config) {
   }
 }
 
-void PoolManager::CallInitables(GameObject* obj, PoolConfig& config, bool init) {
+[[gnu::always_inline]] void PoolManager::CallInitables(GameObject* obj, PoolConfig& config, bool init) {
   // One type, found alone on a copy with the same component types as the one seen last.
   if (config.initableAt_.size() == 1 && config.initableAt_[0].at >= 0 &&
       SameTypes(obj->components(), config.seenTypes_)) {
@@ -413,6 +384,41 @@ void PoolManager::CallEachInitable(GameObject* obj, PoolConfig& config, bool ini
     }
     initableStack_.resize(begin);
   }
+}
+
+GameObject* PoolManager::TakeFrom(const std::string& name, PoolConfig& config,
+                                  std::vector<Handle<GameObject>>& vacant, Vector3 position, Quaternion rotation) {
+  // Copies destroyed from outside are dropped from the list.
+  for (const auto& h : vacant)
+    if (!h) {
+      vacant.erase(std::remove_if(vacant.begin(), vacant.end(), [](const auto& v) { return !v; }), vacant.end());
+      break;
+    }
+  if (vacant.empty()) {
+    PoolFillRequest now{name, 1};
+    CompleteRequest(now);
+  }
+  if (vacant.empty()) throw std::runtime_error("No such pool named " + name);
+
+  GameObject* obj = vacant.back().get();
+  obj->transform()->SetParentAndPose(nullptr, true, position, rotation);
+
+  InUse& record = slots_[NewRecord(obj)];
+  record.lease = nextLease_++;
+  record.object.Swap(vacant.back());  // the vacant entry is dropped below
+  record.config = &config;
+  record.vacant = &vacant;
+  record.tracked = IsDebug;
+  if (IsDebug) record.takenAt = engine::Time::timeSinceLevelLoad();
+
+  vacant.pop_back();
+  if (vacant.empty()) fillRequests.push_back(PoolFillRequest{name, kFillOnEmpty});
+
+  ++config.itemsInUse;
+  obj->SetActive(true);
+  CallInitables(obj, config, true);
+  ++ItemInUseCount;
+  return obj;
 }
 
 int PoolManager::CompleteRequest(PoolFillRequest& request) {

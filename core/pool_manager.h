@@ -193,15 +193,18 @@ class PoolManager : public engine::Behaviour {
   uint32_t FindInUse(const engine::GameObject* obj);
   uint32_t FindInUse(const engine::GameObject* obj) const;
   // at: the record's index entry, when known.
-  void ForgetInUse(uint32_t slot, size_t at = SIZE_MAX);
+  inline void ForgetInUse(uint32_t slot, size_t at = SIZE_MAX);
   // The index entry of the object, or the empty one where it would go.
   size_t Probe(const engine::GameObject* obj) const;
   // The record of the object, dead or alive.
   uint32_t Lookup(const engine::GameObject* obj) const;
-  uint32_t NewRecord(const engine::GameObject* obj);
+  inline uint32_t NewRecord(const engine::GameObject* obj);
   void GrowIndex();
   void RememberInitables(const engine::GameObject* obj, PoolConfig& config);
 
+  // GetFromPool when the template is not the one taken from last.
+  engine::GameObject* GetFromOtherPool(const engine::GameObject* prefab, engine::Vector3 position,
+                                       engine::Quaternion rotation);
   engine::GameObject* TakeFrom(const std::string& name, PoolConfig& config,
                                std::vector<engine::Handle<engine::GameObject>>& vacant, engine::Vector3 position,
                                engine::Quaternion rotation);
@@ -210,7 +213,7 @@ class PoolManager : public engine::Behaviour {
   int CompleteRequest(PoolFillRequest& request);
   void AutoFillSlowUpdate();
   void DebugSlowUpdate();
-  void CallInitables(engine::GameObject* obj, PoolConfig& config, bool init);
+  inline void CallInitables(engine::GameObject* obj, PoolConfig& config, bool init);
   void CallEachInitable(engine::GameObject* obj, PoolConfig& config, bool init);
   void PlaceUnder(engine::GameObject* obj, engine::GameObject* holder);
   engine::Routine DelayedReturn(engine::Handle<engine::GameObject> obj, uint64_t lease, float seconds);
