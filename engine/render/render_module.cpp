@@ -72,7 +72,10 @@ void RenderModule::AddLight(Light* l) { AddOnce(lights_, l); }
 void RenderModule::RemoveLight(Light* l) { Remove(lights_, l); }
 void RenderModule::AddRenderer(Renderer* r) {
   if (r->registrySlot_ >= 0) return;
-  if (holes_ > renderers_.size() / 2) CompactRenderers();
+  // Holes lie from the first one on, and compacting moves only what follows it: closing them
+  // once they fill half of that stretch costs at most twice the removals, and keeps the
+  // renderers that come and go in a short tail instead of a list that grows to twice its size.
+  if (holes_ > 0 && holes_ * 2 > renderers_.size() - firstHole_) CompactRenderers();
   r->registrySlot_ = static_cast<int64_t>(renderers_.size());
   renderers_.push_back(r);
   if (!r->boxFollowsPose_) {

@@ -1,8 +1,10 @@
 // Meshes, renderer bounds, lines, trails and visibility.
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/render/primitives.h"
@@ -291,6 +293,86 @@ TEST_F(RenderTest, AStillCameraFollowsRenderersThatMoveOrChange) {
     world().Step(0.02f);
     EXPECT_EQ(moving->isVisible(), c.seen) << c.what;
     EXPECT_TRUE(still->isVisible()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// The module's list keeps the order of adding through any run of hiding, showing, disabling and
+// destroying (a renderer shown again goes last), whatever holes and compactions lie between;
+// a frame between the changes must see the same answers.
+TEST_F(RenderTest, RendererListKeepsTheOrderOfAddingThroughHidingAndShowing) {
+  struct Case {
+    const char* name;
+    int objects;
+    int ops;
+    int checkEvery;
+    bool frames;
+  };
+  const Case cases[] = {
+      {"few, checked often", 6, 400, 1, false},
+      {"many, checked rarely", 300, 6000, 997, false},
+      {"many, with frames", 120, 3000, 61, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    MakeCamera({0, 0, -10});
+    std::vector<GameObject*> objects;
+    std::vector<engine::Renderer*> model;
+    for (int i = 0; i < c.objects; ++i) {
+      auto* go = GameObject::Create("R" + std::to_string(i));
+      go->transform()->set_position({static_cast<float>(i % 20) * 0.5f - 5.0f, 0, static_cast<float>(i / 20)});
+      go->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+      model.push_back(go->AddComponent<MeshRenderer>());
+      objects.push_back(go);
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    auto drop = [&](engine::Renderer* r) { model.erase(std::find(model.begin(), model.end(), r)); };
+    for (int op = 1; op <= c.ops; ++op) {
+      GameObject* go = objects[next(static_cast<uint32_t>(objects.size()))];
+      if (!go) continue;
+      auto* r = go->GetComponent<MeshRenderer>();
+      const uint32_t what = next(100);
+      if (what < 45) {
+        if (go->activeSelf() && r->enabled()) drop(r);
+        go->SetActive(false);
+      } else if (what < 90) {
+        if (!go->activeSelf() && r->enabled()) model.push_back(r);
+        go->SetActive(true);
+      } else if (what < 97) {
+        if (go->activeSelf() && r->enabled() != (what % 2 == 0)) {
+          if (r->enabled())
+            drop(r);
+          else
+            model.push_back(r);
+        }
+        r->set_enabled(what % 2 == 0);
+      } else {
+        if (go->activeSelf() && r->enabled()) drop(r);
+        std::replace(objects.begin(), objects.end(), go, static_cast<GameObject*>(nullptr));
+        engine::Object::DestroyImmediate(go);
+      }
+      if (c.frames && op % 7 == 0) world().Step(0.02f);
+      if (op % c.checkEvery == 0) {
+        ASSERT_EQ(engine::RenderModule::Get().renderers(), model) << "after op " << op;
+      }
+    }
+    ASSERT_EQ(engine::RenderModule::Get().renderers(), model);
+    world().Step(0.02f);
+    for (GameObject* go : objects)
+      if (go) {
+        auto* r = go->GetComponent<MeshRenderer>();
+        EXPECT_EQ(r->isVisible(), go->activeSelf() && r->enabled()) << go->name();
+      }
   }
 }
 
