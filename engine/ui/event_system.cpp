@@ -14,7 +14,7 @@ namespace engine {
 
 namespace detail {
 bool HandlerActive(const Component* c) {
-  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  if (auto* b = ComponentCast<const Behaviour>(const_cast<Component*>(c))) return b->isActiveAndEnabled();
   return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 }  // namespace detail
@@ -49,7 +49,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
       }
     }
     for (auto& comp : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
+      auto* g = ComponentCast<Graphic>(comp.get());
       if (!g || !g->enabled()) continue;
       int d = depth++;
       if (!g->raycastTarget || !g->Raycast(e.position)) continue;

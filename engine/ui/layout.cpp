@@ -40,18 +40,20 @@ void Gather(const GameObject* go, NodeInfo& n) {
   n.fitters.clear();
   n.image = nullptr;
   n.ignored = false;
+  // The type is asked first: it is a table read, the activity check a call.
   for (auto& c : go->components()) {
-    auto* b = ComponentCast<Behaviour>(c.get());
-    if (!b || !b->isActiveAndEnabled()) continue;
-    if (auto* g = ComponentCast<LayoutGroup>(b)) {
-      if (!n.group) n.group = g;
-    } else if (auto* e = ComponentCast<LayoutElement>(b)) {
+    Component* comp = c.get();
+    if (!ComponentCast<Behaviour>(comp)) continue;
+    if (auto* g = ComponentCast<LayoutGroup>(comp)) {
+      if (!n.group && g->isActiveAndEnabled()) n.group = g;
+    } else if (auto* e = ComponentCast<LayoutElement>(comp)) {
+      if (!e->isActiveAndEnabled()) continue;
       n.elements.push_back(e);
       if (e->ignoreLayout) n.ignored = true;
-    } else if (auto* f = ComponentCast<AspectRatioFitter>(b)) {
-      n.fitters.push_back(f);
-    } else if (auto* img = ComponentCast<Image>(b)) {
-      if (!n.image) n.image = img;
+    } else if (auto* f = ComponentCast<AspectRatioFitter>(comp)) {
+      if (f->isActiveAndEnabled()) n.fitters.push_back(f);
+    } else if (auto* img = ComponentCast<Image>(comp)) {
+      if (!n.image && img->isActiveAndEnabled()) n.image = img;
     }
   }
 }
