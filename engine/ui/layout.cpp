@@ -13,7 +13,48 @@
 #include "engine/serialization/type_registry.h"
 
 namespace engine {
+
 namespace {
+struct Driver {
+  Behaviour* owner;
+  detail::LayoutDriverEntry* entry;
+};
+// Kept past static destruction: components may outlive it.
+std::vector<Driver>& Drivers() {
+  static auto* drivers = new std::vector<Driver>;
+  return *drivers;
+}
+}  // namespace
+
+detail::LayoutDriverEntry::LayoutDriverEntry(Behaviour* owner) {
+  auto& drivers = Drivers();
+  slot = static_cast<uint32_t>(drivers.size());
+  drivers.push_back({owner, this});
+}
+
+detail::LayoutDriverEntry::~LayoutDriverEntry() {
+  auto& drivers = Drivers();
+  drivers[slot] = drivers.back();
+  drivers[slot].entry->slot = slot;
+  drivers.pop_back();
+}
+
+namespace {
+
+// Whether a layout group or fitter lies in the tree under root (in any state: a rebuild decides
+// which take part). Many of them are not looked through; the tree is then laid out anyway.
+bool DriverUnder(const Transform* root) {
+  constexpr size_t kLookThrough = 64;
+  const auto& drivers = Drivers();
+  if (drivers.size() > kLookThrough) return true;
+  for (const Driver& d : drivers) {
+    const GameObject* go = d.owner->gameObject();
+    if (!go) continue;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+      if (t == root) return true;
+  }
+  return false;
+}
 
 // The layout components of one object, gathered once per rebuild.
 struct NodeInfo {
@@ -146,7 +187,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-  if (!root) return;
+  // Without a group or fitter in the tree the passes below change nothing.
+  if (!root || !DriverUnder(root)) return;
   // Layout code may add or enable components; what a rebuild gathered holds for that rebuild
   // only. A rebuild started from layout code gets a cache of its own.
   static std::vector<std::unique_ptr<NodeCache>> caches;
@@ -175,6 +217,14 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 }
 
 // ---- LayoutGroup ----
+
+LayoutGroup::LayoutGroup(const LayoutGroup& o)
+    : Behaviour(o),
+      padding(o.padding),
+      childAlignment(o.childAlignment),
+      totalMin_{o.totalMin_[0], o.totalMin_[1]},
+      totalPreferred_{o.totalPreferred_[0], o.totalPreferred_[1]},
+      totalFlexible_{o.totalFlexible_[0], o.totalFlexible_[1]} {}
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> out;

@@ -2,12 +2,27 @@
 // Automatic layout: layout elements, horizontal, vertical and grid groups, and the aspect-ratio
 // fitter. The UI lays out every canvas once a frame (and on Canvas::ForceUpdateCanvases):
 // sizes are gathered bottom-up and applied top-down, widths first, then heights.
+#include <cstdint>
+
 #include "engine/base/enum_names.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+namespace detail {
+// Layout groups and aspect-ratio fitters are the only components a rebuild runs; each keeps an
+// entry in a list of them, so that a rebuild of a tree holding none can be skipped.
+class LayoutDriverEntry {
+ public:
+  explicit LayoutDriverEntry(Behaviour* owner);
+  ~LayoutDriverEntry();
+  LayoutDriverEntry(const LayoutDriverEntry&) = delete;
+  LayoutDriverEntry& operator=(const LayoutDriverEntry&) = delete;
+  uint32_t slot = 0;
+};
+}  // namespace detail
 
 struct RectOffset {
   static void Bind();
@@ -30,6 +45,8 @@ class LayoutElement : public Behaviour {
 class LayoutGroup : public Behaviour {
  public:
   static void Bind();
+  LayoutGroup() = default;
+  LayoutGroup(const LayoutGroup& o);
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -54,6 +71,7 @@ class LayoutGroup : public Behaviour {
 
  private:
   float totalMin_[2] = {0, 0}, totalPreferred_[2] = {0, 0}, totalFlexible_[2] = {0, 0};
+  detail::LayoutDriverEntry driver_{this};
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -110,12 +128,17 @@ ENUM_NAMES(GridLayoutGroup::Constraint, "GridLayoutGroup+Constraint", {GridLayou
 class AspectRatioFitter : public Behaviour {
  public:
   static void Bind();
+  AspectRatioFitter() = default;
+  AspectRatioFitter(const AspectRatioFitter& o) : Behaviour(o), aspectMode(o.aspectMode), aspectRatio(o.aspectRatio) {}
   enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1;
 
   // Sizes the rectangle for the mode.
   void Apply();
+
+ private:
+  detail::LayoutDriverEntry driver_{this};
 };
 
 ENUM_NAMES(AspectRatioFitter::AspectMode, "AspectRatioFitter+AspectMode", {AspectRatioFitter::AspectMode::None, "None"}, {AspectRatioFitter::AspectMode::WidthControlsHeight, "WidthControlsHeight"}, {AspectRatioFitter::AspectMode::HeightControlsWidth, "HeightControlsWidth"}, {AspectRatioFitter::AspectMode::FitInParent, "FitInParent"}, {AspectRatioFitter::AspectMode::EnvelopeParent, "EnvelopeParent"});

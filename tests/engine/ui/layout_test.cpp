@@ -335,3 +335,117 @@ TEST_F(LayoutTest, RebuildFromLayoutCodeLeavesTheOuterPassWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// However a group or fitter comes into a tree that had none, the next frame lays the tree out;
+// the frames before left it as it was.
+TEST_F(LayoutTest, ATreeThatGainsAGroupOrFitterIsLaidOutFromTheNextFrame) {
+  enum class How { AddGroup, EnableGroup, AddFitter, MoveInASubtree, PlaceACopy };
+  const std::pair<How, const char*> hows[] = {{How::AddGroup, "group added"},
+                                              {How::EnableGroup, "group enabled"},
+                                              {How::AddFitter, "fitter added"},
+                                              {How::MoveInASubtree, "subtree moved in"},
+                                              {How::PlaceACopy, "copy placed"}};
+  for (auto [how, what] : hows) {
+    auto* panel = Panel();
+    auto* a = Child(panel, "a", 50);
+    Child(panel, "b", 60);
+    // A row of two under a group, outside every canvas.
+    auto* outside = CreateUIObject("outside");
+    auto* ort = Rt(outside);
+    ort->set_anchorMin({0, 0});
+    ort->set_anchorMax({1, 1});
+    ort->set_sizeDelta({0, 0});
+    outside->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+    Child(outside, "oa", 50);
+    Child(outside, "ob", 60);
+    HorizontalLayoutGroup* disabled = nullptr;
+    if (how == How::EnableGroup) {
+      disabled = panel->AddComponent<HorizontalLayoutGroup>();
+      disabled->childForceExpandWidth = false;
+      disabled->set_enabled(false);
+    }
+    for (int i = 0; i < 3; ++i) Frame();
+    ExpectRect(a->worldRect(), {250, 100, 100, 100}, std::string(what) + ": before");
+
+    RectTransform* probe = a;
+    Rect expected{100, 100, 50, 100};
+    GameObject* copy = nullptr;
+    switch (how) {
+      case How::AddGroup:
+        panel->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+        break;
+      case How::EnableGroup:
+        disabled->set_enabled(true);
+        break;
+      case How::AddFitter: {
+        auto* f = a->gameObject()->AddComponent<AspectRatioFitter>();
+        f->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
+        f->aspectRatio = 4;
+        expected = {100, 100, 400, 100};
+        break;
+      }
+      case How::MoveInASubtree:
+        ort->SetParent(panel->transform(), false);
+        probe = Rt(outside->transform()->GetChild(0)->gameObject());
+        break;
+      case How::PlaceACopy:
+        copy = Instantiate(outside, panel->transform(), false);
+        probe = Rt(copy->transform()->GetChild(0)->gameObject());
+        break;
+    }
+    Frame();
+    ExpectRect(probe->worldRect(), expected, what);
+    if (copy) {
+      // The original goes; the copy keeps its own group.
+      Object::DestroyImmediate(outside);
+      outside = nullptr;
+      probe->gameObject()->GetComponent<LayoutElement>()->preferredWidth = 80;
+      Frame();
+      ExpectRect(probe->worldRect(), {100, 100, 80, 100}, "copy after the original went");
+    }
+    if (how != How::MoveInASubtree && outside) Object::DestroyImmediate(outside);
+    Object::DestroyImmediate(panel);
+  }
+}
+
+// Groups and fitters elsewhere come and go, many at once and in any order; a tree with a group
+// keeps being laid out all along.
+TEST_F(LayoutTest, ATreeKeepsItsLayoutWhileOtherGroupsComeAndGo) {
+  std::vector<GameObject*> others;
+  for (int i = 0; i < 80; ++i) {
+    others.push_back(CreateUIObject("other" + std::to_string(i)));
+    if (i % 2)
+      others.back()->AddComponent<AspectRatioFitter>();
+    else
+      others.back()->AddComponent<VerticalLayoutGroup>();
+  }
+  auto* panel = Panel();
+  panel->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+  auto* a = Child(panel, "a", 50);
+  auto* b = Child(panel, "b", 60);
+  auto* element = a->gameObject()->GetComponent<LayoutElement>();
+  float width = 50;
+  auto check = [&](const std::string& when) {
+    element->preferredWidth = ++width;
+    Frame();
+    ExpectRect(b->worldRect(), {100 + width, 100, 60, 100}, when);
+  };
+  check("with eighty others");
+  for (size_t i = 1; i < others.size(); i += 3) {
+    Object::DestroyImmediate(others[i]);
+    others[i] = nullptr;
+  }
+  check("a third of them gone");
+  for (size_t i = others.size(); i-- > 0;)
+    if (others[i]) Object::DestroyImmediate(others[i]);
+  check("all gone");
+  panel->AddComponent<AspectRatioFitter>();
+  Object::DestroyImmediate(panel->GetComponent<HorizontalLayoutGroup>());
+  element->preferredWidth = 10;
+  Frame();
+  ExpectRect(b->worldRect(), {100 + width, 100, 60, 100}, "the group gone, the children stay");
+}
+
+}  // namespace
