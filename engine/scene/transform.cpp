@@ -280,6 +280,14 @@ void Transform::AttachChild(Transform* c, int index) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  // Changes up the old chain since the subtree's last reads would no longer be seen from it;
+  // the newest one is taken over so that those poses are worked out again, as roots.
+  for (const Transform* t = parent_; t; t = t->parent_)
+    if (t->stamp_ > stamp_) stamp_ = t->stamp_;
+  Unlink();
+}
+
+void Transform::Unlink() {
   gameObject()->KeepOwnActivity();
   if (telling_) parent_->RemoveTelling(telling_);
   auto& v = parent_->children_;
@@ -300,7 +308,7 @@ bool Transform::Reparent(Transform* p, bool worldPositionStays, bool placed, boo
   Quaternion wr = keepRotation ? (keepPosition ? rotation() : WorldRotation()) : Quaternion::identity();
   Vector3 ws = worldPositionStays ? lossyScale() : Vector3::one();
   bool wasRoot = parent_ == nullptr;
-  DetachFromParent();
+  if (!wasRoot) Unlink();  // the caller invalidates the pose
   Scene* oldScene = go->scene();
   if (wasRoot && oldScene) {
     auto& r = oldScene->roots_;

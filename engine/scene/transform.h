@@ -173,7 +173,11 @@ class Transform : public Component {
   Quaternion ChildRotationFor(Quaternion world) const;
   Vector3 ChildScaleFor(Vector3 world) const;
   void AttachChild(Transform* c, int index);
+  // Leaves the parent; poses in the subtree that had yet to take in a change up the old chain
+  // are worked out again, from the subtree alone, when next read.
   void DetachFromParent();
+  // Leaves the parent, leaving the stamps as they are.
+  void Unlink();
 
   Vector3 localPosition_;
   Quaternion localRotation_;

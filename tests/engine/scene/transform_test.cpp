@@ -1,5 +1,7 @@
 // World poses, hasChanged and poseVersion worked out on demand after changes up the chain, and
 // the watchers and pose hooks that still hear of every change at once.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,6 +215,98 @@ TEST_F(TransformTest, ReparentingBetweenMovedAndUnmovedParents) {
     to->parent()->Rotate({30, 0, 0});
     for (Transform* t : tree) EXPECT_TRUE(t->hasChanged()) << t->gameObject()->name();
     ExpectPoseFollowsLocals(tree[2], "leaf after the new parent turned");
+  }
+}
+
+// What a read of a transform gives, beside its local pose.
+struct PoseRead {
+  Matrix4x4 pose;
+  Matrix4x4 local;
+  bool changed;
+  uint64_t version;
+  bool root;
+};
+std::vector<PoseRead> ReadPoses(const std::vector<Transform*>& ts) {
+  std::vector<PoseRead> out;
+  for (Transform* t : ts)
+    out.push_back({t->localToWorldMatrix(), Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()),
+                   t->hasChanged(), t->poseVersion(), !t->parent()});
+  return out;
+}
+
+// Reads transforms at the end of the frame, after the deferred destroys.
+struct EndOfFrameReader final : WorldModule {
+  std::vector<Transform*> read;
+  std::vector<PoseRead> got;
+  ModuleOrder order() const override { return ModuleOrder::Extension; }
+  void OnEndOfFrame() override {
+    got = ReadPoses(read);
+    read.clear();
+  }
+};
+
+// An ancestor changes after the poses below it were read, then a link below it is destroyed: the
+// destroyed link and what hangs from it are read, by raw pointer, before the frame ends. The change
+// is taken in, worked out from what is left of the chain (the destroyed link as a root); a pose
+// already read after the change is kept as it was, and what hangs from it follows it.
+TEST_F(TransformTest, DestroyedLinksTakeInChangesAboveThemFromBeforeTheDestroy) {
+  struct Case {
+    const char* name;
+    int changed;       // the link of a four-deep chain that changes
+    int destroyed;     // the link destroyed with what hangs from it
+    bool deferred;     // destroyed at the end of the frame, else at once
+    bool readBetween;  // the destroyed link was read between the change and the destroy
+  } cases[] = {
+      {"parent moves, child destroyed at once", 1, 2, false, false},
+      {"root moves, grandchild destroyed at once", 0, 2, false, false},
+      {"root moves, child destroyed at once", 0, 1, false, false},
+      {"parent moves, child destroyed at the end of the frame", 1, 2, true, false},
+      {"root moves, leaf destroyed at the end of the frame", 0, 3, true, false},
+      {"parent moves, child read and then destroyed", 1, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    EndOfFrameReader& reader = world().Module<EndOfFrameReader>();
+    std::vector<Transform*> chain = MakeChain(4);
+    std::vector<uint64_t> before;
+    for (Transform* t : chain) {
+      t->position();
+      before.push_back(t->poseVersion());
+      t->set_hasChanged(false);
+    }
+    chain[c.changed]->SetPositionAndRotation({4, -3, 8}, Quaternion::Euler({0, 90, 30}));
+    chain[c.changed]->set_localScale({2, 1, 0.5f});
+    Matrix4x4 readPose = Matrix4x4::identity();
+    if (c.readBetween) {
+      readPose = chain[c.destroyed]->localToWorldMatrix();
+      before[c.destroyed] = chain[c.destroyed]->poseVersion();
+      chain[c.destroyed]->set_hasChanged(false);
+    }
+    const std::vector<Transform*> gone(chain.begin() + c.destroyed, chain.end());
+    std::vector<PoseRead> got;
+    if (c.deferred) {
+      Object::Destroy(chain[c.destroyed]->gameObject());
+      reader.read = gone;
+      Frames(1);
+      got = reader.got;
+    } else {
+      Object::DestroyImmediate(chain[c.destroyed]->gameObject());
+      got = ReadPoses(gone);
+    }
+    ASSERT_EQ(got.size(), gone.size());
+    EXPECT_TRUE(got[0].root);
+    for (size_t i = 0; i < got.size(); ++i) {
+      const std::string what = "link " + std::to_string(c.destroyed + i);
+      const bool kept = c.readBetween && i == 0;
+      const Matrix4x4 want = i ? got[i - 1].pose * got[i].local : kept ? readPose : got[i].local;
+      float off = 0;
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) off = std::max(off, std::abs(got[i].pose(row, col) - want(row, col)));
+      EXPECT_LT(off, 1e-4f) << what;
+      EXPECT_EQ(got[i].changed, !kept) << what;
+      EXPECT_EQ(got[i].version != before[c.destroyed + i], !kept) << what;
+    }
   }
 }
 
