@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "camera/utils/gui_utils.h"
 #include "camera/utils/io.h"
@@ -118,6 +119,7 @@ float Blend(float from, float to, float w) { return (1 - w) * from + w * to; }
 
 template <typename T>
 const T& As(const Config::Param& p) {
+  if (typeid(p) == typeid(T)) return static_cast<const T&>(p);
   return dynamic_cast<const T&>(p);
 }
 
@@ -127,11 +129,17 @@ const T* Stored(const OrderedMap<Config::ParamMap>& params, std::string_view mod
   if (!m) return nullptr;
   const std::unique_ptr<Config::Param>* p = m->Find(key);
   if (!p) return nullptr;
-  return &dynamic_cast<const T&>(**p);
+  return &As<T>(**p);
 }
 template <typename T>
 T* Stored(OrderedMap<Config::ParamMap>& params, std::string_view mode, std::string_view key) {
   return const_cast<T*>(Stored<T>(static_cast<const OrderedMap<Config::ParamMap>&>(params), mode, key));
+}
+
+const std::string& SelectedOption(const Config::SelectionParam& p) {
+  if (p.index < 0 || static_cast<size_t>(p.index) >= p.value->size())
+    throw std::out_of_range("selection index " + std::to_string(p.index) + " is outside its options");
+  return (*p.value)[static_cast<size_t>(p.index)];
 }
 
 void CloneInto(const Config::ParamMap& src, Config::ParamMap& dst) {
@@ -324,21 +332,68 @@ std::optional<std::string> Config::GetString(std::string_view mode, std::string_
 std::optional<std::string> Config::GetSelection(std::string_view mode, std::string_view key) const {
   const auto* p = Stored<SelectionParam>(Params, mode, key);
   if (!p) return std::nullopt;
-  if (p->index < 0 || static_cast<size_t>(p->index) >= p->value->size())
-    throw std::out_of_range("selection index " + std::to_string(p->index) + " is outside its options");
-  return (*p->value)[static_cast<size_t>(p->index)];
+  return SelectedOption(*p);
 }
 engine::Vector3 Config::GetVector3Direct(std::string_view key) const {
   return As<Vector3Param>(*Params.At(currentMode).At(key)).value;
 }
 
-float Config::GetFloat(std::string_view key) const { return As<RangeParam>(*currParams.At(key)).value; }
-engine::Vector3 Config::GetVector3(std::string_view key) const { return As<Vector3Param>(*currParams.At(key)).value; }
-engine::Vector2 Config::GetVector2(std::string_view key) const { return As<Vector2Param>(*currParams.At(key)).value; }
-bool Config::IsBool(std::string_view key) const {
-  const ParamMap* m = Params.Find(currentMode);
-  return m && m->Contains(key);
+const Config::ParamMap::Entry* Config::FindEntry(const ParamMap& m, std::string_view key) const {
+  uint64_t stamp = m.stamp();
+  auto slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) ^ key.size() ^ (stamp * 7);
+  KeyHit& h = keyHits_[slot % keyHits_.size()];
+  if (h.data == key.data() && h.size == key.size() && h.stamp == stamp && h.entry->first == key) return h.entry;
+  const ParamMap::Entry* e = m.FindEntry(key);
+  if (e) h = {key.data(), key.size(), stamp, e};
+  return e;
 }
+
+const std::unique_ptr<Config::Param>& Config::Blended(std::string_view key) const {
+  if (const ParamMap::Entry* e = FindEntry(currParams, key)) return e->second;
+  return currParams.At(key);
+}
+
+const Config::ParamMap::Entry* Config::CurrentEntry(std::string_view key) const {
+  if (storedStamp_ != Params.stamp() || storedMode_ != currentMode) {
+    storedMap_ = Params.Find(currentMode);
+    storedStamp_ = Params.stamp();
+    storedMode_ = currentMode;
+  }
+  return storedMap_ ? FindEntry(*storedMap_, key) : nullptr;
+}
+
+const Config::Param* Config::CurrentStored(std::string_view key) const {
+  const ParamMap::Entry* e = CurrentEntry(key);
+  return e ? e->second.get() : nullptr;
+}
+
+bool Config::GetBool(std::string_view key) const {
+  const Param* p = CurrentStored(key);
+  return p && As<BoolParam>(*p).value;
+}
+float Config::GetFloatMin(std::string_view key) const {
+  const Param* p = CurrentStored(key);
+  return p ? As<RangeParam>(*p).min : -1.0f;
+}
+float Config::GetFloatMax(std::string_view key) const {
+  const Param* p = CurrentStored(key);
+  return p ? As<RangeParam>(*p).max : -1.0f;
+}
+std::optional<std::string> Config::GetString(std::string_view key) const {
+  const Param* p = CurrentStored(key);
+  if (!p) return std::nullopt;
+  return As<StringParam>(*p).value;
+}
+std::optional<std::string> Config::GetSelection(std::string_view key) const {
+  const Param* p = CurrentStored(key);
+  if (!p) return std::nullopt;
+  return SelectedOption(As<SelectionParam>(*p));
+}
+
+float Config::GetFloat(std::string_view key) const { return As<RangeParam>(*Blended(key)).value; }
+engine::Vector3 Config::GetVector3(std::string_view key) const { return As<Vector3Param>(*Blended(key)).value; }
+engine::Vector2 Config::GetVector2(std::string_view key) const { return As<Vector2Param>(*Blended(key)).value; }
+bool Config::IsBool(std::string_view key) const { return CurrentEntry(key) != nullptr; }
 
 void Config::SetBool(std::string_view mode, std::string_view key, bool value) {
   if (auto* p = Stored<BoolParam>(Params, mode, key)) p->value = value;
@@ -598,13 +653,19 @@ void Config::Advance(float dt) {
   transitionTime += dt;
   float t = GetTransitionTime(currentMode);
   if (t > 0 && t < 1 && TransitCallback) TransitCallback(currentMode, t);
-  for (const auto& [k, ref] : Params.front().second) {
-    auto* cur = currParams.Find(k);
-    auto* from = oldParams.Find(k);
-    auto* to = target->Find(k);
-    if (!cur || !from || !to) continue;
-    (*cur)->Interpolate(**from, **to, t);
+  const ParamMap& reference = Params.front().second;
+  std::array<uint64_t, 4> stamps{reference.stamp(), currParams.stamp(), oldParams.stamp(), target->stamp()};
+  if (stamps != blendStamps_) {
+    blendSlots_.clear();
+    for (const auto& [k, ref] : reference) {
+      auto* cur = currParams.Find(k);
+      const auto* from = std::as_const(oldParams).Find(k);
+      const auto* to = std::as_const(*target).Find(k);
+      if (cur && from && to) blendSlots_.push_back({cur, from, to});
+    }
+    blendStamps_ = stamps;
   }
+  for (const BlendSlot& s : blendSlots_) (*s.cur)->Interpolate(**s.from, **s.to, t);
 }
 
 }  // namespace Game::Character

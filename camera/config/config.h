@@ -3,6 +3,8 @@
 // current at a time. Readers see blended values that glide from the old mode's values to the new
 // mode's over the new mode's transition time. The concrete stores fill in their modes and
 // defaults in LoadDefault; a JSON document ("Config/" + class name) is merged over them.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -158,19 +160,19 @@ class Config : public engine::Behaviour {
 
   // Stored values of a named mode (not blended). Missing mode or key: false, -1, zero, none.
   bool GetBool(std::string_view mode, std::string_view key) const;
-  bool GetBool(std::string_view key) const { return GetBool(currentMode, key); }
+  bool GetBool(std::string_view key) const;
   float GetFloat(std::string_view mode, std::string_view key) const;
   float GetFloatMin(std::string_view mode, std::string_view key) const;
   float GetFloatMax(std::string_view mode, std::string_view key) const;
-  float GetFloatMin(std::string_view key) const { return GetFloatMin(currentMode, key); }
-  float GetFloatMax(std::string_view key) const { return GetFloatMax(currentMode, key); }
+  float GetFloatMin(std::string_view key) const;
+  float GetFloatMax(std::string_view key) const;
   engine::Vector3 GetVector3(std::string_view mode, std::string_view key) const;
   engine::Vector2 GetVector2(std::string_view mode, std::string_view key) const;
   std::optional<std::string> GetString(std::string_view mode, std::string_view key) const;
-  std::optional<std::string> GetString(std::string_view key) const { return GetString(currentMode, key); }
+  std::optional<std::string> GetString(std::string_view key) const;
   // The selected option's text; an index outside the options throws std::out_of_range.
   std::optional<std::string> GetSelection(std::string_view mode, std::string_view key) const;
-  std::optional<std::string> GetSelection(std::string_view key) const { return GetSelection(currentMode, key); }
+  std::optional<std::string> GetSelection(std::string_view key) const;
   // The current mode's stored vector; the key must exist (std::out_of_range).
   engine::Vector3 GetVector3Direct(std::string_view key) const;
 
@@ -248,6 +250,37 @@ class Config : public engine::Behaviour {
   // unless changed by edit), 0.25 s transitions, the document, then the base LoadDefault.
   void BuildModes(const std::vector<std::string>& modes, const std::function<void(ParamMap&)>& fillDefault,
                   const std::function<void(const std::string& mode, ParamMap&)>& edit = {});
+
+ private:
+  // The blended value of a key; throws std::out_of_range naming a missing key.
+  const std::unique_ptr<Param>& Blended(std::string_view key) const;
+  // The current mode's stored entry or value of a key, or null.
+  const ParamMap::Entry* CurrentEntry(std::string_view key) const;
+  const Param* CurrentStored(std::string_view key) const;
+  // The entry of key in m (one of this store's maps), through the recent look-ups.
+  const ParamMap::Entry* FindEntry(const ParamMap& m, std::string_view key) const;
+
+  // Advance's (current, old, target) slots for the reference mode's keys, in its order; valid
+  // while the reference, current, old and target maps keep the stamps they had when it was built.
+  struct BlendSlot {
+    std::unique_ptr<Param>* cur;
+    const std::unique_ptr<Param>* from;
+    const std::unique_ptr<Param>* to;
+  };
+  std::vector<BlendSlot> blendSlots_;
+  std::array<uint64_t, 4> blendStamps_{};
+  // Recent blended look-ups, by where the key text lives; a hit is checked against the entry's key.
+  struct KeyHit {
+    const char* data = nullptr;
+    size_t size = 0;
+    uint64_t stamp = 0;
+    const ParamMap::Entry* entry = nullptr;
+  };
+  mutable std::array<KeyHit, 32> keyHits_{};
+  // The current mode's map as last found: valid while Params keeps its stamp and the mode its name.
+  mutable uint64_t storedStamp_ = 0;
+  mutable std::string storedMode_;
+  mutable const ParamMap* storedMap_ = nullptr;
 };
 
 ENUM_NAMES(Config::ConfigValue, "Game.Character.Config+ConfigValue", {Config::ConfigValue::Bool, "Bool"},

@@ -254,6 +254,59 @@ TEST_F(ConfigTest, GettersAndSettersOnMissingOrWrongKeys) {
   EXPECT_FALSE(s->Transitions.Contains("Extra"));
 }
 
+TEST_F(ConfigTest, ReadsFollowChangesOfKeysModesAndMaps) {
+  auto* s = Wake<BareStore>();
+  // One key buffer holding another key of the same length.
+  std::string key = "Tag";
+  EXPECT_EQ(s->GetString(key), "Player");
+  key = "FOV";
+  EXPECT_FLOAT_EQ(s->GetFloatMax(key), 100);
+  EXPECT_FLOAT_EQ(s->GetFloat(key), 60);
+  EXPECT_THROW(s->GetString(key), std::bad_cast);
+
+  // The current mode's values through mode switches, a deleted and re-added mode, keys going and coming.
+  s->SetBool("Far", "Ortho", true);
+  EXPECT_FALSE(s->GetBool("Ortho"));
+  ASSERT_TRUE(s->SetCameraMode("Far"));
+  EXPECT_TRUE(s->GetBool("Ortho"));
+  s->DeleteMode("Far");
+  EXPECT_FALSE(s->IsBool("Ortho"));
+  EXPECT_EQ(s->GetSelection("Algo"), std::nullopt);
+  for (int i = 0; i < 20; ++i) s->AddMode("More" + std::to_string(i));
+  s->AddMode("Far");
+  EXPECT_TRUE(s->IsBool("Ortho"));
+  EXPECT_FALSE(s->GetBool("Ortho"));
+  EXPECT_EQ(s->GetSelection("Algo"), "Simple");
+  s->Params.At("Far").Erase("Tag");
+  EXPECT_EQ(s->GetString("Tag"), std::nullopt);
+  s->Params.At("Far").Add("Tag", std::make_unique<Config::StringParam>("Robot"));
+  EXPECT_EQ(s->GetString("Tag"), "Robot");
+
+  // The blend towards a target whose value object, key set or whole map is replaced.
+  ASSERT_TRUE(s->SetCameraMode("Aim"));
+  s->Advance(1);
+  EXPECT_FLOAT_EQ(s->GetFloat("FOV"), 40);
+  s->Params.At("Aim").Put("FOV", std::make_unique<Config::RangeParam>(30, 20, 100));
+  s->Advance(0.1f);
+  EXPECT_FLOAT_EQ(s->GetFloat("FOV"), 30);
+  s->Params.At("Aim").Erase("FOV");
+  s->SetVector3("Aim", "Offset", engine::Vector3(0, 5, 0));
+  s->Advance(0.1f);
+  EXPECT_FLOAT_EQ(s->GetFloat("FOV"), 30);
+  EXPECT_EQ(s->GetVector3("Offset"), engine::Vector3(0, 5, 0));
+  Config::ParamMap replacement;
+  replacement.Add("FOV", std::make_unique<Config::RangeParam>(80, 20, 100));
+  s->Params.At("Aim") = std::move(replacement);
+  s->Advance(0.1f);
+  EXPECT_FLOAT_EQ(s->GetFloat("FOV"), 80);
+  EXPECT_EQ(s->GetVector3("Offset"), engine::Vector3(0, 5, 0));
+  // A key the reference mode loses is no longer blended.
+  s->Params.At("Aim").Put("FOV", std::make_unique<Config::RangeParam>(90, 20, 100));
+  s->Params.At("Default").Erase("FOV");
+  s->Advance(0.1f);
+  EXPECT_FLOAT_EQ(s->GetFloat("FOV"), 80);
+}
+
 TEST_F(ConfigTest, DocumentEncodingOfTheDeadStore) {
   auto* dead = Wake<DeadConfig>();
   std::string text = dead->SerializeToText();
