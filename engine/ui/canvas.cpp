@@ -51,27 +51,55 @@ void UIModule::Layout() {
 
 void UIModule::RecordDraw() {
   drawn.clear();
-  std::vector<Canvas*> roots;
+  auto& roots = drawRoots;
+  roots.clear();
   for (Canvas* c : canvases)
-    if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->renderOrder() < b->renderOrder(); });
-  for (Canvas* c : roots) RecordTree(c->transform(), CanvasGroup::EffectiveAlpha(c->gameObject()));
+    if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) roots.push_back({c->renderOrder(), c});
+  // By sorting order, enable order among equals; a few canvases are sorted in place.
+  auto before = [](const DrawRoot& a, const DrawRoot& b) { return a.order < b.order; };
+  if (roots.size() > 16) {
+    std::stable_sort(roots.begin(), roots.end(), before);
+  } else {
+    for (size_t i = 1; i < roots.size(); ++i) {
+      DrawRoot r = roots[i];
+      size_t j = i;
+      for (; j > 0 && before(r, roots[j - 1]); --j) roots[j] = roots[j - 1];
+      roots[j] = r;
+    }
+  }
+  for (const DrawRoot& r : roots)
+    RecordTree(r.canvas->transform(), CanvasGroup::EffectiveAlpha(r.canvas->gameObject()), nullptr);
 }
 
-// Canvas-group alpha is carried down the tree instead of being looked up per graphic.
-void UIModule::RecordTree(Transform* t, float alpha) {
+// Canvas-group alpha is carried down the tree instead of being looked up per graphic, and so is
+// each rectangle's size instead of being worked out up the parents again.
+void UIModule::RecordTree(Transform* t, float alpha, const Vector2* parentSize) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
+  auto* rt = ComponentCast<RectTransform>(t);
+  Rect rect;
+  if (rt) rect = parentSize ? rt->RectIn(*parentSize) : rt->rect();
+  // Groups and graphics are behaviours: the rest (the transform first) is passed over at once.
   for (auto& comp : go->components())
-    if (auto* cg = ComponentCast<CanvasGroup>(comp.get()); cg && cg->isActiveAndEnabled())
-      alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+    if (ComponentCast<Behaviour>(comp.get()))
+      if (auto* cg = ComponentCast<CanvasGroup>(comp.get()); cg && cg->isActiveAndEnabled())
+        alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
   for (auto& comp : go->components())
-    if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled()) {
-      Color c = g->color() * g->canvasRendererColor();
-      c.a *= alpha;
-      drawn.push_back({g, g->rectTransform()->worldRect(), c});
-    }
-  for (Transform* c : t->children()) RecordTree(c, alpha);
+    if (ComponentCast<Behaviour>(comp.get()))
+      if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled()) {
+        Color c = g->color() * g->canvasRendererColor();
+        c.a *= alpha;
+        // The graphic's rectangle transform is this one unless the graphic has just made it.
+        if (rt && go->transform() == t) {
+          drawn.push_back({g, rt->WorldBounds(rect), c});
+        } else {
+          drawn.push_back({g, g->rectTransform()->worldRect(), c});
+        }
+      }
+  // A graphic may have made the transform a rectangle one; the children then ask their parent.
+  Vector2 size = rt ? rect.size() : Vector2();
+  const Vector2* known = go->transform() == t ? &size : nullptr;
+  for (Transform* c : t->children()) RecordTree(c, alpha, known);
 }
 
 }  // namespace detail

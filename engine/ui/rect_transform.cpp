@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/serialization/type_registry.h"
 
@@ -32,9 +33,10 @@ Rect RectTransform::parentRect() const {
   return {};
 }
 
-Rect RectTransform::rect() const {
-  Vector2 ps = parentRect().size();
-  Vector2 size = Vector2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
+Rect RectTransform::rect() const { return RectIn(parentRect().size()); }
+
+Rect RectTransform::RectIn(Vector2 parentSize) const {
+  Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -175,11 +177,17 @@ void RectTransform::GetWorldCorners(std::array<Vector3, 4>& c) const {
   for (auto& p : c) p = m.MultiplyPoint3x4(p);
 }
 
-Rect RectTransform::worldRect() const {
-  std::array<Vector3, 4> c;
-  GetWorldCorners(c);
+Rect RectTransform::WorldBounds(Rect r) const {
+  // The corners through MultiplyPoint3x4's sums (z = 0), x and y only.
+  const Matrix4x4& m = localToWorldMatrix();
+  auto corner = [&m](float x, float y) {
+    return Vector2(m.m[0][0] * x + m.m[0][1] * y + m.m[0][2] * 0.0f + m.m[0][3],
+                   m.m[1][0] * x + m.m[1][1] * y + m.m[1][2] * 0.0f + m.m[1][3]);
+  };
+  const Vector2 c[4] = {corner(r.xMin(), r.yMin()), corner(r.xMin(), r.yMax()), corner(r.xMax(), r.yMax()),
+                        corner(r.xMax(), r.yMin())};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
+  for (const Vector2& p : c) {
     x0 = std::min(x0, p.x);
     x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y);

@@ -41,11 +41,15 @@ class RectTransform : public Transform {
 
   // The rectangle in local units, relative to the pivot.
   Rect rect() const;
+  // rect() for a parent rectangle of this size, for callers that already know it.
+  Rect RectIn(Vector2 parentSize) const;
   // Corners in world space: bottom left, top left, top right, bottom right.
   void GetWorldCorners(std::array<Vector3, 4>& corners) const;
   void GetLocalCorners(std::array<Vector3, 4>& corners) const;
   // The world corners' bounding rectangle (screen pixels under a screen-space canvas).
-  Rect worldRect() const;
+  Rect worldRect() const { return WorldBounds(rect()); }
+  // The same for a rectangle in local units.
+  Rect WorldBounds(Rect local) const;
 
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors to one parent edge, inset from it, with the given size along that edge's axis.

@@ -25,7 +25,8 @@ class UIModule final : public WorldModule {
   // Scalers, root rectangles and layout groups of every canvas.
   void Layout();
   void RecordDraw();
-  void RecordTree(Transform* t, float alpha);
+  // parentSize: the size of t's parent's rectangle when the caller knows it.
+  void RecordTree(Transform* t, float alpha, const Vector2* parentSize);
 
   template <typename T>
   static void Remove(std::vector<T*>& v, T* x) {
@@ -39,6 +40,11 @@ class UIModule final : public WorldModule {
   std::vector<EventSystem*> eventSystems;
   std::vector<Handle<Graphic>> fading;
   std::vector<UIDrawItem> drawn;
+  struct DrawRoot {
+    int order;
+    Canvas* canvas;
+  };
+  std::vector<DrawRoot> drawRoots;  // RecordDraw's scratch
 };
 
 UIModule& UI();
