@@ -2,6 +2,10 @@
 // transform sync, the fixed step and contact/trigger event delivery.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +103,95 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     return scene->ObjectsMayCollide(static_cast<btCollisionObject*>(p0->m_clientObject),
                                     static_cast<btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
+// Trigger pairs only need to know whether the shapes overlap. Where their cores overlap, GJK's
+// penetration step reports a nominal depth along the line between the centres instead of running
+// EPA for a depth nobody reads.
+struct NominalPenetration : btConvexPenetrationDepthSolver {
+  bool calcPenDepth(btSimplexSolverInterface&, const btConvexShape* a, const btConvexShape* b, const btTransform& ta,
+                    const btTransform& tb, btVector3& v, btVector3& pa, btVector3& pb, btIDebugDraw*) override {
+    btVector3 n = ta.getOrigin() - tb.getOrigin();  // from b towards a
+    if (n.length2() < SIMD_EPSILON) n = v.length2() > SIMD_EPSILON ? v : btVector3(0, 1, 0);
+    n.normalize();
+    v = n;  // GJK drops a penetration without an axis
+    btScalar depth = std::max(a->getMargin() + b->getMargin(), btScalar(1e-3));
+    pa = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
+    pb = pa + n * depth;
+    return true;
+  }
+};
+
+// Convex pairs with a trigger on one side: GJK closest points with the nominal penetration, and
+// each step's points replace the last ones, so the pair touches exactly while the shapes overlap.
+class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm {
+ public:
+  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                          const btCollisionObjectWrapper* w1)
+      : btActivatingCollisionAlgorithm(ci, w0, w1) {}
+  ~TriggerOverlapAlgorithm() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+    out->setPersistentManifold(manifold_);
+    manifold_->clearManifold();
+    static NominalPenetration nominal;
+    auto* a = static_cast<const btConvexShape*>(w0->getCollisionShape());
+    auto* b = static_cast<const btConvexShape*>(w1->getCollisionShape());
+    btVoronoiSimplexSolver simplex;
+    btGjkPairDetector gjk(a, b, &simplex, &nominal);
+    btGjkPairDetector::ClosestPointInput in;
+    btScalar reach = a->getMargin() + b->getMargin() + manifold_->getContactBreakingThreshold() +
+                     out->m_closestPointDistanceThreshold;
+    in.m_maximumDistanceSquared = reach * reach;
+    in.m_transformA = w0->getWorldTransform();
+    in.m_transformB = w1->getWorldTransform();
+    gjk.getClosestPoints(in, *out, info.m_debugDraw);
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (manifold_) out.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+};
+static_assert(sizeof(TriggerOverlapAlgorithm) <= sizeof(btConvexConvexAlgorithm), "fits the algorithm pool");
+
+// Takes the world's trigger pairs of convex shapes that Bullet has no closed-form test for.
+class GameDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                      btPersistentManifold* shared, ebtDispatcherQueryType type) override {
+    if (type == BT_CONTACT_POINT_ALGORITHMS && !shared && TriggerPair(w0, w1)) {
+      btCollisionAlgorithmConstructionInfo ci;
+      ci.m_dispatcher1 = this;
+      void* mem = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+      return new (mem) TriggerOverlapAlgorithm(ci, w0, w1);
+    }
+    return btCollisionDispatcher::findAlgorithm(w0, w1, shared, type);
+  }
+
+ private:
+  static bool TriggerPair(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
+    const btCollisionObject* o0 = w0->getCollisionObject();
+    const btCollisionObject* o1 = w1->getCollisionObject();
+    if (!o0->getBroadphaseHandle() || !o1->getBroadphaseHandle()) return false;  // queries
+    if (o0->hasContactResponse() && o1->hasContactResponse()) return false;
+    const btCollisionShape* s0 = w0->getCollisionShape();
+    const btCollisionShape* s1 = w1->getCollisionShape();
+    if (!s0->isConvex() || !s1->isConvex()) return false;
+    int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+    if (t0 == TRIANGLE_SHAPE_PROXYTYPE || t1 == TRIANGLE_SHAPE_PROXYTYPE) return false;
+    auto simple = [](int t) { return t == SPHERE_SHAPE_PROXYTYPE || t == BOX_SHAPE_PROXYTYPE; };
+    return !simple(t0) || !simple(t1);  // sphere-sphere, sphere-box and box-box have their own tests
   }
 };
 
@@ -208,7 +301,7 @@ bool RelativePose(const Transform* ct, const Transform* bodyT, Vector3 point, Ve
 PhysicsScene::PhysicsScene() {
   static InstallCallbacks install;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<GameDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   auto w = std::make_unique<GameWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -78,6 +78,59 @@ TEST_F(PhysicsTest, TriggerEnterStayExitOverSteps) {
   EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
 }
 
+// A body crossing a trigger at 0.1 m per step: one enter, a stay on every step it overlaps (also
+// while it is wholly inside), one exit, whatever the two shapes are.
+TEST_F(PhysicsTest, TriggerEnterStayExitForEachShapePair) {
+  enum class Shape { Box, Capsule, OffsetCapsule, Sphere };
+  auto add = [](GameObject* go, Shape shape, float size) {
+    switch (shape) {
+      case Shape::Box: go->AddComponent<BoxCollider>()->set_size({size, size, size}); break;
+      case Shape::Sphere: go->AddComponent<SphereCollider>()->set_radius(size * 0.5f); break;
+      case Shape::Capsule:
+      case Shape::OffsetCapsule: {
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->set_radius(size * 0.5f);
+        c->set_height(size * 2);
+        if (shape == Shape::OffsetCapsule) c->set_center({0, 0.3f, 0});  // a compound body
+        break;
+      }
+    }
+  };
+  struct Case {
+    Shape mover, zone;
+  } cases[] = {{Shape::Capsule, Shape::Box},         {Shape::OffsetCapsule, Shape::Box},
+               {Shape::Box, Shape::Capsule},         {Shape::Capsule, Shape::Sphere},
+               {Shape::OffsetCapsule, Shape::Capsule}, {Shape::Sphere, Shape::Box}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mover) * 10 + static_cast<int>(c.zone));
+    World::Reset();
+    std::vector<std::string> log;
+    GameObject* zone = GameObject::Create("Zone");
+    add(zone, c.zone, 2);
+    zone->GetComponent<Collider>()->set_isTrigger(true);
+    zone->AddComponent<ContactLog>()->out = &log;
+    GameObject* mover = GameObject::Create("Mover");
+    mover->transform()->set_position({-3, 0, 0});
+    add(mover, c.mover, 0.5f);
+    auto* rb = mover->AddComponent<Rigidbody>();
+    rb->set_useGravity(false);
+    rb->set_velocity({5, 0, 0});
+    std::vector<std::string> sequence;
+    for (int i = 0; i < 60; ++i) {
+      log.clear();
+      Steps(1);
+      for (auto& s : Only(log, "Zone.")) sequence.push_back(s);
+    }
+    ASSERT_GE(sequence.size(), 3u);
+    EXPECT_EQ(sequence.front(), "Zone.TriggerEnter:Mover");
+    EXPECT_EQ(sequence.back(), "Zone.TriggerExit:Mover");
+    for (size_t i = 1; i + 1 < sequence.size(); ++i) EXPECT_EQ(sequence[i], "Zone.TriggerStay:Mover");
+    // 2.5 m of overlap along the path.
+    EXPECT_NEAR(static_cast<int>(sequence.size()) - 2, 24, 2);
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, TriggerEnabledWhileOverlappingReportsEnter) {
   std::vector<std::string> log;
   Ground();
