@@ -219,6 +219,14 @@ class GameWorld : public btDiscreteDynamicsWorld {
     }
     btDiscreteDynamicsWorld::solveConstraints(info);
   }
+  // Only bodies move in the step: the boxes of the scene's own collision objects (static colliders
+  // and triggers) are updated where the scene moves them.
+  void updateAabbs() override {
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->isActive()) updateSingleAabb(o);
+    }
+  }
 };
 
 template <typename T>
