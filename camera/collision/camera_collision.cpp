@@ -50,8 +50,8 @@ ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view name) con
 
 ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const engine::Collider* collider) const {
   if (!config) return ViewCollision::GetCollisionClass(collider, "Player", "CameraTransparent");
-  return ViewCollision::GetCollisionClass(collider, config->GetString("IgnoreCollisionTag").value_or(""),
-                                          config->GetString("TransparentCollisionTag").value_or(""));
+  return ViewCollision::GetCollisionClass(collider, config->StringOrEmpty("IgnoreCollisionTag"),
+                                          config->StringOrEmpty("TransparentCollisionTag"));
 }
 
 void CameraCollision::SetCollisionConfig(const std::string& modeName) {

@@ -8,8 +8,8 @@ namespace Game::Character {
 float SphericalCollision::Process(engine::Vector3 cameraTarget, engine::Vector3 dir, float distance) {
   float tol = config->GetFloat("SphereCastTolerance");
   float rad = config->GetFloat("SphereCastRadius");
-  std::string ignoreTag = config->GetString("IgnoreCollisionTag").value_or("");
-  std::string transparentTag = config->GetString("TransparentCollisionTag").value_or("");
+  std::string_view ignoreTag = config->StringOrEmpty("IgnoreCollisionTag");
+  std::string_view transparentTag = config->StringOrEmpty("TransparentCollisionTag");
   engine::Vector3 start = cameraTarget + dir * rad;
   bool overlapping = false;
   for (engine::Collider* c : engine::Physics::OverlapSphere(start, rad)) {

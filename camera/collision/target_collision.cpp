@@ -18,8 +18,8 @@ float TargetCollision::CalculateTarget(engine::Vector3 targetHead, engine::Vecto
   hits.assign(currentHits.begin(), currentHits.begin() + count);
   std::sort(hits.begin(), hits.end(),
             [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
-  std::string ignoreTag = config->GetString(Ignorecollisiontag).value_or("");
-  std::string transparentTag = config->GetString(Transparentcollisiontag).value_or("");
+  std::string_view ignoreTag = config->StringOrEmpty(Ignorecollisiontag);
+  std::string_view transparentTag = config->StringOrEmpty(Transparentcollisiontag);
   for (const auto& h : hits) {
     if (ViewCollision::GetCollisionClass(h.collider, ignoreTag, transparentTag) !=
         ViewCollision::CollisionClass::Collision)

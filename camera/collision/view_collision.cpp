@@ -29,8 +29,8 @@ void ViewCollision::UpdateTransparency(const engine::Collider* collider) {
 float ViewCollision::PickNearest(engine::RaycastHit* hits, int count, float distance, float shorten) const {
   std::sort(hits, hits + count,
             [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
-  std::string ignoreTag = config->GetString("IgnoreCollisionTag").value_or("");
-  std::string transparentTag = config->GetString("TransparentCollisionTag").value_or("");
+  std::string_view ignoreTag = config->StringOrEmpty("IgnoreCollisionTag");
+  std::string_view transparentTag = config->StringOrEmpty("TransparentCollisionTag");
   float result = distance;
   bool blocked = false;
   for (int i = 0; i < count; ++i) {

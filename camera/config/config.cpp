@@ -1,6 +1,7 @@
 #include "camera/config/config.h"
 
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -134,6 +135,29 @@ const T* Stored(const OrderedMap<Config::ParamMap>& params, std::string_view mod
 template <typename T>
 T* Stored(OrderedMap<Config::ParamMap>& params, std::string_view mode, std::string_view key) {
   return const_cast<T*>(Stored<T>(static_cast<const OrderedMap<Config::ParamMap>&>(params), mode, key));
+}
+
+// Equal texts of equal length n, by overlapping word loads (no call for the usual short keys).
+bool SameText(const char* a, const char* b, size_t n) {
+  auto load8 = [](const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  };
+  auto load4 = [](const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 const std::string& SelectedOption(const Config::SelectionParam& p) {
@@ -340,11 +364,29 @@ engine::Vector3 Config::GetVector3Direct(std::string_view key) const {
 
 const Config::ParamMap::Entry* Config::FindEntry(const ParamMap& m, std::string_view key) const {
   uint64_t stamp = m.stamp();
-  auto slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) ^ key.size() ^ (stamp * 7);
-  KeyHit& h = keyHits_[slot % keyHits_.size()];
-  if (h.data == key.data() && h.size == key.size() && h.stamp == stamp && h.entry->first == key) return h.entry;
+  uint64_t mix = (reinterpret_cast<uintptr_t>(key.data()) ^ key.size() ^ (stamp << 32)) * 0x9E3779B97F4A7C15ull;
+  size_t i = static_cast<size_t>(mix >> 58);
+  static_assert(kKeyHitSlots == 64);
+  for (;; i = (i + 1) % kKeyHitSlots) {
+    KeyHit& h = keyHits_[i];
+    if (!h.data) break;
+    if (h.data == key.data() && h.size == key.size() && h.stamp == stamp) {
+      if (SameText(h.entry->first.data(), key.data(), key.size())) return h.entry;
+      // The key's buffer now holds another key: look it up again in this slot.
+      const ParamMap::Entry* e = m.FindEntry(key);
+      if (e) h.entry = e;
+      return e;
+    }
+  }
   const ParamMap::Entry* e = m.FindEntry(key);
-  if (e) h = {key.data(), key.size(), stamp, e};
+  if (!e) return nullptr;
+  if (keyHitCount_ >= kKeyHitSlots / 2) {
+    keyHits_.fill(KeyHit());
+    keyHitCount_ = 0;
+    i = static_cast<size_t>(mix >> 58);
+  }
+  keyHits_[i] = {key.data(), key.size(), stamp, e};
+  ++keyHitCount_;
   return e;
 }
 
@@ -380,9 +422,12 @@ float Config::GetFloatMax(std::string_view key) const {
   return p ? As<RangeParam>(*p).max : -1.0f;
 }
 std::optional<std::string> Config::GetString(std::string_view key) const {
+  if (const std::string* s = FindString(key)) return *s;
+  return std::nullopt;
+}
+const std::string* Config::FindString(std::string_view key) const {
   const Param* p = CurrentStored(key);
-  if (!p) return std::nullopt;
-  return As<StringParam>(*p).value;
+  return p ? &As<StringParam>(*p).value : nullptr;
 }
 std::optional<std::string> Config::GetSelection(std::string_view key) const {
   const Param* p = CurrentStored(key);

@@ -170,6 +170,13 @@ class Config : public engine::Behaviour {
   engine::Vector2 GetVector2(std::string_view mode, std::string_view key) const;
   std::optional<std::string> GetString(std::string_view mode, std::string_view key) const;
   std::optional<std::string> GetString(std::string_view key) const;
+  // The current mode's stored text in place, or null; valid until the store's modes or keys change.
+  const std::string* FindString(std::string_view key) const;
+  // That text, or empty when missing.
+  std::string_view StringOrEmpty(std::string_view key) const {
+    const std::string* s = FindString(key);
+    return s ? std::string_view(*s) : std::string_view();
+  }
   // The selected option's text; an index outside the options throws std::out_of_range.
   std::optional<std::string> GetSelection(std::string_view mode, std::string_view key) const;
   std::optional<std::string> GetSelection(std::string_view key) const;
@@ -180,8 +187,8 @@ class Config : public engine::Behaviour {
   float GetFloat(std::string_view key) const;
   engine::Vector3 GetVector3(std::string_view key) const;
   engine::Vector2 GetVector2(std::string_view key) const;
-  bool IsFloat(std::string_view key) const { return currParams.Contains(key); }
-  bool IsVector3(std::string_view key) const { return currParams.Contains(key); }
+  bool IsFloat(std::string_view key) const { return FindEntry(currParams, key) != nullptr; }
+  bool IsVector3(std::string_view key) const { return FindEntry(currParams, key) != nullptr; }
   bool IsBool(std::string_view key) const;
 
   // Stored values; nothing happens when the mode or key is missing.
@@ -269,14 +276,17 @@ class Config : public engine::Behaviour {
   };
   std::vector<BlendSlot> blendSlots_;
   std::array<uint64_t, 4> blendStamps_{};
-  // Recent blended look-ups, by where the key text lives; a hit is checked against the entry's key.
+  // Look-ups by where the key text lives and the map's stamp (open addressing, emptied when half
+  // full); a hit is checked against the entry's key.
   struct KeyHit {
     const char* data = nullptr;
     size_t size = 0;
     uint64_t stamp = 0;
     const ParamMap::Entry* entry = nullptr;
   };
-  mutable std::array<KeyHit, 32> keyHits_{};
+  static constexpr size_t kKeyHitSlots = 64;
+  mutable std::array<KeyHit, kKeyHitSlots> keyHits_{};
+  mutable size_t keyHitCount_ = 0;
   // The current mode's map as last found: valid while Params keeps its stamp and the mode its name.
   mutable uint64_t storedStamp_ = 0;
   mutable std::string storedMode_;
