@@ -118,7 +118,9 @@ class GuiModule final : public WorldModule {
       e.delta = Vector2(scroll.x, -scroll.y);
       events.push_back(e);
     }
-    for (int k = 1; k < kKeyCodeCount; ++k) {
+    // Most frames press no key: the codes are asked one by one only when some key went down.
+    const bool anyKeyDown = Input::anyKeyDown();
+    for (int k = 1; anyKeyDown && k < kKeyCodeCount; ++k) {
       auto key = static_cast<KeyCode>(k);
       if (key >= KeyCode::Mouse0 || !Input::GetKeyDown(key)) continue;
       GuiEvent e;
