@@ -176,6 +176,65 @@ void ControlPass(RectTransform* rt, int axis, size_t depth) {
     if (auto* rc = ComponentCast<RectTransform>(c)) ControlPass(rc, axis, depth + 1);
 }
 
+// Min, preferred (at least min) and flexible together, as LayoutUtility answers them one by one.
+void LayoutSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
+  min = preferred = flexible = 0;
+  if (!rect) return;
+  NodeInfo scratch;
+  const NodeInfo& info = Info(rect->gameObject(), scratch);
+  struct Best {
+    float value = 0;
+    int priority = INT_MIN;
+    void Offer(float v, int p) {
+      if (v < 0) return;
+      if (p > priority) {
+        value = v;
+        priority = p;
+      } else if (p == priority && v > value) {
+        value = v;
+      }
+    }
+    float Get() const { return priority == INT_MIN ? 0 : value; }
+  } mn, pr, fl;
+  if (LayoutGroup* g = info.group) {
+    mn.Offer(g->minSize(axis), 0);
+    pr.Offer(g->preferredSize(axis), 0);
+    fl.Offer(g->flexibleSize(axis), 0);
+  }
+  if (info.image) pr.Offer(info.image->preferredSize()[axis], 0);
+  for (auto* e : info.elements) {
+    if (e->ignoreLayout) continue;
+    mn.Offer(axis == 0 ? e->minWidth : e->minHeight, e->layoutPriority);
+    pr.Offer(axis == 0 ? e->preferredWidth : e->preferredHeight, e->layoutPriority);
+    fl.Offer(axis == 0 ? e->flexibleWidth : e->flexibleHeight, e->layoutPriority);
+  }
+  min = mn.Get();
+  preferred = std::max(min, pr.Get());
+  flexible = fl.Get();
+}
+
+// Scratch lists for the groups' children, one per nested use (layout code may start a rebuild).
+class ChildList {
+ public:
+  ChildList() {
+    if (Pool().size() <= depth_) Pool().emplace_back();
+    list_ = &Pool()[depth_++];
+    list_->clear();
+  }
+  ~ChildList() { --depth_; }
+  ChildList(const ChildList&) = delete;
+  ChildList& operator=(const ChildList&) = delete;
+  std::vector<RectTransform*>& operator*() { return *list_; }
+
+ private:
+  static std::deque<std::vector<RectTransform*>>& Pool() {
+    static auto* pool = new std::deque<std::vector<RectTransform*>>;
+    return *pool;
+  }
+  static inline size_t depth_ = 0;
+  std::vector<RectTransform*>* list_;
+};
+
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, axis, Prop::Min); }
@@ -228,13 +287,17 @@ LayoutGroup::LayoutGroup(const LayoutGroup& o)
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> out;
+  ChildrenInto(out);
+  return out;
+}
+
+void LayoutGroup::ChildrenInto(std::vector<RectTransform*>& out) const {
   for (Transform* c : transform()->children()) {
     auto* rc = ComponentCast<RectTransform>(c);
     if (!rc || !rc->gameObject()->activeInHierarchy()) continue;
     NodeInfo scratch;
     if (!Info(rc->gameObject(), scratch).ignored) out.push_back(rc);
   }
-  return out;
 }
 
 void LayoutGroup::SetLayoutInput(float min, float preferred, float flexible, int axis) {
@@ -249,8 +312,11 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  return StartOffset(axis, requiredSpaceWithoutPadding, rectTransform()->rect().size()[axis]);
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
   float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
-  float available = rectTransform()->rect().size()[axis];
   float surplus = available - required;
   return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -271,9 +337,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
     preferred = min;
     flexible = 0;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutSizes(child, axis, min, preferred, flexible);
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -284,7 +348,9 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
   bool alongOtherAxis = isVertical != (axis == 1);
-  auto children = Children();
+  ChildList list;
+  std::vector<RectTransform*>& children = *list;
+  ChildrenInto(children);
   for (RectTransform* child : children) {
     float min, preferred, flexible;
     GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -312,7 +378,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float alignment = AlignmentOnAxis(axis);
   bool alongOtherAxis = isVertical != (axis == 1);
-  auto children = Children();
+  ChildList list;
+  std::vector<RectTransform*>& children = *list;
+  ChildrenInto(children);
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   float innerSize = size - (axis == 0 ? padding.horizontal() : padding.vertical());
   if (alongOtherAxis) {
@@ -320,7 +388,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       float min, preferred, flexible;
       GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
       float required = std::clamp(innerSize, min, flexible > 0 ? size : preferred);
-      float start = StartOffset(axis, required);
+      float start = StartOffset(axis, required, size);
       if (controlSize) {
         SetChildAlongAxis(child, axis, start, required);
       } else {
@@ -335,7 +403,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float surplus = size - preferredSize(axis);
   if (surplus > 0) {
     if (flexibleSize(axis) == 0)
-      pos = StartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+      pos = StartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()), size);
     else if (flexibleSize(axis) > 0)
       flexMultiplier = surplus / flexibleSize(axis);
   }
@@ -359,7 +427,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 // ---- grid ----
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
-  int count = static_cast<int>(Children().size());
+  ChildList list;
+  ChildrenInto(*list);
+  int count = static_cast<int>((*list).size());
   if (axis == 0) {
     int minColumns = 0, preferredColumns = 0;
     if (constraint == Constraint::FixedColumnCount) {
@@ -391,7 +461,9 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  auto children = Children();
+  ChildList list;
+  std::vector<RectTransform*>& children = *list;
+  ChildrenInto(children);
   if (axis == 0) {
     for (RectTransform* child : children) {
       child->set_anchorMin({0, 1});

@@ -63,8 +63,12 @@ class LayoutGroup : public Behaviour {
  protected:
   // The children that take part: active, rectangle transforms, not ignoring layout.
   std::vector<RectTransform*> Children() const;
+  // The same, appended to out.
+  void ChildrenInto(std::vector<RectTransform*>& out) const;
   void SetLayoutInput(float min, float preferred, float flexible, int axis);
   float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  // available: this rectangle's size along the axis.
+  float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   float AlignmentOnAxis(int axis) const;
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
