@@ -176,6 +176,11 @@ class PhysicsScene {
   void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, bool triggers, bool firstOnly,
                std::vector<ColliderRec*>& out);
   RaycastHit MakeHit(const RayHitRaw& raw, float length) const;
+  // btCollisionWorld::rayTest, the same candidates in the same order; the narrow answer of a
+  // collider's own convex object is kept for a ray that repeats while the object stays put.
+  void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+  void RayTestObject(const btTransform& from, const btTransform& to, btCollisionObject* o,
+                     btCollisionWorld::RayResultCallback& cb);
 
   // Ignore pairs.
   void SetIgnore(Collider* a, Collider* b, bool ignore);
@@ -244,6 +249,21 @@ class PhysicsScene {
   std::vector<uint64_t> ignored_;  // sorted pair keys
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // replaced shapes, freed after a flush
   std::vector<std::unique_ptr<btTriangleMesh>> triGraveyard_;
+
+  // One object's answer to one ray (hash slots). Valid for the layout it was made at (objects
+  // and shapes are only replaced with a layout change) and the object's pose at the time.
+  struct RayMemo {
+    const btCollisionObject* object = nullptr;
+    uint64_t layout = 0;
+    btVector3 from, to;
+    btTransform pose;
+    unsigned flags = 0;
+    bool hit = false;
+    float fraction = 1;
+    btVector3 normal;
+  };
+  std::vector<RayMemo> rayMemo_;
+  std::vector<const btDbvtNode*> rayStack_;  // for the broadphase walk
 
   struct PairState {
     Handle<Collider> a, b;

@@ -1,5 +1,6 @@
 // Ray, sweep and overlap queries with layer masks and trigger filtering.
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/bullet_private.h"
 
@@ -115,13 +116,154 @@ struct OverlapCb : btCollisionWorld::ContactResultCallback {
   }
 };
 
+constexpr size_t kRayMemoSlots = 256;
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::bit_cast<uint32_t>(a.x()) == std::bit_cast<uint32_t>(b.x()) &&
+         std::bit_cast<uint32_t>(a.y()) == std::bit_cast<uint32_t>(b.y()) &&
+         std::bit_cast<uint32_t>(a.z()) == std::bit_cast<uint32_t>(b.z());
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  const btMatrix3x3& ma = a.getBasis();
+  const btMatrix3x3& mb = b.getBasis();
+  return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(ma[0], mb[0]) && SameBits(ma[1], mb[1]) &&
+         SameBits(ma[2], mb[2]);
+}
+
+size_t MemoSlot(const btCollisionObject* o, const btVector3& from, const btVector3& to) {
+  uint64_t h = reinterpret_cast<uintptr_t>(o);
+  for (float f : {from.x(), from.y(), from.z(), to.x(), to.y(), to.z()})
+    h = (h ^ std::bit_cast<uint32_t>(f)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 56) & (kRayMemoSlots - 1);
+}
+
+// The walk of btCollisionWorld::rayTest through the broadphase trees (btDbvtBroadphase::rayTest
+// with btSingleRayCallback): the same set-up and box test, so the same proxies in the same order.
+struct RayWalk {
+  PhysicsScene* scene;
+  btCollisionWorld::RayResultCallback& cb;
+  btTransform fromT, toT;
+  btVector3 origin, inv;
+  unsigned signs[3];
+  btScalar lambdaMax;
+  RayWalk(PhysicsScene* s, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& c)
+      : scene(s), cb(c), origin(from) {
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      inv[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+      signs[i] = inv[i] < 0.0;
+    }
+    lambdaMax = dir.dot(to - from);
+  }
+  // False once the callback has a hit at the start: nothing is looked at after it.
+  [[gnu::noinline]] bool Visit(const btDbvtNode* leaf) {
+    if (cb.m_closestHitFraction == btScalar(0.f)) return false;
+    auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+    if (cb.needsCollision(o->getBroadphaseHandle())) scene->RayTestObject(fromT, toT, o, cb);
+    return true;
+  }
+  // Depth first, the second child first; a node is looked into when btRayAabb2 passes on its box
+  // (a ray adds no extent to it).
+  bool Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+    if (!root) return true;
+    const btScalar ox = origin.x(), oy = origin.y(), oz = origin.z();
+    const btScalar ix = inv.x(), iy = inv.y(), iz = inv.z();
+    const unsigned sx = signs[0], sy = signs[1], sz = signs[2];
+    const btScalar lmax = lambdaMax;
+    if (stack.size() < 64) stack.resize(64);
+    size_t depth = 0;
+    stack[depth++] = root;
+    do {
+      const btDbvtNode* node = stack[--depth];
+      const btVector3* b[2] = {&node->volume.Mins(), &node->volume.Maxs()};
+      btScalar tmin = (b[sx]->x() - ox) * ix;
+      btScalar tmax = (b[1 - sx]->x() - ox) * ix;
+      const btScalar tymin = (b[sy]->y() - oy) * iy;
+      const btScalar tymax = (b[1 - sy]->y() - oy) * iy;
+      if (tmin > tymax || tymin > tmax) continue;
+      if (tymin > tmin) tmin = tymin;
+      if (tymax < tmax) tmax = tymax;
+      const btScalar tzmin = (b[sz]->z() - oz) * iz;
+      const btScalar tzmax = (b[1 - sz]->z() - oz) * iz;
+      if (tmin > tzmax || tzmin > tmax) continue;
+      if (tzmin > tmin) tmin = tzmin;
+      if (tzmax < tmax) tmax = tzmax;
+      if (!(tmin < lmax && tmax > btScalar(0))) continue;
+      if (node->isinternal()) {
+        if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+      } else if (!Visit(node)) {
+        return false;
+      }
+    } while (depth);
+    return true;
+  }
+};
+
 }  // namespace
+
+void PhysicsScene::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  // The broadphase made in the constructor: its trees, the moving objects' first.
+  auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+  RayWalk walk(this, from, to, cb);
+  if (walk.Walk(bp->m_sets[0].m_root, rayStack_)) walk.Walk(bp->m_sets[1].m_root, rayStack_);
+}
+
+void PhysicsScene::RayTestObject(const btTransform& from, const btTransform& to, btCollisionObject* o,
+                                 btCollisionWorld::RayResultCallback& cb) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  const btTransform& pose = o->getWorldTransform();
+  // The narrow test of a convex shape reports at most one hit, at a fraction that does not depend
+  // on the callback: below 1 it reaches any callback whose closest fraction is above it.
+  if (o->getUserIndex() != kColliderObject || !shape->isConvex() || cb.m_closestHitFraction > btScalar(1)) {
+    btCollisionWorld::rayTestSingle(from, to, o, shape, pose, cb);
+    return;
+  }
+  if (rayMemo_.empty()) rayMemo_.resize(kRayMemoSlots);
+  RayMemo& m = rayMemo_[MemoSlot(o, from.getOrigin(), to.getOrigin())];
+  if (m.object != o || m.layout != layout_ || m.flags != cb.m_flags || !SameBits(m.from, from.getOrigin()) ||
+      !SameBits(m.to, to.getOrigin()) || !SamePose(m.pose, pose)) {
+    struct Record : btCollisionWorld::RayResultCallback {
+      bool hit = false;
+      float fraction = 1;
+      btVector3 normal{0, 0, 0};
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        hit = true;
+        fraction = r.m_hitFraction;
+        normal = r.m_hitNormalLocal;
+        return r.m_hitFraction;
+      }
+    } rec;
+    rec.m_flags = cb.m_flags;
+    btCollisionWorld::rayTestSingle(from, to, o, shape, pose, rec);
+    m.object = o;
+    m.layout = layout_;
+    m.from = from.getOrigin();
+    m.to = to.getOrigin();
+    m.pose = pose;
+    m.flags = cb.m_flags;
+    m.hit = rec.hit;
+    m.fraction = rec.fraction;
+    m.normal = rec.normal;
+  }
+  if (m.hit && m.fraction < cb.m_closestHitFraction) {
+    btCollisionWorld::LocalRayResult r(o, nullptr, m.normal, m.fraction);
+    cb.addSingleResult(r, true);
+  }
+}
 
 void PhysicsScene::RayAll(const btVector3& from, const btVector3& to, int mask, bool triggers, bool closestOnly,
                           std::vector<RayHitRaw>& out) {
   Flush();
   RayCb cb(Accept{this, mask, triggers}, closestOnly, from, to, out);
-  world_->rayTest(from, to, cb);
+  RayTest(from, to, cb);
 }
 
 void PhysicsScene::SweepSphere(const btVector3& from, const btVector3& to, float radius, int mask, bool triggers,

@@ -16,14 +16,22 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   ColliderRec* hitRec = nullptr;
   WheelRay(const btVector3& from, const btVector3& to, const PhysicsScene* s, const BodyRec* b, int l)
       : ClosestRayResultCallback(from, to), scene(s), own(b), layer(l) {}
+  // Objects none of whose colliders the wheel could stand on are not tested at all.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kBodyObject && o->getUserPointer() == own) return false;
+    const Settings& settings = GlobalSettings();
+    if (o->getUserIndex() == kBodyObject) {
+      auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+      if (b == own) return false;
+      for (const ColliderRec* r : b->solids)
+        if (settings.LayersCollide(layer, r->layer)) return true;
+      return false;
+    }
     if (o->getUserIndex() == kColliderObject) {
       auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-      if (r->trigger || r->body == own) return false;
+      return !r->trigger && r->body != own && settings.LayersCollide(layer, r->layer);
     }
-    return o->getUserIndex() == kBodyObject || o->getUserIndex() == kColliderObject;
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -67,8 +75,9 @@ void PhysicsScene::StepWheels(float dt) {
     btVector3 extDv = (body->getGravity() + body->getTotalForce() * body->getInvMass()) * dt;
     if (rb->isKinematic()) extDv.setZero();
     const int n = static_cast<int>(b->wheels.size());
-    std::vector<WheelWork> work;
-    work.reserve(b->wheels.size());
+    // Kept between bodies and steps (nothing in here steps wheels again).
+    static thread_local std::vector<WheelWork> work;
+    work.clear();
     for (WheelCollider* w : b->wheels) {
       Vector3 relPos;
       Quaternion relRot;
@@ -82,7 +91,7 @@ void PhysicsScene::StepWheels(float dt) {
       float travelMax = w->suspensionDistance();
       btVector3 to = top - up * (travelMax + radius);
       WheelRay ray(top, to, this, b, w->gameObject()->layer());
-      world_->rayTest(top, to, ray);
+      RayTest(top, to, ray);
       float inertia = std::max(0.5f * w->mass() * radius * radius, 1e-4f);
       w->sprungMass_ = rb->mass() / n;
       if (!ray.hasHit()) {

@@ -277,6 +277,51 @@ TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
   }
 }
 
+// The same ray cast again and again sees a static collider changed in place (its shape, centre,
+// trigger flag, or the collider itself replaced), right after the change and after a step.
+TEST_F(QueryTest, ARepeatedRaySeesStaticCollidersChangedInPlace) {
+  GameObject* target = Box("Target", {0, 0, 30}, {1, 1, 1});
+  auto box = [&] { return target->GetComponent<BoxCollider>(); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float distance;  // along +z from the origin; < 0: no hit
+  } cases[] = {
+      {"placed", [] {}, 29.5f},
+      {"still", [] {}, 29.5f},
+      {"made deeper", [&] { box()->set_size({1, 1, 3}); }, 28.5f},
+      {"centre moved towards the ray", [&] { box()->set_center({0, 0, -1}); }, 27.5f},
+      {"made a trigger", [&] { box()->set_isTrigger(true); }, -1},
+      {"solid again", [&] { box()->set_isTrigger(false); }, 27.5f},
+      {"replaced by a longer box",
+       [&] {
+         Object::DestroyImmediate(box());
+         target->AddComponent<BoxCollider>()->set_size({1, 1, 7});
+       },
+       26.5f},
+      {"replaced by a sphere",
+       [&] {
+         Object::DestroyImmediate(box());
+         target->AddComponent<SphereCollider>()->set_radius(2);
+       },
+       28.0f},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (int step = 0; step < 2; ++step) {
+      SCOPED_TRACE(testing::Message() << c.what << (step ? " after a step" : ""));
+      RaycastHit hit;
+      bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+      ASSERT_EQ(got, c.distance >= 0);
+      if (got) {
+        EXPECT_EQ(hit.collider->name(), "Target");
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+      }
+      Steps(1);
+    }
+  }
+}
+
 // A ray that starts inside a collider does not hit it: a shot leaving from inside the shooter's
 // own capsule reaches what lies beyond, every time. The convex cast reported the capsule at the
 // start for some start points and not for others.
