@@ -1377,13 +1377,11 @@ void PhysicsScene::GatherAndDeliverContacts() {
                             Vector3 impulse, Vector3 vSelf, Vector3 vOther) {
     c.relativeVelocity = vOther - vSelf;
     c.impulse = flip ? -impulse : impulse;
-    c.contacts.clear();
-    for (const ContactPoint& p : pts) {
-      ContactPoint q = p;
+    c.contacts.assign(pts.begin(), pts.end());
+    for (ContactPoint& q : c.contacts) {
       if (flip) q.normal = -q.normal;
       q.thisCollider = self;
       q.otherCollider = other;
-      c.contacts.push_back(q);
     }
     c.collider = other;
     c.rigidbody = other->attachedRigidbody();
