@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -122,10 +125,46 @@ void RenderModule::CompactRenderers() const {
   firstHole_ = SIZE_MAX;
 }
 
-// Records a trail's point and works out whether a camera sees the renderer; a renderer whose box,
-// layer and state are unchanged under an unchanged view keeps its last answer.
-void RenderModule::Cull(Renderer* r, double now, const std::vector<Camera*>& cams,
-                        const std::vector<std::array<Plane, 6>>& planes) {
+namespace {
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+Lanes Load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+bool AnySet(LaneMask m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m)) != 0;
+#else
+  return (m[0] | m[1] | m[2] | m[3]) != 0;
+#endif
+}
+}  // namespace
+
+// GeometryUtility::TestPlanesAABB for each camera, four planes at a time (the same sums in the
+// same order, so the same answers), then the camera's layer mask and distance.
+bool RenderModule::Sees(const Bounds& b, int layer) const {
+  const Vector3 c = b.center(), e = b.extents();
+  const int layerBit = 1 << layer;
+  for (const CullView& v : views_) {
+    if (!(v.mask & layerBit)) continue;
+    auto behind = [&](int g) {
+      Lanes dot = Load(v.nx + g) * c.x + Load(v.ny + g) * c.y + Load(v.nz + g) * c.z;
+      Lanes reach = Load(v.ax + g) * e.x + Load(v.ay + g) * e.y + Load(v.az + g) * e.z;
+      return (dot + Load(v.d + g)) + reach < 0.0f;
+    };
+    if (AnySet(behind(0) | behind(4))) continue;
+    float cull = v.cullDistances[layer];
+    if (cull > 0.0f && std::sqrt(b.SqrDistance(v.at)) > cull) continue;
+    return true;
+  }
+  return false;
+}
+
+// A renderer whose box, layer and state are unchanged under an unchanged view keeps its last
+// answer.
+void RenderModule::Cull(Renderer* r, double now) {
   if (r->isTrail_) static_cast<TrailRenderer*>(r)->Record(now);
   bool seen = false;
   if (r->isActiveAndEnabled()) {
@@ -135,14 +174,7 @@ void RenderModule::Cull(Renderer* r, double now, const std::vector<Camera*>& cam
     if (r->cullEpoch_ == viewEpoch_ && r->cullLayer_ == layer && std::memcmp(&b, &r->cullBounds_, sizeof(Bounds)) == 0) {
       seen = r->cullSeen_;
     } else {
-      int layerBit = 1 << layer;
-      for (size_t k = 0; k < cams.size() && !seen; ++k) {
-        if (!(cams[k]->cullingMask & layerBit)) continue;
-        if (!GeometryUtility::TestPlanesAABB(planes[k], b)) continue;
-        float cull = cams[k]->layerCullDistances[layer];
-        if (cull > 0.0f && std::sqrt(b.SqrDistance(cams[k]->transform()->position())) > cull) continue;
-        seen = true;
-      }
+      seen = Sees(b, layer);
       r->cullEpoch_ = viewEpoch_;
       r->cullLayer_ = layer;
       r->cullBounds_ = b;
@@ -151,6 +183,15 @@ void RenderModule::Cull(Renderer* r, double now, const std::vector<Camera*>& cam
   } else {
     r->cullEpoch_ = 0;
   }
+  r->visible_ = seen;
+}
+
+void RenderModule::Recull(Renderer* r, double now) {
+  if (r->cullEpoch_ == viewEpoch_) return;  // culled in this pass already
+  if (r->cullEpoch_ == 0 || !r->isActiveAndEnabled()) return Cull(r, now);
+  const bool seen = Sees(r->cullBounds_, r->cullLayer_);
+  r->cullEpoch_ = viewEpoch_;
+  r->cullSeen_ = seen;
   r->visible_ = seen;
 }
 
@@ -169,11 +210,26 @@ void RenderModule::OnLateFrame() {
   // are unchanged keeps its last answer.
   std::vector<float>& view = viewScratch_;
   view.clear();
+  views_.resize(cams.size());
   for (size_t i = 0; i < cams.size(); ++i) {
     for (const Plane& p : planes[i]) view.insert(view.end(), {p.normal().x, p.normal().y, p.normal().z, p.distance()});
     Vector3 at = cams[i]->transform()->position();
     view.insert(view.end(), {at.x, at.y, at.z, static_cast<float>(cams[i]->cullingMask)});
     view.insert(view.end(), cams[i]->layerCullDistances.begin(), cams[i]->layerCullDistances.end());
+    CullView& v = views_[i];
+    for (int k = 0; k < 8; ++k) {
+      const Vector3 n = k < 6 ? planes[i][k].normal() : Vector3::zero();
+      v.nx[k] = n.x;
+      v.ny[k] = n.y;
+      v.nz[k] = n.z;
+      v.d[k] = k < 6 ? planes[i][k].distance() : 0.0f;
+      v.ax[k] = std::fabs(n.x);
+      v.ay[k] = std::fabs(n.y);
+      v.az[k] = std::fabs(n.z);
+    }
+    v.mask = cams[i]->cullingMask;
+    v.at = at;
+    v.cullDistances = cams[i]->layerCullDistances;
   }
   if (view.size() != lastView_.size() ||
       (!view.empty() && std::memcmp(view.data(), lastView_.data(), view.size() * sizeof(float)) != 0)) {
@@ -182,18 +238,34 @@ void RenderModule::OnLateFrame() {
   }
   // A change of structure during the pass makes the next one whole.
   const uint64_t structure = detail::structureVersion;
-  if (!joined_ && passEpoch_ == viewEpoch_ && passStructure_ == structure) {
-    // Nothing but poses changed: only renderers on moved transforms and those whose boxes have
-    // other inputs can have a new answer.
-    for (size_t i = 0; i < everyFrame_.size(); ++i)
-      if (Renderer* r = everyFrame_[i]) Cull(r, now, cams, planes);
-    Transform::TakeMoved(Transform::kRenderWatcher, [&](Transform* t) {
+  if (!joined_ && passStructure_ == structure) {
+    // Nothing but poses (and perhaps the view) changed: renderers on moved transforms and those
+    // whose boxes have other inputs look again; the others keep their boxes and layers.
+    auto moved = [&](Transform* t) {
       if (!t->alive()) return;
       for (const auto& c : t->gameObject()->components()) {
         auto* r = ComponentCast<Renderer>(c.get());
-        if (r && r->boxFollowsPose_ && r->registrySlot_ >= 0) Cull(r, now, cams, planes);
+        if (r && r->boxFollowsPose_ && r->registrySlot_ >= 0) Cull(r, now);
       }
-    });
+    };
+    if (passEpoch_ == viewEpoch_) {
+      for (size_t i = 0; i < everyFrame_.size(); ++i)
+        if (Renderer* r = everyFrame_[i]) Cull(r, now);
+      Transform::TakeMoved(Transform::kRenderWatcher, moved);
+      return;
+    }
+    // A new view: every renderer is tested again, the moved ones with new boxes first.
+    Transform::TakeMoved(Transform::kRenderWatcher, moved);
+    passEpoch_ = viewEpoch_;
+    const std::vector<Renderer*>& list = renderers();
+    for (size_t i = 0; i < list.size(); ++i) {
+      Renderer* r = list[i];
+      if (!r) continue;
+      if (r->boxFollowsPose_)
+        Recull(r, now);
+      else
+        Cull(r, now);
+    }
     return;
   }
   Transform::ForgetMoved(Transform::kRenderWatcher);
@@ -222,7 +294,7 @@ void RenderModule::OnLateFrame() {
       }
     Renderer* r = list[i];
     if (!r) continue;  // removed meanwhile
-    Cull(r, now, cams, planes);
+    Cull(r, now);
   }
   passStructure_ = structure;
 }

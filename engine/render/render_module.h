@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/plane.h"
 #include "engine/render/quality_settings.h"
@@ -89,9 +90,23 @@ class RenderModule final : public WorldModule {
   uint64_t passEpoch_ = 0;
   uint64_t passStructure_ = 0;
   bool joined_ = true;
-  void Cull(Renderer* r, double now, const std::vector<Camera*>& cams, const std::vector<std::array<Plane, 6>>& planes);
+  // One enabled camera as culling tests against it: the frustum planes by component (two groups
+  // of four, the last two padded with planes that pass everything), their absolute normals, and
+  // what else decides whether it sees a layer.
+  struct CullView {
+    alignas(16) float nx[8], ny[8], nz[8], d[8], ax[8], ay[8], az[8];
+    int mask;
+    Vector3 at;
+    std::array<float, 32> cullDistances;
+  };
+  bool Sees(const Bounds& b, int layer) const;
+  // Records a trail's point and works out whether a camera sees the renderer.
+  void Cull(Renderer* r, double now);
+  // Cull for a renderer whose box and layer are known to be as when it was last culled.
+  void Recull(Renderer* r, double now);
   std::vector<Camera*> cams_;
   std::vector<std::array<Plane, 6>> planes_;
+  std::vector<CullView> views_;
   std::vector<float> lastView_, viewScratch_;
   uint64_t viewEpoch_ = 1;  // changes whenever what the cameras see with changes
 };

@@ -113,13 +113,26 @@ Mesh* MeshFilter::mesh() {
 Bounds MeshRenderer::bounds() const {
   // Nothing that the box depends on changed: no object died, no component list, mesh binding or
   // mesh box changed, and the transform kept its pose.
-  if (cachedStructure_ == detail::structureVersion && cachedMesh_ &&
-      gameObject()->transform()->poseVersion() == cachedPose_)
+  const Transform* self = gameObject()->transform();
+  if (cachedStructure_ == detail::structureVersion && cacheValid_) {
+    if (self->poseVersion() == cachedPose_) return cached_;
+    // Only the pose changed: the same mesh box (or none) in the new pose.
+    cached_ = cachedMesh_ ? LocalToWorld(cachedLocal_, self) : Bounds(self->position(), Vector3::zero());
+    cachedPose_ = self->poseVersion();
     return cached_;
+  }
   const MeshFilter* f = GetComponent<MeshFilter>();
   const Mesh* m = f ? f->sharedMesh() : nullptr;
   const Transform* t = transform();
-  if (!m) return Bounds(t->position(), Vector3::zero());
+  if (!m) {
+    // A point at the object.
+    cached_ = Bounds(t->position(), Vector3::zero());
+    cachedMesh_ = nullptr;
+    cachedPose_ = t->poseVersion();
+    cachedStructure_ = detail::structureVersion;
+    cacheValid_ = true;
+    return cached_;
+  }
   const Bounds& local = m->bounds();
   if (m != cachedMesh_ || t->poseVersion() != cachedPose_ || std::memcmp(&local, &cachedLocal_, sizeof(Bounds)) != 0) {
     cached_ = LocalToWorld(local, t);
@@ -128,6 +141,7 @@ Bounds MeshRenderer::bounds() const {
     cachedPose_ = t->poseVersion();
   }
   cachedStructure_ = detail::structureVersion;
+  cacheValid_ = true;
   return cached_;
 }
 

@@ -121,6 +121,7 @@ class MeshRenderer : public Renderer {
   mutable const Mesh* cachedMesh_ = nullptr;
   mutable uint64_t cachedPose_ = 0;
   mutable uint64_t cachedStructure_ = 0;
+  mutable bool cacheValid_ = false;
 };
 
 class SkinnedMeshRenderer : public Renderer {

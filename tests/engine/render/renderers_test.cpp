@@ -296,6 +296,70 @@ TEST_F(RenderTest, AStillCameraFollowsRenderersThatMoveOrChange) {
   }
 }
 
+// With the camera moving every frame, every renderer is tested again: those that did not change
+// with the boxes they had, the others with their new ones. Each frame's answers must be the ones
+// worked out from scratch.
+TEST_F(RenderTest, AMovingCameraSeesEveryRendererWithItsBoxOfNow) {
+  auto* cam = MakeCamera();
+  cam->farClipPlane = 40;
+  cam->cullingMask = ~(1 << 8);
+  std::vector<engine::Renderer*> all;
+  auto box = [&](Vector3 at, bool withMesh) {
+    auto* go = GameObject::Create("Box");
+    go->transform()->set_position(at);
+    auto* filter = go->AddComponent<MeshFilter>();
+    if (withMesh) filter->set_sharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    auto* r = go->AddComponent<MeshRenderer>();
+    all.push_back(r);
+    return r;
+  };
+  // A ring of boxes and points around the camera, some beyond the far plane.
+  for (int i = 0; i < 24; ++i) {
+    float a = static_cast<float>(i) * 0.2618f;
+    float d = 8.0f + static_cast<float>(i % 4) * 11.0f;
+    box({std::sin(a) * d, static_cast<float>(i % 3) - 1.0f, std::cos(a) * d}, i % 2 == 0);
+  }
+  GameObject* parent = GameObject::Create("Parent");
+  MeshRenderer* child = box({0, 0, 12}, true);
+  child->transform()->SetParent(parent->transform());
+  MeshRenderer* point = box({0, 0, 15}, false);
+  MeshRenderer* grown = box({30, 0, 0}, true);
+  Mesh* own = grown->GetComponent<MeshFilter>()->mesh();
+  auto expected = [&](engine::Renderer* r) {
+    auto planes = engine::GeometryUtility::CalculateFrustumPlanes(*cam);
+    return r->isActiveAndEnabled() && (cam->cullingMask & (1 << r->gameObject()->layer())) &&
+           engine::GeometryUtility::TestPlanesAABB(planes, r->bounds());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the camera alone", [] {}},
+      {"a parent carried its child", [&] { parent->transform()->set_position({-20, 0, 0}); }},
+      {"a point moved", [&] { point->transform()->set_position({0, 0, -15}); }},
+      {"a mesh box grew", [&] { own->set_bounds(Bounds({0, 0, 0}, {80, 1, 1})); }},
+      {"a layer turned culled", [&] { all[0]->gameObject()->set_layer(8); }},
+      {"a renderer was disabled", [&] { all[2]->set_enabled(false); }},
+      {"a renderer was enabled again", [&] { all[2]->set_enabled(true); }},
+      {"the camera alone again", [] {}},
+      {"the camera moved and a child moved back", [&] {
+         cam->transform()->set_position({0, 0, -5});
+         parent->transform()->set_position({0, 0, 0});
+       }},
+  };
+  float yaw = 0;
+  for (const Case& c : cases) {
+    for (int frame = 0; frame < 4; ++frame) {
+      yaw += 23.0f;
+      cam->transform()->set_eulerAngles({0, yaw, 0});
+      if (frame == 1) c.change();
+      world().Step(0.02f);
+      for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->isVisible(), expected(all[i])) << c.what << ", frame " << frame << ", renderer " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace render_test
 
