@@ -172,11 +172,11 @@ float Animator::GetFloat(std::string_view name) const {
   return p ? p->f : 0.0f;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Param(AnimatorHash(name), AnimatorControllerParameterType::Float, true, name)) SetFloat(AnimatorHash(name), value);
+  if (ParamValue* p = Param(AnimatorHash(name), AnimatorControllerParameterType::Float, true, name)) StoreFloat(*p, value);
 }
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-  if (Param(AnimatorHash(name), AnimatorControllerParameterType::Float, true, name))
-    SetFloat(AnimatorHash(name), value, dampTime, deltaTime);
+  if (ParamValue* p = Param(AnimatorHash(name), AnimatorControllerParameterType::Float, true, name))
+    StoreFloat(*p, value, dampTime, deltaTime);
 }
 int Animator::GetInteger(std::string_view name) const {
   const ParamValue* p = Param(AnimatorHash(name), AnimatorControllerParameterType::Int, false, name);
@@ -204,23 +204,23 @@ float Animator::GetFloat(int id) const {
   return p ? p->f : 0.0f;
 }
 
+void Animator::StoreFloat(ParamValue& p, float value) {
+  p.f = value;
+  p.dampVelocity = 0;
+}
+
+void Animator::StoreFloat(ParamValue& p, float value, float dampTime, float deltaTime) {
+  if (dampTime <= 0) return StoreFloat(p, value);
+  if (deltaTime <= 0) return;
+  p.f = Mathf::SmoothDamp(p.f, value, p.dampVelocity, dampTime, deltaTime);
+}
+
 void Animator::SetFloat(int id, float value) {
-  if (ParamValue* p = Param(id, AnimatorControllerParameterType::Float, true)) {
-    p->f = value;
-    p->dampVelocity = 0;
-  }
+  if (ParamValue* p = Param(id, AnimatorControllerParameterType::Float, true)) StoreFloat(*p, value);
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
-  ParamValue* p = Param(id, AnimatorControllerParameterType::Float, true);
-  if (!p) return;
-  if (dampTime <= 0) {
-    p->f = value;
-    p->dampVelocity = 0;
-    return;
-  }
-  if (deltaTime <= 0) return;
-  p->f = Mathf::SmoothDamp(p->f, value, p->dampVelocity, dampTime, deltaTime);
+  if (ParamValue* p = Param(id, AnimatorControllerParameterType::Float, true)) StoreFloat(*p, value, dampTime, deltaTime);
 }
 
 int Animator::GetInteger(int id) const {
@@ -532,7 +532,11 @@ void Animator::Advance(int li, StatePlay& p, float dt, float rootWeight) {
   p.fresh = false;
   const AnimatorState* s = StateDef(li, p.state);
   if (!s) return;
-  float len = StateLength(*s);
+  // A blend tree's weights serve both its length and its root motion.
+  float w[64];
+  const bool blend = s->blendParameterIndex >= 0;
+  const bool weighed = blend && s->children.size() <= 64;
+  float len = weighed ? BlendWeights(*s, w) : StateLength(*s);
   float stateSeconds = dt * StateSpeed(*s);
   p.time += static_cast<double>(stateSeconds) / len;
   if (li != 0 || rootWeight <= 0) return;
@@ -542,10 +546,8 @@ void Animator::Advance(int li, StatePlay& p, float dt, float rootWeight) {
     double a = std::clamp(p.prevTime, 0.0, 1.0), b = std::clamp(p.time, 0.0, 1.0);
     return static_cast<float>((b - a) * len);
   };
-  if (s->blendParameterIndex >= 0) {
-    float w[64];
-    if (s->children.size() > 64) return;
-    BlendWeights(*s, w);
+  if (blend) {
+    if (!weighed) return;
     for (size_t i = 0; i < s->children.size(); ++i) {
       if (w[i] <= 0) continue;
       const auto& clip = Resolve(s->children[i].clip);
@@ -595,12 +597,20 @@ bool Animator::FireClipEvents(const AnimationClip& clip, const StatePlay& p) {
 }
 
 bool Animator::FireEvents(const StatePlay& p, int li) {
+  if (p.time <= p.prevTime) return true;  // nothing passed
   const AnimatorState* s = StateDef(li, p.state);
   if (!s) return true;
   if (s->blendParameterIndex >= 0) {
     // The child with the greatest weight speaks for the blend.
     float w[64];
     if (s->children.size() > 64) return true;
+    bool anyEvents = false;
+    for (const auto& c : s->children)
+      if (const auto& clip = Resolve(c.clip); clip && !clip->events().empty()) {
+        anyEvents = true;
+        break;
+      }
+    if (!anyEvents) return true;
     BlendWeights(*s, w);
     size_t best = 0;
     for (size_t i = 1; i < s->children.size(); ++i)
@@ -609,12 +619,17 @@ bool Animator::FireEvents(const StatePlay& p, int li) {
     return clip ? FireClipEvents(*clip, p) : true;
   }
   if (!s->clip) return true;
-  std::shared_ptr<AnimationClip> clip = Resolve(s->clip);
-  return clip ? FireClipEvents(*clip, p) : true;
+  const auto& resolved = Resolve(s->clip);
+  if (!resolved || resolved->events().empty()) return true;
+  std::shared_ptr<AnimationClip> clip = resolved;
+  return FireClipEvents(*clip, p);
 }
 
 bool Animator::CallState(int li, const StatePlay& p, Call call) {
   LayerRun& L = layers_[li];
+  const bool stateHas = p.state >= 0 && p.state < static_cast<int>(L.stateBehaviours.size()) &&
+                        !L.stateBehaviours[p.state].empty();
+  if (!stateHas && L.layerBehaviours.empty()) return true;
   std::shared_ptr<detail::Life> life = this->life();
   AnimatorStateInfo info = Info(li, p);
   auto invoke = [&](StateMachineBehaviour* b) {
@@ -662,17 +677,13 @@ bool Animator::ExitMachine(int li) {
 bool Animator::Conditions(const AnimatorStateTransition& t) const {
   for (const auto& c : t.conditions) {
     const ParamValue& v = params_[c.parameterIndex];
-    AnimatorControllerParameterType type = def_->parameters[c.parameterIndex].type;
+    auto isInt = [&] { return def_->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Int; };
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::If: ok = v.b; break;
       case AnimatorConditionMode::IfNot: ok = !v.b; break;
-      case AnimatorConditionMode::Greater:
-        ok = type == AnimatorControllerParameterType::Int ? static_cast<float>(v.i) > c.threshold : v.f > c.threshold;
-        break;
-      case AnimatorConditionMode::Less:
-        ok = type == AnimatorControllerParameterType::Int ? static_cast<float>(v.i) < c.threshold : v.f < c.threshold;
-        break;
+      case AnimatorConditionMode::Greater: ok = isInt() ? static_cast<float>(v.i) > c.threshold : v.f > c.threshold; break;
+      case AnimatorConditionMode::Less: ok = isInt() ? static_cast<float>(v.i) < c.threshold : v.f < c.threshold; break;
       case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
       case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
     }
@@ -855,10 +866,14 @@ bool Animator::UpdateLayer(int li, float dt) {
 bool Animator::RootMotionAndIK(float dt) {
   std::shared_ptr<detail::Life> life = this->life();
   Transform* t = transform();
-  Quaternion turn = Quaternion::AngleAxis(rootTurn_, Vector3::up());
-  Quaternion half = Quaternion::AngleAxis(rootTurn_ * 0.5f, Vector3::up());
+  // AngleAxis of no turn is exactly the identity.
+  const bool turned = rootTurn_ != 0;
+  Quaternion turn = turned ? Quaternion::AngleAxis(rootTurn_, Vector3::up()) : Quaternion::identity();
+  Quaternion half = turned ? Quaternion::AngleAxis(rootTurn_ * 0.5f, Vector3::up()) : Quaternion::identity();
   Quaternion rot = t->rotation();
-  deltaPosition_ = rot * (half * rootDeltaLocal_);
+  // The identity leaves a finite vector as it is (its zeros are never negative: sums from +0).
+  const bool finite = std::isfinite(rootDeltaLocal_.x) && std::isfinite(rootDeltaLocal_.y) && std::isfinite(rootDeltaLocal_.z);
+  deltaPosition_ = rot * (turned || !finite ? half * rootDeltaLocal_ : rootDeltaLocal_);
   deltaRotation_ = turn;
   lastDeltaTime_ = dt;
   velocity_ = dt > 0 ? deltaPosition_ / dt : Vector3::zero();
@@ -868,12 +883,24 @@ bool Animator::RootMotionAndIK(float dt) {
 
   GameObject* go = gameObject();
   bool handled = false;
-  for (size_t i = 0; i < go->components().size(); ++i) {
-    auto* b = ComponentCast<Behaviour>(go->components()[i].get());
-    if (!b || b == this || !b->enabled() || !b->HasAnimatorMove()) continue;
-    World::Guard(b, [&] { b->OnAnimatorMove(); });
-    if (!life->alive) return false;
-    if (i < go->components().size() && go->components()[i].get() == b && b->HasAnimatorMove()) handled = true;
+  // A behaviour that turned out not to override OnAnimatorMove never does later, so while the
+  // component list stays the same an object found without any is not looked through again.
+  const uint64_t structure = detail::structureVersion;
+  if (moversKnownAt_ != structure || hasMovers_) {
+    bool movers = false;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      auto* b = ComponentCast<Behaviour>(go->components()[i].get());
+      if (!b || b == this || !b->HasAnimatorMove()) continue;
+      movers = true;
+      if (!b->enabled()) continue;
+      World::Guard(b, [&] { b->OnAnimatorMove(); });
+      if (!life->alive) return false;
+      if (i < go->components().size() && go->components()[i].get() == b && b->HasAnimatorMove()) handled = true;
+    }
+    if (detail::structureVersion == structure) {
+      moversKnownAt_ = structure;
+      hasMovers_ = movers;
+    }
   }
   if (!handled && applyRootMotion_) ApplyBuiltinRootMotion();
 

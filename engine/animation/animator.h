@@ -266,6 +266,8 @@ class Animator : public Behaviour {
   void Bind();
   void RequestRebind();
   ParamValue* Param(int id, AnimatorControllerParameterType type, bool forWrite, std::string_view name = {}) const;
+  static void StoreFloat(ParamValue& p, float value);
+  static void StoreFloat(ParamValue& p, float value, float dampTime, float deltaTime);
   const AnimatorState* StateDef(int layer, int state) const;
   float StateLength(const AnimatorState& s) const;  // seconds at speed 1
   float StateSpeed(const AnimatorState& s, float* multiplier = nullptr) const;
@@ -325,6 +327,10 @@ class Animator : public Behaviour {
   mutable std::vector<bool> bonesResolved_;
 
   int moduleIndex_ = -1;
+  // The structure version at which the object's behaviours were last looked through for
+  // OnAnimatorMove, and whether one of them (other than this) may override it.
+  uint64_t moversKnownAt_ = 0;
+  bool hasMovers_ = false;
 };
 
 template <typename T>
