@@ -43,6 +43,9 @@ class MoveHandler : public Behaviour {
   Quaternion lastRootRotation;
 };
 
+// Overrides no hook.
+class QuietBehaviour : public Behaviour {};
+
 class IKHandler : public Behaviour {
  public:
   void OnAnimatorIK(int layer) override {
@@ -138,6 +141,34 @@ TEST_F(AnimationTest, AnOnAnimatorMoveHandlerTakesOverRootMotion) {
   Frame();
   EXPECT_EQ(h->calls, 2);
   EXPECT_NEAR(t->eulerAngles().y, 22.5f, 1e-3f);
+}
+
+// Objects found without an OnAnimatorMove handler are not looked through every frame: a handler
+// added later, or one enabled again, must still take over.
+TEST_F(AnimationTest, AHandlerAddedOrEnabledLaterTakesOverRootMotion) {
+  Animator* a = Animated(Controller(Walker("[0, 0, 2]", 0)));
+  a->gameObject()->AddComponent<QuietBehaviour>();
+  Transform* t = a->transform();
+  Frames(2);
+  EXPECT_NEAR(t->position().z, 0.5f, 1e-5f);
+  auto* h = a->gameObject()->AddComponent<MoveHandler>();
+  struct Case {
+    const char* what;
+    bool enabled;
+    int calls;
+    float z;
+  } cases[] = {
+      {"added", true, 1, 0.5f},
+      {"disabled", false, 1, 0.75f},
+      {"disabled still", false, 1, 1.0f},
+      {"enabled again", true, 2, 1.0f},
+  };
+  for (const Case& c : cases) {
+    h->set_enabled(c.enabled);
+    Frame();
+    EXPECT_EQ(h->calls, c.calls) << c.what;
+    EXPECT_NEAR(t->position().z, c.z, 1e-5f) << c.what;
+  }
 }
 
 TEST_F(AnimationTest, ARigidBodyTakesBuiltInRootMotion) {
