@@ -81,6 +81,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
   if (raw->isBehaviour_) {
     KeepOwnActivity();
     hasBehaviours_ = true;
+    ListBehaviour(static_cast<Behaviour*>(raw));
   }
   ClearLookupCache();
   World& w = World::Current();
@@ -96,6 +97,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component* (*cloner)
     }
   }
   return raw;
+}
+
+void GameObject::ListBehavioursAgain() {
+  behaviourCount_ = 0;
+  for (auto& c : components_)
+    if (c->isBehaviour_) ListBehaviour(static_cast<Behaviour*>(c.get()));
 }
 
 void GameObject::SetActive(bool active) {
@@ -240,26 +247,21 @@ void GameObject::UpdateActiveInHierarchy() {
     return;
   }
   activeInHierarchy_ = now;
+  // Only behaviours have hooks.
   if (hasBehaviours_) {
-    // Components of one type lie together (component_heap.h), so one object's components are far
-    // apart: ask for all of them at once rather than waiting for each in turn.
-    if (components_.size() > 2)
-      for (auto& c : components_) {
-        __builtin_prefetch(c.get());
-        __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
-      }
-    // Only behaviours have hooks.
-    size_t behaviours = 0;
-    Component* last = nullptr;
-    for (auto& c : components_)
-      if (c->isBehaviour_) {
-        ++behaviours;
-        last = c.get();
-      }
-    if (behaviours == 1)
-      RunActivityHooks(now, static_cast<Behaviour*>(last));
-    else if (behaviours)
+    if (behaviourCount_ == 1) {
+      RunActivityHooks(now, ListedBehaviour(0));
+    } else if (behaviourCount_ != 0) {
+      // Behaviours with frame hooks lie with others of their kind (component_heap.h), away from
+      // their object: ask for all of them at once rather than waiting for each in turn.
+      if (behaviourCount_ != kManyBehaviours)
+        for (int i = 0; i < behaviourCount_; ++i) {
+          const char* b = reinterpret_cast<const char*>(ListedBehaviour(i));
+          __builtin_prefetch(b);
+          __builtin_prefetch(b + 64);
+        }
       RunActivityHooks(now);
+    }
   }
   // Plain leaves that follow this object take its answer with one store; others are walked.
   if (childrenFollow_)
@@ -289,8 +291,11 @@ void GameObject::RunActivityHooks(bool now) {
   if (g_walksCopied < g_walks.size()) KeepChildLists();
   World& w = World::Current();
   Snapshot<Component> comps(g_componentStack);
-  for (auto& c : components_)
-    if (c->isBehaviour_) comps.stack_.push_back(c.get());
+  if (behaviourCount_ != kManyBehaviours)
+    for (int i = 0; i < behaviourCount_; ++i) comps.stack_.push_back(ListedBehaviour(i));
+  else
+    for (auto& c : components_)
+      if (c->isBehaviour_) comps.stack_.push_back(c.get());
   if (now) {
     // Wake every not-yet-woken behaviour, then enable.
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -419,7 +424,10 @@ GameObject* Instantiator::Clone(const GameObject& original, Transform* parent, b
       copy->gameObject_ = go;
       copy->cloner_ = c->cloner_;
       go->components_.emplace_back(copy);
-      if (copy->isBehaviour_) go->hasBehaviours_ = true;
+      if (copy->isBehaviour_) {
+        go->hasBehaviours_ = true;
+        go->ListBehaviour(static_cast<Behaviour*>(copy));
+      }
       map[c.get()] = copy;
       if (c.get() == src.transform_) go->transform_ = static_cast<Transform*>(copy);
     }

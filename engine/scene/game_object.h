@@ -137,9 +137,31 @@ class GameObject final : public Object {
   bool hasBehaviours_ = false;  // set once a behaviour is attached; never cleared
   bool childrenFollow_ = false;  // the children take their answer from childrenActive_
   bool childrenActive_ = false;  // this object's answer when its children were last brought up to date
+  uint8_t behaviourCount_ = 0;   // listed in behaviourAt_, or kManyBehaviours
+  mutable uint8_t lookupNext_ = 0;
   size_t worldSlot_ = SIZE_MAX;  // place in the world's owner list
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
+  // The behaviours among the components, in their order, while there are few and they lie near
+  // (as distances from this object): activity changes read them here, beside the flags, rather
+  // than walking the component list.
+  static constexpr uint8_t kListedBehaviours = 4;
+  static constexpr uint8_t kManyBehaviours = 0xff;
+  int32_t behaviourAt_[kListedBehaviours] = {};
+  Behaviour* ListedBehaviour(int i) const {
+    const auto at = static_cast<uintptr_t>(static_cast<intptr_t>(behaviourAt_[i]));
+    return reinterpret_cast<Behaviour*>(reinterpret_cast<uintptr_t>(this) + at);
+  }
+  // Lists a behaviour just appended to components_.
+  void ListBehaviour(Behaviour* b) {
+    const auto d = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(b) - reinterpret_cast<uintptr_t>(this));
+    if (behaviourCount_ < kListedBehaviours && d == static_cast<int32_t>(d))
+      behaviourAt_[behaviourCount_++] = static_cast<int32_t>(d);
+    else
+      behaviourCount_ = kManyBehaviours;
+  }
+  // After a behaviour left components_.
+  void ListBehavioursAgain();
   std::vector<std::unique_ptr<Component>> components_;
   // Recent GetComponent answers by type; cleared whenever the component list changes.
   static constexpr int kLookupCacheSize = 4;
@@ -148,7 +170,6 @@ class GameObject final : public Object {
     void* found = nullptr;
   };
   mutable LookupEntry lookupCache_[kLookupCacheSize];
-  mutable int lookupNext_ = 0;
   void ClearLookupCache() const {
     detail::StructureChanged();
     for (auto& e : lookupCache_) e = {};
@@ -236,7 +257,7 @@ T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if ((found = ComponentCast<T>(c.get()))) break;
   lookupCache_[lookupNext_] = {key, found};
-  lookupNext_ = (lookupNext_ + 1) % kLookupCacheSize;
+  lookupNext_ = static_cast<uint8_t>((lookupNext_ + 1) % kLookupCacheSize);
   return found;
 }
 

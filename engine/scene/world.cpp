@@ -400,6 +400,7 @@ void World::DestroyNow(Object* obj) {
       c->MarkDead();
       retiredComponents_.push_back(std::move(*it));
       v.erase(it);
+      if (c->isBehaviour_) go->ListBehavioursAgain();
       go->ClearLookupCache();
     }
     return;

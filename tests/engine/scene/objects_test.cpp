@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 #include <stdexcept>
 #include <utility>
 
@@ -229,6 +232,89 @@ TEST_F(ObjectsTest, RemoveComponentAtRunTimeRunsDisableAndDestroy) {
   EXPECT_EQ(j, (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}));
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(go->componentCount(), 1);
+}
+
+namespace {
+// Notes its activity hooks under its label.
+struct Labelled : Behaviour {
+  std::string label;
+  std::vector<std::string>* j = nullptr;
+  void OnEnable() override {
+    if (j) j->push_back(label + "+");
+  }
+  void OnDisable() override {
+    if (j) j->push_back(label + "-");
+  }
+};
+struct Plain : Component {};
+std::string Hooks(std::string labels, char hook) {
+  std::replace(labels.begin(), labels.end(), '%', hook);
+  return labels;
+}
+}  // namespace
+
+// Objects with one to six behaviours (plain components between them), some taken away at once or
+// at the end of the frame, some added later, or copied: turning the object off and on runs the
+// hooks of the behaviours it has then, each once, in component order.
+TEST_F(ObjectsTest, ActivationRunsTheHooksOfTheBehavioursTheObjectHasNow) {
+  struct Case {
+    const char* name;
+    int behaviours;
+    std::vector<int> removed;  // by the order they were added
+    bool deferred;             // removed at the end of the frame, else at once
+    int added;                 // added after the removal
+    bool copy;                 // the hooks of a copy are checked instead
+  } cases[] = {
+      {"one", 1, {}, false, 0, false},
+      {"two", 2, {}, false, 0, false},
+      {"four, the middle ones removed", 4, {1, 2}, false, 0, false},
+      {"four, one more added", 4, {}, false, 1, false},
+      {"five, one removed", 5, {3}, false, 0, false},
+      {"six, the first removed at the end of the frame", 6, {0}, true, 0, false},
+      {"six, all but one removed, two added", 6, {0, 1, 2, 4, 5}, false, 2, false},
+      {"three, the last removed at the end of the frame, one added", 3, {2}, true, 1, false},
+      {"three copied", 3, {}, false, 0, true},
+      {"five, one removed, copied", 5, {1}, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    std::vector<std::string>& j = journal();
+    GameObject* go = GameObject::Create("A");
+    std::vector<Labelled*> all;
+    auto add = [&] {
+      if (all.size() % 2) go->AddComponent<Plain>();
+      Labelled* b = go->AddComponent<Labelled>();
+      b->label = "b" + std::to_string(all.size());
+      b->j = &j;
+      all.push_back(b);
+    };
+    for (int i = 0; i < c.behaviours; ++i) add();
+    for (int r : c.removed) {
+      if (c.deferred)
+        Object::Destroy(all[r]);
+      else
+        Object::DestroyImmediate(all[r]);
+    }
+    Frames(1);  // the removed ones are freed
+    for (int i = 0; i < c.added; ++i) add();
+    // "b0- b2- " for the hooks that turning off runs, "b0+ b2+ " for turning on.
+    std::string want;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (std::find(c.removed.begin(), c.removed.end(), static_cast<int>(i)) == c.removed.end())
+        want += all[i]->label + "% ";
+    GameObject* target = c.copy ? Instantiate(go) : go;
+    j.clear();
+    target->SetActive(false);
+    std::string off;
+    for (const std::string& h : j) off += h + " ";
+    j.clear();
+    target->SetActive(true);
+    std::string on;
+    for (const std::string& h : j) on += h + " ";
+    EXPECT_EQ(off, Hooks(want, '-'));
+    EXPECT_EQ(on, Hooks(want, '+'));
+  }
 }
 
 TEST_F(ObjectsTest, SceneLessKeptObjectsSurviveSceneClose) {
