@@ -14,6 +14,24 @@ std::vector<std::string> Only(const std::vector<std::string>& log, const std::st
 int Count(const std::vector<std::string>& log, const std::string& s) {
   return static_cast<int>(std::count(log.begin(), log.end(), s));
 }
+// A body sent through the trigger "Zone" at 0.1 m per step, over 60 steps: one enter, a stay on
+// every step it overlaps (also while wholly inside), one exit; 2.5 m of overlap along the path.
+// Triggers do not push.
+template <typename Step>
+void ExpectOneCrossing(std::vector<std::string>& log, const std::string& mover, Rigidbody* rb, Step step) {
+  std::vector<std::string> sequence;
+  for (int i = 0; i < 60; ++i) {
+    log.clear();
+    step();
+    for (auto& s : Only(log, "Zone.")) sequence.push_back(s);
+  }
+  ASSERT_GE(sequence.size(), 3u);
+  EXPECT_EQ(sequence.front(), "Zone.TriggerEnter:" + mover);
+  EXPECT_EQ(sequence.back(), "Zone.TriggerExit:" + mover);
+  for (size_t i = 1; i + 1 < sequence.size(); ++i) EXPECT_EQ(sequence[i], "Zone.TriggerStay:" + mover);
+  EXPECT_NEAR(static_cast<int>(sequence.size()) - 2, 24, 2);
+  EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
+}
 }  // namespace
 
 TEST_F(PhysicsTest, CollisionEnterStayExitOverSteps) {
@@ -62,20 +80,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitOverSteps) {
   rb->set_useGravity(false);
   ball->AddComponent<ContactLog>()->out = &log;
   rb->set_velocity({5, 0, 0});  // 0.1 m per step: reaches the zone after ~18 steps, leaves after ~30
-  std::vector<std::string> sequence;
-  for (int i = 0; i < 60; ++i) {
-    log.clear();
-    Steps(1);
-    for (auto& s : Only(log, "Zone.")) sequence.push_back(s);
-  }
-  ASSERT_GE(sequence.size(), 3u);
-  EXPECT_EQ(sequence.front(), "Zone.TriggerEnter:Ball");
-  EXPECT_EQ(sequence.back(), "Zone.TriggerExit:Ball");
-  for (size_t i = 1; i + 1 < sequence.size(); ++i) EXPECT_EQ(sequence[i], "Zone.TriggerStay:Ball");
-  // The ball crosses 2.5 m of overlap at 0.1 m per step.
-  EXPECT_NEAR(static_cast<int>(sequence.size()) - 2, 24, 2);
-  // The body passes through: triggers do not push.
-  EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
+  ExpectOneCrossing(log, "Ball", rb, [&] { Steps(1); });
 }
 
 // A body crossing a trigger at 0.1 m per step: one enter, a stay on every step it overlaps (also
@@ -115,19 +120,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitForEachShapePair) {
     auto* rb = mover->AddComponent<Rigidbody>();
     rb->set_useGravity(false);
     rb->set_velocity({5, 0, 0});
-    std::vector<std::string> sequence;
-    for (int i = 0; i < 60; ++i) {
-      log.clear();
-      Steps(1);
-      for (auto& s : Only(log, "Zone.")) sequence.push_back(s);
-    }
-    ASSERT_GE(sequence.size(), 3u);
-    EXPECT_EQ(sequence.front(), "Zone.TriggerEnter:Mover");
-    EXPECT_EQ(sequence.back(), "Zone.TriggerExit:Mover");
-    for (size_t i = 1; i + 1 < sequence.size(); ++i) EXPECT_EQ(sequence[i], "Zone.TriggerStay:Mover");
-    // 2.5 m of overlap along the path.
-    EXPECT_NEAR(static_cast<int>(sequence.size()) - 2, 24, 2);
-    EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
+    ExpectOneCrossing(log, "Mover", rb, [&] { Steps(1); });
   }
 }
 
