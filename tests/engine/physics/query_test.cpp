@@ -244,17 +244,22 @@ TEST_F(QueryTest, ARayPassingCloseAboveABoxDoesNotHitIt) {
   }
 }
 
+// A change to the scene, and where the ray along +z from the origin then hits (< 0: no hit).
+namespace {
+struct RayCase {
+  const char* what;
+  std::function<void()> change;
+  float distance;
+};
+}  // namespace
+
 // A static collider is looked at again only when its transform moves: its own moves, its
 // parent's and its layer changes all reach the queries after a step.
 TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
   GameObject* holder = GameObject::Create("Holder");
   GameObject* moving = Box("Moving", {0, 0, 30}, {1, 1, 1});
   moving->transform()->SetParent(holder->transform());
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    float distance;  // along +z from the origin; < 0: no hit
-  } cases[] = {
+  RayCase cases[] = {
       {"placed", [] {}, 29.5f},
       {"still", [] {}, 29.5f},
       {"moved itself", [&] { moving->transform()->set_position({0, 0, 40}); }, 39.5f},
@@ -264,7 +269,7 @@ TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
       {"moved to a masked layer", [&] { moving->set_layer(2); }, -1},
       {"moved back to the default layer", [&] { moving->set_layer(0); }, 19.5f},
   };
-  for (const Case& c : cases) {
+  for (const RayCase& c : cases) {
     c.change();
     Steps(1);
     RaycastHit hit;
@@ -282,11 +287,7 @@ TEST_F(QueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
 TEST_F(QueryTest, ARepeatedRaySeesStaticCollidersChangedInPlace) {
   GameObject* target = Box("Target", {0, 0, 30}, {1, 1, 1});
   auto box = [&] { return target->GetComponent<BoxCollider>(); };
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    float distance;  // along +z from the origin; < 0: no hit
-  } cases[] = {
+  RayCase cases[] = {
       {"placed", [] {}, 29.5f},
       {"still", [] {}, 29.5f},
       {"made deeper", [&] { box()->set_size({1, 1, 3}); }, 28.5f},
@@ -306,7 +307,7 @@ TEST_F(QueryTest, ARepeatedRaySeesStaticCollidersChangedInPlace) {
        },
        28.0f},
   };
-  for (const Case& c : cases) {
+  for (const RayCase& c : cases) {
     c.change();
     for (int step = 0; step < 2; ++step) {
       SCOPED_TRACE(testing::Message() << c.what << (step ? " after a step" : ""));
