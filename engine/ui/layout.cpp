@@ -115,29 +115,34 @@ const NodeInfo& Info(const GameObject* go, NodeInfo& scratch) {
 enum class Prop { Min, Preferred, Flexible };
 
 // The highest-priority source with a value set wins; equal priorities take the larger value.
+struct Best {
+  float value = 0;
+  int priority = INT_MIN;
+  void Offer(float v, int p) {
+    if (v < 0) return;
+    if (p > priority) {
+      value = v;
+      priority = p;
+    } else if (p == priority && v > value) {
+      value = v;
+    }
+  }
+  float Get() const { return priority == INT_MIN ? 0 : value; }
+};
+
 float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
   if (!rect) return 0;
   NodeInfo scratch;
   const NodeInfo& info = Info(rect->gameObject(), scratch);
-  float best = 0;
-  int bestPriority = INT_MIN;
-  auto offer = [&](float v, int priority) {
-    if (v < 0) return;
-    if (priority > bestPriority) {
-      best = v;
-      bestPriority = priority;
-    } else if (priority == bestPriority && v > best) {
-      best = v;
-    }
-  };
+  Best best;
   if (LayoutGroup* g = info.group) {
     float v = prop == Prop::Min ? g->minSize(axis) : prop == Prop::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
-    offer(v, 0);
+    best.Offer(v, 0);
   }
   // An image asks for its sprite's size.
   if (info.image && prop == Prop::Preferred) {
     Vector2 size = info.image->preferredSize();
-    offer(size[axis], 0);
+    best.Offer(size[axis], 0);
   }
   for (auto* e : info.elements) {
     if (e->ignoreLayout) continue;
@@ -147,9 +152,9 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop) {
       case Prop::Preferred: v = axis == 0 ? e->preferredWidth : e->preferredHeight; break;
       case Prop::Flexible: v = axis == 0 ? e->flexibleWidth : e->flexibleHeight; break;
     }
-    offer(v, e->layoutPriority);
+    best.Offer(v, e->layoutPriority);
   }
-  return bestPriority == INT_MIN ? 0 : best;
+  return best.Get();
 }
 
 void CalcPass(RectTransform* rt, int axis) {
@@ -182,20 +187,7 @@ void LayoutSizes(const RectTransform* rect, int axis, float& min, float& preferr
   if (!rect) return;
   NodeInfo scratch;
   const NodeInfo& info = Info(rect->gameObject(), scratch);
-  struct Best {
-    float value = 0;
-    int priority = INT_MIN;
-    void Offer(float v, int p) {
-      if (v < 0) return;
-      if (p > priority) {
-        value = v;
-        priority = p;
-      } else if (p == priority && v > value) {
-        value = v;
-      }
-    }
-    float Get() const { return priority == INT_MIN ? 0 : value; }
-  } mn, pr, fl;
+  Best mn, pr, fl;
   if (LayoutGroup* g = info.group) {
     mn.Offer(g->minSize(axis), 0);
     pr.Offer(g->preferredSize(axis), 0);
