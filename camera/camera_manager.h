@@ -3,7 +3,7 @@
 // a blended transition, and each frame steps the input, the current mode and the blend.
 #include <map>
 
-#include "camera/camera_mode_type.h"
+#include "contracts/camera_mode_type.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "engine/base/event.h"
 #include "engine/math/quaternion.h"

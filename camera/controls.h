@@ -3,8 +3,8 @@
 // the choice of the control panel shown.
 #include <string_view>
 
-#include "camera/controls_type.h"
-#include "vehicles/vehicle_type.h"
+#include "contracts/controls_type.h"
+#include "contracts/vehicle_type.h"
 
 class Controls {
  public:

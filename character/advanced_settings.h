@@ -2,7 +2,7 @@
 // Tuning of the movement controller that the character template sets.
 #include <memory>
 
-#include "character/look_at_weights.h"
+#include "contracts/look_at_weights.h"
 #include "engine/physics/collider.h"
 
 namespace animation_controller_detail {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "character/player.h"
 #include "character/surface_sensor.h"
 #include "character/rope.h"

@@ -14,9 +14,9 @@
 #include "character/obstacle.h"
 #include "character/rope_shoot_state.h"
 #include "character/animation_controller_input.h"
-#include "character/look_at_weights.h"
+#include "contracts/look_at_weights.h"
 #include "character/ray_hit_comparer.h"
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 #include "character/surface_sensor.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
@@ -27,7 +27,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
-#include "vehicles/vehicle_type.h"
+#include "contracts/vehicle_type.h"
 
 class Player;
 class Rope;

@@ -1,7 +1,7 @@
 #pragma once
 // One physics step's worth of movement input for the movement controller. The player's control
 // loop and the AI drivers fill it alike; it refers to nobody.
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "engine/math/vector3.h"
 
 namespace animation_controller_detail {

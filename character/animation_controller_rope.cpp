@@ -6,7 +6,7 @@
 #include "camera/modes/camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "character/animation_controller.h"
-#include "character/i_draggable.h"
+#include "contracts/i_draggable.h"
 #include "character/player.h"
 #include "character/rope.h"
 #include "combat/target_manager.h"

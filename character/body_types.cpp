@@ -11,7 +11,7 @@
 #include "character/character_sensor_light.h"
 #include "character/character_source.h"
 #include "character/character_water_sensor.h"
-#include "character/force_multipliers.h"
+#include "contracts/force_multipliers.h"
 #include "character/player_detector.h"
 #include "character/player_surface_sensor.h"
 #include "character/transformer.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "character/base_buff.h"
-#include "combat/weapon_name_list.h"
+#include "contracts/weapon_name_list.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"

@@ -2,7 +2,7 @@
 // Blocked shares of damage by damage type, kept between a lower and an upper limit.
 #include <vector>
 
-#include "character/damage_type.h"
+#include "contracts/damage_type.h"
 
 class Defence {
  public:

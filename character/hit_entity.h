@@ -2,11 +2,11 @@
 // Base of everything that can be hurt: health, defence, the record of the last hit and the
 // fixed order of a hit.
 #include "character/character_stat.h"
-#include "character/damage_type.h"
+#include "contracts/damage_type.h"
 #include "character/defence.h"
-#include "character/hit_effect_type.h"
-#include "combat/faction.h"
-#include "combat/weapon_name_list.h"
+#include "contracts/hit_effect_type.h"
+#include "contracts/faction.h"
+#include "contracts/weapon_name_list.h"
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"

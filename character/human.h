@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "character/hit_entity.h"
-#include "character/i_draggable.h"
-#include "combat/weapon_archetype.h"
+#include "contracts/i_draggable.h"
+#include "contracts/weapon_archetype.h"
 #include "core/pool_manager.h"
 #include "core/slow_update_proc.h"
 #include "engine/audio/audio_clip.h"

@@ -12,7 +12,7 @@
 #include "character/player_die_manager.h"
 #include "character/player_info_manager.h"
 #include "character/player_test_target.h"
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
 #include "core/props/dont_go_through_things.h"

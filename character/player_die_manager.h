@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "character/damage_type.h"
+#include "contracts/damage_type.h"
 #include "core/game_event.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"

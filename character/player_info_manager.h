@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "character/player_info_type.h"
+#include "contracts/player_info_type.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 

@@ -13,7 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
-#include "vehicles/vehicle_type.h"
+#include "contracts/vehicle_type.h"
 
 class Player;
 class AnimationController;

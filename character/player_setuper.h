@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "camera/controls_type.h"
+#include "contracts/controls_type.h"
 #include "engine/scene/game_object.h"
 
 class PlayerSetuperHelper;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/camera_mode_type.h"
-#include "camera/controls_type.h"
+#include "contracts/camera_mode_type.h"
+#include "contracts/controls_type.h"
 #include "engine/scene/component.h"
 
 class AnimationController;

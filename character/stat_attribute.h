@@ -1,6 +1,6 @@
 #pragma once
 // A statistic and a value added to it (worn items' bonuses).
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 
 class StatAttribute {
  public:

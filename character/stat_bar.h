@@ -6,7 +6,7 @@
 #include "engine/math/color.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "ui/palette_color.h"
+#include "contracts/palette_color.h"
 
 class StatBar : public CharacterStatDisplay {
  public:

@@ -2,7 +2,7 @@
 // How a statistic is shown: its picture and name key, and the range of the bonus items' values.
 #include <string>
 
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 #include "engine/render/sprite.h"
 
 class StatIcon {

@@ -2,7 +2,7 @@
 // The player's statistic values (from the upgrade list and the points spent on each) and the
 // stamina gauge.
 #include "character/character_stat.h"
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 #include "character/upgrade_list.h"
 #include "engine/scene/object.h"
 

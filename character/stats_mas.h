@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 
 class StatsMas {
  public:

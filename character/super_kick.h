@@ -2,7 +2,7 @@
 // The super kick: a trigger volume in front of the player. While something stands in it within
 // 5 m, the player is on the ground and has the stamina, the kick button shows; pressing it plays
 // the kick and, half a second later, hits and launches the thing.
-#include "character/force_multipliers.h"
+#include "contracts/force_multipliers.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

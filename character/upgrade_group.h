@@ -1,6 +1,6 @@
 #pragma once
 // The statistics shown on one tab of the upgrade screen, with the tab's picture (a data asset).
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 #include "core/base_list_scriptable.h"
 #include "engine/render/sprite.h"
 

@@ -1,6 +1,7 @@
 # Layering check, run by CTest: cmake -DSOURCE_DIR=<tree> -P cmake/check_layers.cmake
-#   engine/ includes no game folder; core/ includes only engine/ and core/; the game folders include
-#   engine/, core/ and each other; no backend header (Bullet, Recast/Detour, SQLite, nlohmann,
+#   engine/ includes no game folder; core/ includes only engine/ and core/; contracts/ includes only
+#   engine/, core/ and contracts/; each subsystem folder includes engine/, core/, contracts/ and its
+#   own files, never another subsystem's folder (app/ includes everything); no backend header (Bullet, Recast/Detour, SQLite, nlohmann,
 #   cpp-httplib, SDL, GL, ImGui, stb) is included outside engine/ (nor by the tests of the game
 #   folders); each game library links exactly the libraries its files include.
 # Prints one line per problem, then "layering: N problems", and fails when N > 0.
@@ -10,9 +11,21 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(game_dirs character camera combat vehicles world ui quests minigames services)
-set(all_dirs engine core ${game_dirs} app)
+set(all_dirs engine core contracts ${game_dirs} app)
 set(backend_regex "^(Bullet[A-Za-z]*/|LinearMath/|bt[A-Z][A-Za-z]*\\.h|Recast|Detour|DebugDraw|recastnavigation/|sqlite3|nlohmann/|httplib|SDL|GL/|GLES|glad/|KHR/|EGL/|imgui|backends/imgui|stb_|stb/)")
 set(problems 0)
+
+# Folder pairs "from to" still allowed while the contracts take over (cmake/layer_transition.txt
+# of the checked tree; a tree without it has none).
+set(transition "")
+if(EXISTS ${SOURCE_DIR}/cmake/layer_transition.txt)
+  file(STRINGS ${SOURCE_DIR}/cmake/layer_transition.txt pairs REGEX "^[a-z]+ [a-z]+$")
+  foreach(p ${pairs})
+    string(REPLACE " " ">" p "${p}")
+    list(APPEND transition "${p}")
+  endforeach()
+endif()
+set(transition_used "")
 
 macro(problem text)
   message("${text}")
@@ -48,7 +61,14 @@ foreach(dir ${all_dirs})
   elseif(dir STREQUAL "app")
     set(allowed ${all_dirs})
   else()
-    set(allowed engine core ${game_dirs})
+    set(allowed engine core contracts ${dir})
+    foreach(p ${transition})
+      if(p MATCHES "^${dir}>")
+        string(REGEX REPLACE "^${dir}>" "" to "${p}")
+        list(APPEND allowed ${to})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
   endif()
   set(used "")
   foreach(f ${files})
@@ -62,6 +82,7 @@ foreach(dir ${all_dirs})
           problem("${rel}: includes ${inc}: ${dir}/ may include only ${allowed_text}")
         elseif(NOT top STREQUAL dir)
           list(APPEND used ${top})
+          list(APPEND transition_used "${dir}>${top}")
         endif()
       elseif(NOT dir STREQUAL "engine" AND inc MATCHES "${backend_regex}")
         problem("${rel}: includes the backend header ${inc}, which only engine/ may use")
@@ -110,6 +131,14 @@ foreach(t ${test_tops})
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# A transition pair nothing needs any more is taken out of the list.
+foreach(p ${transition})
+  if(NOT p IN_LIST transition_used)
+    string(REPLACE ">" " " text "${p}")
+    problem("cmake/layer_transition.txt: \"${text}\" is no longer needed: remove it")
+  endif()
 endforeach()
 
 message("layering: ${problems} problems")

@@ -2,7 +2,7 @@
 // The player's reserve ammunition: one container per type under the manager.
 #include <vector>
 
-#include "combat/ammo_types.h"
+#include "contracts/ammo_types.h"
 #include "engine/scene/component.h"
 
 class GameItemAmmo;

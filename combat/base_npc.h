@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/npc_controller_type.h"
+#include "contracts/npc_controller_type.h"
 #include "core/pool_manager.h"
 #include "core/slow_update_proc.h"
 #include "engine/animation/animator.h"

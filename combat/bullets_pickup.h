@@ -1,5 +1,5 @@
 #pragma once
-#include "combat/ammo_types.h"
+#include "contracts/ammo_types.h"
 #include "combat/pick_up.h"
 
 // One purchase's worth of one ammunition type.

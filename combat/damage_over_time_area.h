@@ -2,7 +2,7 @@
 // A growing area that hurts every entity inside it once per period.
 #include <vector>
 
-#include "character/damage_type.h"
+#include "contracts/damage_type.h"
 #include "combat/effect_growing_area.h"
 
 class DamageOverTimeArea : public EffectGrowingArea {

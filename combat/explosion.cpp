@@ -6,7 +6,7 @@
 #include "character/human.h"
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "core/pool_manager.h"

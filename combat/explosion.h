@@ -4,10 +4,10 @@
 // bodies, props and vehicles, spares what is behind cover, and goes back to the pool at once.
 #include <vector>
 
-#include "character/damage_type.h"
-#include "character/force_multipliers.h"
+#include "contracts/damage_type.h"
+#include "contracts/force_multipliers.h"
 #include "combat/effect.h"
-#include "combat/explodable_types.h"
+#include "contracts/explodable_types.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_types.h"
 #include "engine/scene/game_object.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "combat/faction.h"
+#include "contracts/faction.h"
 #include "combat/relation_manager.h"
-#include "combat/relations.h"
+#include "contracts/relations.h"
 #include "core/slow_update_proc.h"
 #include "engine/scene/component.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The status of a human NPC: crimes against it, drowning, the rope's pull and its ragdoll double.
-#include "character/i_draggable.h"
+#include "contracts/i_draggable.h"
 #include "combat/base_status_npc.h"
 #include "engine/scene/game_object.h"
 

@@ -1,7 +1,7 @@
 #include "combat/install.h"
 
 #include "character/character_sensor.h"
-#include "character/force_multipliers.h"
+#include "contracts/force_multipliers.h"
 #include "character/hit_entity.h"
 #include "character/stats_manager.h"
 #include "combat/area_vfx.h"
@@ -28,7 +28,7 @@
 #include "combat/factions_manager.h"
 #include "combat/player_stat_hook.h"
 #include "combat/talking_object.h"
-#include "combat/weapon_name_list.h"
+#include "contracts/weapon_name_list.h"
 #include "core/seams.h"
 #include "engine/scene/game_object.h"
 

@@ -2,8 +2,8 @@
 // A close-combat weapon: random attack animations, each opening a damage window on its trigger.
 #include <vector>
 
-#include "character/attack_state.h"
-#include "combat/melee_weapon_type.h"
+#include "contracts/attack_state.h"
+#include "contracts/melee_weapon_type.h"
 #include "combat/weapon.h"
 #include "engine/scene/routine.h"
 

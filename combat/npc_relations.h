@@ -1,7 +1,7 @@
 #pragma once
 // How two NPC factions treat each other (in both directions).
-#include "combat/faction.h"
-#include "combat/relations.h"
+#include "contracts/faction.h"
+#include "contracts/relations.h"
 
 class NpcRelations {
  public:

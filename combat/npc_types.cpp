@@ -10,7 +10,7 @@
 #include "combat/npc_melee_hit_assistant.h"
 #include "combat/npc_shooting_assistant.h"
 #include "combat/ragdoll_drowning.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/shot_per_pass.h"

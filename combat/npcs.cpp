@@ -19,7 +19,7 @@
 #include "combat/humanoid_status_npc.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_drowning.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/smart_humanoid_controller.h"
 #include "combat/specific_npc_links.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/ammo_types.h"
+#include "contracts/ammo_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The player's standing with one faction: a number classified by two thresholds.
-#include "combat/faction.h"
-#include "combat/relations.h"
+#include "contracts/faction.h"
+#include "contracts/relations.h"
 
 class PlayerRelations {
  public:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "character/character_stat.h"
-#include "character/stats_list.h"
+#include "contracts/stats_list.h"
 
 namespace combat {
 using PlayerStatReader = std::function<float(StatsList)>;

@@ -1,6 +1,6 @@
 #pragma once
 // Root of the pooled projectiles launched by projectile weapons.
-#include "character/damage_type.h"
+#include "contracts/damage_type.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 

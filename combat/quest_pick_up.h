@@ -1,6 +1,6 @@
 #pragma once
 #include "combat/pick_up.h"
-#include "quests/qwest_pickup_type.h"
+#include "contracts/qwest_pickup_type.h"
 
 class BaseTask;
 

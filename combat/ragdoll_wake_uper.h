@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "character/defence.h"
-#include "combat/faction.h"
+#include "contracts/faction.h"
 #include "combat/ragdoll_state.h"
 #include "engine/animation/animator.h"
 #include "engine/math/quaternion.h"

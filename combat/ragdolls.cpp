@@ -10,7 +10,7 @@
 #include "combat/entity_manager.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/ragdoll_drowning.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "core/pool_manager.h"

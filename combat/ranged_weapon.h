@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "combat/ranged_attack_state.h"
-#include "combat/ranged_weapon_type.h"
-#include "combat/shot_sfx_type.h"
+#include "contracts/ranged_attack_state.h"
+#include "contracts/ranged_weapon_type.h"
+#include "contracts/shot_sfx_type.h"
 #include "combat/weapon.h"
 #include "engine/scene/routine.h"
 

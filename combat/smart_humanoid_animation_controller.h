@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "character/attack_state.h"
-#include "character/look_at_weights.h"
+#include "contracts/attack_state.h"
+#include "contracts/look_at_weights.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
 #include "engine/physics/collider.h"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "camera/input/input_filter.h"
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "combat/action_state.h"
-#include "combat/action_type.h"
+#include "contracts/action_type.h"
 #include "combat/base_controller_npc.h"
 #include "combat/humanoid_sensor_type.h"
 #include "combat/smart_humanoid_animation_controller.h"
 #include "combat/smart_humanoid_weapon_controller.h"
-#include "combat/weapon_archetype.h"
+#include "contracts/weapon_archetype.h"
 #include "core/slow_update_proc.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"

@@ -3,9 +3,9 @@
 // frame and the blow itself when the animator's attack states ask for it.
 #include <vector>
 
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "combat/attack_target_parameters.h"
-#include "combat/shot_sfx_type.h"
+#include "contracts/shot_sfx_type.h"
 #include "combat/weapon.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"

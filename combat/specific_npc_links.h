@@ -2,7 +2,7 @@
 // The parts of an NPC's model and its combat settings.
 #include <vector>
 
-#include "combat/action_type.h"
+#include "contracts/action_type.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/npc_controller_type.h"
+#include "contracts/npc_controller_type.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"

@@ -3,7 +3,7 @@
 // and plain ray casts, all answered in the one shared CastResult.
 #include <memory>
 
-#include "combat/cast_result.h"
+#include "contracts/cast_result.h"
 #include "engine/math/color.h"
 #include "engine/math/ray.h"
 #include "engine/scene/component.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "character/damage_type.h"
-#include "combat/ammo_types.h"
-#include "combat/weapon_archetype.h"
-#include "combat/weapon_name_list.h"
-#include "combat/weapon_types.h"
+#include "contracts/damage_type.h"
+#include "contracts/ammo_types.h"
+#include "contracts/weapon_archetype.h"
+#include "contracts/weapon_name_list.h"
+#include "contracts/weapon_types.h"
 #include "engine/base/event.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"

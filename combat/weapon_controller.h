@@ -6,7 +6,7 @@
 
 #include "combat/attack_method.h"
 #include "combat/attack_target_parameters.h"
-#include "combat/shot_sfx_type.h"
+#include "contracts/shot_sfx_type.h"
 #include "combat/weapon.h"
 #include "combat/weapon_set.h"
 #include "engine/scene/component.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The scene's shot effects and muzzle-flash timing.
-#include "combat/shot_sfx_type.h"
+#include "contracts/shot_sfx_type.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"

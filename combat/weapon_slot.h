@@ -1,7 +1,7 @@
 #pragma once
 // One slot of the player's weapon set.
 #include "combat/weapon.h"
-#include "combat/weapon_slot_types.h"
+#include "contracts/weapon_slot_types.h"
 #include "engine/scene/game_object.h"
 
 class GameItem;

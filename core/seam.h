@@ -1,6 +1,7 @@
 #pragma once
-// The one way the core calls code above it. Each upward call is an interface in core/seams.h with
-// a nested `Unconnected` class: the default, which logs once and does nothing. The final class in
+// The one locator. The core's calls into code above it (core/seams.h) and the subsystems' calls
+// into each other (the interfaces in contracts/) go through it. Each interface has a nested
+// `Unconnected` class: the default, which logs once and does nothing. The final class in
 // its own folder connects itself (from its library's Install() or when it wakes), and the core
 // always calls through Seam<I>::Get(), which never gives null:
 //
@@ -19,6 +20,8 @@ class Seam {
     return c ? *c : Default();
   }
   static bool connected() { return Slot() != nullptr; }
+  // The connected implementation, or null.
+  static I* Find() { return Slot(); }
   // Connecting null clears the connection.
   static void Connect(I* impl) { Slot() = impl; }
   // Clears the connection only when impl is the connected one.

@@ -2,9 +2,9 @@
 // Gameplay facts that quests and achievements listen to.
 #include <string>
 
-#include "combat/faction.h"
+#include "contracts/faction.h"
 #include "engine/math/vector3.h"
-#include "quests/qwest_pickup_type.h"
+#include "contracts/qwest_pickup_type.h"
 #include "quests/suicide_achievment.h"
 
 class HitEntity;

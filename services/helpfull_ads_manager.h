@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "services/helpfull_ads_type.h"
+#include "contracts/helpfull_ads_type.h"
 
 class HelpfullAdsManager : public engine::Behaviour {
  public:

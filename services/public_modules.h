@@ -8,7 +8,7 @@
 #include "core/game_mode.h"
 #include "core/seams.h"
 #include "engine/scene/world.h"
-#include "vehicles/vehicle_type.h"
+#include "contracts/vehicle_type.h"
 
 class PublicModules : public engine::Behaviour, public core::IAdsHub {
  public:

@@ -5,7 +5,7 @@
 
 #include "engine/scene/game_object.h"
 #include "ui/game_item_skin.h"
-#include "vehicles/vehicle_list.h"
+#include "contracts/vehicle_list.h"
 
 class GameItemAccessory : public GameItemSkin {
  public:

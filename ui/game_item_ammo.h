@@ -1,6 +1,6 @@
 #pragma once
 // The shop's ammunition item of one type.
-#include "combat/ammo_types.h"
+#include "contracts/ammo_types.h"
 #include "ui/game_item.h"
 
 class GameItemAmmo : public GameItem {

@@ -7,7 +7,7 @@
 
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
-#include "ui/message_type.h"
+#include "contracts/message_type.h"
 
 class InGameLogManager : public engine::Behaviour {
  public:

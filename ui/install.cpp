@@ -20,7 +20,7 @@
 #include "ui/stuff_helper.h"
 #include "ui/stuff_manager.h"
 #include "ui/switch_panel_button.h"
-#include "ui/palette_color.h"
+#include "contracts/palette_color.h"
 #include "ui/panel_opener.h"
 #include "ui/tab_controller.h"
 

@@ -3,7 +3,7 @@
 // getting in and out, the driver it carries and the driving controller it runs while driven.
 #include <vector>
 
-#include "character/i_draggable.h"
+#include "contracts/i_draggable.h"
 #include "engine/math/vector3.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "vehicles/vehicle_points_container.h"
-#include "vehicles/vehicle_type.h"
+#include "contracts/vehicle_type.h"
 
 class Player;
 class HitEntity;

@@ -4,7 +4,7 @@
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
-#include "vehicles/vehicle_list.h"
+#include "contracts/vehicle_list.h"
 
 namespace Game::Vehicle {
 

@@ -6,7 +6,7 @@
 
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
-#include "world/type_of_sound.h"
+#include "contracts/type_of_sound.h"
 
 namespace engine {
 class AudioClip;

@@ -2,7 +2,7 @@
 // Marks a collider the camera looks through, for all camera modes or only for the listed ones.
 #include <vector>
 
-#include "camera/camera_mode_type.h"
+#include "contracts/camera_mode_type.h"
 #include "engine/scene/component.h"
 
 namespace Game::Character {

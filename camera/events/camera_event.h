@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/camera_mode_type.h"
+#include "contracts/camera_mode_type.h"
 #include "camera/config/config.h"
 #include "camera/effects/effect_type.h"
 #include "camera/events/event_type.h"

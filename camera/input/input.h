@@ -3,8 +3,8 @@
 // step, and whether presets may write it.
 #include <variant>
 
-#include "camera/input_group.h"
-#include "camera/input_type.h"
+#include "contracts/input_group.h"
+#include "contracts/input_type.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 

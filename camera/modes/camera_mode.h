@@ -4,7 +4,7 @@
 // mode the camera, the input records, the collision system, the target and its configuration store.
 #include <string>
 
-#include "camera/camera_mode_type.h"
+#include "contracts/camera_mode_type.h"
 #include "camera/config/config.h"
 #include "camera/input/input_manager.h"
 #include "camera/modes/camera_collision_hook.h"

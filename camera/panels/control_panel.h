@@ -3,7 +3,7 @@
 // and the switching of its widgets when it opens and closes.
 #include <cstdint>
 
-#include "camera/controls_type.h"
+#include "contracts/controls_type.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/world.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "character/animation_controller.h"
-#include "character/attack_state.h"
+#include "contracts/attack_state.h"
 #include "character/player.h"
 #include "character/surface_sensor.h"
 #include "core/physics_settings.h"

@@ -11,7 +11,7 @@
 #include "tests/character/movement_fixture.h"
 #include "tests/combat/npc_fixture.h"
 #include "tests/vehicles/test_car.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "vehicles/drivable_motorcycle.h"
 #include "vehicles/install.h"
 

@@ -3,7 +3,7 @@
 
 #include "combat/explosion.h"
 #include "combat/explosion_sfx.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "core/props/object_respawner.h"
 #include "engine/scene/time.h"
 #include "tests/combat/npc_fixture.h"

@@ -1,7 +1,7 @@
 // Ragdolls: bone damage, the rest check, getting up with the blend back to animation and the
 // hand-back, interruptions, and drowning.
 #include "combat/ragdoll_drowning.h"
-#include "combat/ragdoll_mark.h"
+#include "contracts/ragdoll_mark.h"
 #include "tests/combat/npc_fixture.h"
 
 using engine::Vector3;

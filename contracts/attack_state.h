@@ -1,8 +1,8 @@
 #pragma once
 // The attack summary a body hands to the movement controller each step.
-#include "combat/melee_weapon_type.h"
-#include "combat/ranged_attack_state.h"
-#include "combat/ranged_weapon_type.h"
+#include "contracts/melee_weapon_type.h"
+#include "contracts/ranged_attack_state.h"
+#include "contracts/ranged_weapon_type.h"
 #include "engine/base/enum_names.h"
 
 enum class MeleeAttackState {

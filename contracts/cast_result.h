@@ -1,6 +1,6 @@
 #pragma once
 // The record every shot ray writes; each cast overwrites it, so read it before the next one.
-#include "combat/target_type.h"
+#include "contracts/target_type.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/game_object.h"
 
