@@ -4,7 +4,7 @@
 #include "character/character_sensor_light.h"
 #include "character/character_source.h"
 #include "character/character_water_sensor.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_detector.h"
 #include "character/player_die_manager.h"

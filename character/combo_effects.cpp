@@ -6,7 +6,7 @@
 #include "character/defence_burst_combo.h"
 #include "character/enrage_combo.h"
 #include "character/experience_burst_combo.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/hp_regen_combo.h"
 #include "character/imune_to_fall_combo.h"
 #include "character/level_manager.h"

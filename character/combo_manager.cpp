@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The plain timed buff with its stacks.
 #include "character/combo_manager.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/math/vector3.h"
 
 class AnimationController;

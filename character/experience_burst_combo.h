@@ -1,7 +1,7 @@
 #pragma once
 // Instant: extra experience for the victim, growing with the multiplier.
 #include "character/combo_manager.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/math/vector3.h"
 
 class AnimationController;

@@ -1,7 +1,7 @@
 #pragma once
 // Instant: health by a share of its maximum, growing with the multiplier (not capped at the maximum).
 #include "character/combo_manager.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/math/vector3.h"
 
 class AnimationController;

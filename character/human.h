@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contracts/attack_state.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "contracts/i_draggable.h"
 #include "contracts/weapon_archetype.h"
 #include "core/pool_manager.h"

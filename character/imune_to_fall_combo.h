@@ -1,7 +1,7 @@
 #pragma once
 // The player cannot be knocked down by collisions and/or explosions while it lasts.
 #include "character/combo_manager.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/math/vector3.h"
 
 class AnimationController;

@@ -11,11 +11,13 @@
 #include "character/player_ability_manager.h"
 #include "character/player_die_manager.h"
 #include "character/player_info_manager.h"
+#include "character/player_interactions_manager.h"
 #include "character/player_test_target.h"
 #include "contracts/stats_list.h"
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
 #include "core/props/dont_go_through_things.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "core/seams.h"
 #include "ui/stuff_manager.h"
 
@@ -29,6 +31,17 @@ class Progress final : public core::ICharacterProgress {
     return names;
   }
   void ClearPlayerInfo() override { PlayerInfoManager::ClearPlayerInfo(); }
+};
+class Players final : public contracts::IPlayerInteractionsManager {
+ public:
+  contracts::IPlayer* CurrentPlayer() override {
+    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+    return m ? m->Player.get() : nullptr;
+  }
+  HitEntity* PlayerEntity() override {
+    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+    return m ? m->Player.get() : nullptr;
+  }
 };
 class RopeDrag final : public core::IRopeDrag {
  public:
@@ -73,6 +86,8 @@ void Install() {
   AIController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
+  static Players players;
+  core::Seam<contracts::IPlayerInteractionsManager>::Connect(&players);
   static RopeDrag ropeDrag;
   core::Seam<core::IRopeDrag>::Connect(&ropeDrag);
   ConnectPlayerTestTarget();

@@ -10,7 +10,7 @@
 #include "camera/multi_camera/multi_camera.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "character/player_die_manager.h"
 #include "camera/effects/effect_manager.h"
 #include "camera/effects/fall.h"

@@ -4,6 +4,7 @@
 // state, walks to a car it was sent to and hands one movement input to the movement controller.
 // It also takes the damage of hard landings and of the flight ceiling, drowns, and carries its
 // own death and resurrection.
+#include "contracts/i_player.h"
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,7 @@ class InputManager;
 }
 }  // namespace Game::Character
 
-class Player : public Human {
+class Player : public Human, public contracts::IPlayer {
  public:
   static void Bind();
 
@@ -141,7 +142,8 @@ class Player : public Human {
   void UpdateOnFallImpact();
 
   // Operations for other parts of the game.
-  void AddHealth(float amount);
+  void AddHealth(float amount) override;
+  float MaxHealth() const override { return Health.Max; }
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
   void ResetRotation();

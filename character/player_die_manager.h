@@ -16,7 +16,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
-#include "quests/suicide_achievment.h"
+#include "contracts/suicide_achievment.h"
 
 class MenuPanelManager;
 class Player;

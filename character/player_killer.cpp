@@ -1,6 +1,6 @@
 #include "character/player_killer.h"
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player_manager.h"
 #include "core/dev/development_build.h"
 #include "engine/input/input.h"

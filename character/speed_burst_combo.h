@@ -1,7 +1,7 @@
 #pragma once
 // The player's move, animation and air speeds raised by a percentage per stack.
 #include "character/combo_manager.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/math/vector3.h"
 
 class AnimationController;

@@ -1,7 +1,7 @@
 #pragma once
 // A gauge shown as a slider: the fraction current / max (times fillAmountPercent); a change
 // blinks the bar in its colour.
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "engine/animation/animator.h"
 #include "engine/math/color.h"
 #include "engine/ui/graphic.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A gauge shown as its current value in whole numbers.
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "engine/ui/graphic.h"
 
 class StatText : public CharacterStatDisplay {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's statistic values (from the upgrade list and the points spent on each) and the
 // stamina gauge.
-#include "character/character_stat.h"
+#include "contracts/character_stat.h"
 #include "contracts/stats_list.h"
 #include "character/upgrade_list.h"
 #include "engine/scene/object.h"

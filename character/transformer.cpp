@@ -4,7 +4,7 @@
 #include "camera/input/input_manager.h"
 #include "camera/modes/camera_mode.h"
 #include "character/animation_controller.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "core/pool_manager.h"

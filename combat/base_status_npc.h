@@ -3,7 +3,7 @@
 // hard contacts and high speed, drops pickups and goes back to the pool when it dies.
 #include <memory>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "core/pool_manager.h"
 #include "core/slow_update_proc.h"
 #include "engine/physics/physics_types.h"

@@ -1,4 +1,4 @@
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "combat/body_armor_manager.h"
@@ -6,8 +6,8 @@
 #include "core/profile/base_profile.h"
 #include "engine/scene/game_object.h"
 #include "engine/serialization/type_registry.h"
-#include "ui/game_item.h"
-#include "ui/player_equipment_item_display.h"
+#include "contracts/game_item.h"
+#include "contracts/player_equipment_item_display.h"
 #include "ui/shop_manager.h"
 
 namespace {

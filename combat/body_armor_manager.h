@@ -1,7 +1,7 @@
 #pragma once
 // The player's body armour: a second gauge beside health, worn while its bar shows, refilled
 // from the shop stock when it runs out, saved as "BodyArmor".
-#include "character/character_stat.h"
+#include "contracts/character_stat.h"
 #include "engine/scene/component.h"
 
 class GameItem;

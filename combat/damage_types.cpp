@@ -1,5 +1,5 @@
 #include "combat/driver_status.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "combat/ammo_manager.h"
 #include "combat/ui_weapon_helper.h"
 #include "engine/ui/selectable.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A training target that sums the raw damage dealt to it over a window and reports the damage
 // per second; it never takes damage or dies.
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 
 class DPSMeter : public HitEntity {
  public:

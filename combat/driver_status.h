@@ -1,6 +1,6 @@
 #pragma once
 // The hit entity of whoever sits in a vehicle: the player or a traffic driver.
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "engine/scene/game_object.h"
 
 class Player;

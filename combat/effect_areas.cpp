@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "combat/area_vfx.h"
 #include "combat/base_fx.h"
 #include "combat/base_game_objects_vfx.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/human.h"
 #include "character/level_manager.h"
 #include "character/player.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/human.h"
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"

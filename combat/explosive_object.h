@@ -2,7 +2,7 @@
 // A damageable object (a fuel barrel) that blows up when destroyed: its explosion template is
 // taken from the pool at its place with the last attacker as the explosion's owner, and the
 // object goes back to its pool (so a respawn point makes a new one later).
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "engine/scene/game_object.h"
 
 class ExplosiveObject : public HitEntity {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "core/game_event.h"
 #include "core/pool_manager.h"
 #include "core/profile/base_profile.h"

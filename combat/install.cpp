@@ -1,8 +1,18 @@
 #include "combat/install.h"
 
+#include "combat/blood_hit_effect.h"
+#include "combat/body_armor_manager.h"
+#include "combat/entity_manager.h"
+#include "combat/pick_up_manager.h"
+#include "combat/sparks_hit_effect.h"
+#include "contracts/i_blood_hit_effect.h"
+#include "contracts/i_body_armor_manager.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_pick_up_manager.h"
+#include "contracts/i_sparks_hit_effect.h"
 #include "character/character_sensor.h"
 #include "contracts/force_multipliers.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/stats_manager.h"
 #include "combat/area_vfx.h"
 #include "combat/base_fx.h"
@@ -43,6 +53,46 @@ class Progress final : public core::ICombatProgress {
   }
   void ClearPlayerRelations() override { FactionsManager::ClearPlayerRelations(); }
 };
+
+// The damage contract's calls into the registry, the armour, the pickups and the hit effects.
+class Entities final : public contracts::IEntityManager {
+ public:
+  void Register(HitEntity* e) override {
+    if (EntityManager* m = EntityManager::Instance()) m->Register(e);
+  }
+  void OnDeath(HitEntity* e) override {
+    if (EntityManager* m = EntityManager::Instance()) m->OnDeath(e);
+  }
+};
+class Armor final : public contracts::IBodyArmorManager {
+ public:
+  bool HasArmor() override {
+    BodyArmorManager* m = BodyArmorManager::Instance();
+    return m && m->BodyArmor.Current > 0;
+  }
+  void Change(float amount) override {
+    if (BodyArmorManager* m = BodyArmorManager::Instance()) m->Change(amount);
+  }
+};
+class PickUps final : public contracts::IPickUpManager {
+ public:
+  GameItem* HealthKitGameItem() override {
+    PickUpManager* m = PickUpManager::Instance();
+    return m ? m->HealthKitGameItem : nullptr;
+  }
+};
+class Blood final : public contracts::IBloodHitEffect {
+ public:
+  void Emit(engine::Vector3 p) override {
+    if (BloodHitEffect* e = BloodHitEffect::Instance()) e->Emit(p);
+  }
+};
+class Sparks final : public contracts::ISparksHitEffect {
+ public:
+  void Emit(engine::Vector3 p) override {
+    if (SparksHitEffect* e = SparksHitEffect::Instance()) e->Emit(p);
+  }
+};
 }  // namespace
 
 void ConnectPlayerStats() {
@@ -60,6 +110,16 @@ void ConnectPlayerStats() {
 }
 
 void Install() {
+  static Entities entities;
+  core::Seam<contracts::IEntityManager>::Connect(&entities);
+  static Armor armor;
+  core::Seam<contracts::IBodyArmorManager>::Connect(&armor);
+  static PickUps pickUps;
+  core::Seam<contracts::IPickUpManager>::Connect(&pickUps);
+  static Blood blood;
+  core::Seam<contracts::IBloodHitEffect>::Connect(&blood);
+  static Sparks sparks;
+  core::Seam<contracts::ISparksHitEffect>::Connect(&sparks);
   RegisterDamageTypes();
   RegisterNpcTypes();
   static Progress progress;

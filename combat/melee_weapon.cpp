@@ -2,7 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"

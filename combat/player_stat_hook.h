@@ -4,7 +4,7 @@
 // is no stamina to spend.
 #include <functional>
 
-#include "character/character_stat.h"
+#include "contracts/character_stat.h"
 #include "contracts/stats_list.h"
 
 namespace combat {

@@ -1,4 +1,4 @@
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/ballistic_projectile.h"
 #include "combat/explosion_hook.h"

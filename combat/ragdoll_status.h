@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 

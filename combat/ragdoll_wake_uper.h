@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "contracts/faction.h"
 #include "combat/ragdoll_state.h"
 #include "engine/animation/animator.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/ammo_manager.h"
 #include "combat/entity_manager.h"

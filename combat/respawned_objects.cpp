@@ -1,5 +1,5 @@
 // What the core's respawn points learn about the pickups and entities they spawn.
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "combat/base_npc.h"
 #include "combat/collection_pick_ups_manager.h"
 #include "combat/collection_pickup.h"

@@ -5,7 +5,7 @@
 
 #include "camera/camera_manager.h"
 #include "camera/multi_camera/multi_camera.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "combat/factions_manager.h"

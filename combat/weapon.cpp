@@ -2,7 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "combat/point_sound_hook.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"

@@ -2,7 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/melee_weapon.h"
 #include "combat/player_stat_hook.h"

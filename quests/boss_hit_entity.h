@@ -1,6 +1,6 @@
 #pragma once
 // The mission boss's damageable part.
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 
 class BossHitEntity : public HitEntity {
  public:

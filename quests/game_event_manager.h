@@ -6,7 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "quests/game_mode_data.h"
-#include "quests/i_event.h"
+#include "contracts/i_event.h"
 
 class Qwest;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 
 class GameItemAbility : public GameItem {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The shop's ammunition item of one type.
 #include "contracts/ammo_types.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 
 class GameItemAmmo : public GameItem {
  public:

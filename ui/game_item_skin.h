@@ -2,7 +2,7 @@
 // A wearable item: the skin slots it occupies, the first being its primary slot.
 #include <vector>
 
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 #include "ui/skin_slot.h"
 
 class GameItemSkin : public GameItem {

@@ -1,7 +1,7 @@
 #pragma once
 // A shop item whose template is a weapon.
 #include "engine/scene/component.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 
 class Weapon;
 

@@ -1,5 +1,6 @@
 #include "ui/install.h"
 
+#include "contracts/i_shop_manager.h"
 #include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 #include "ui/danger_indicator.h"
@@ -31,9 +32,22 @@ class Progress final : public core::IShopProgress {
   void ClearBI(bool coinsOnly) override { ShopManager::ClearBI(coinsOnly); }
   void ClearLoadout() override { PlayerStoreProfile::ClearLoadout(); }
 };
+class Shop final : public contracts::IShopManager {
+ public:
+  bool Available() override { return ShopManager::Instance() != nullptr; }
+  int GetBIValue(int32_t id, bool inGems) override {
+    ShopManager* m = ShopManager::Instance();
+    return m ? m->GetBIValue(id, inGems) : 0;
+  }
+  void SetBIValue(int32_t id, int value, bool inGems) override {
+    if (ShopManager* m = ShopManager::Instance()) m->SetBIValue(id, value, inGems);
+  }
+};
 }  // namespace
 
 void Install() {
+  static Shop shop;
+  core::Seam<contracts::IShopManager>::Connect(&shop);
   engine::RegisterTypes<MenuPanelManager, PanelOpener, LevelUpedButton>();
   engine::RegisterTypes<Game::UI::SwitchPanelButton>();
   engine::RegisterType<UIGame>("UIGame");

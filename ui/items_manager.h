@@ -7,7 +7,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/scene/component.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 
 // The document's content: the items in order.
 class ItemsDataBase : public engine::DataAsset {

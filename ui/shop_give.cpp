@@ -1,4 +1,4 @@
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 #include "ui/shop_manager.h"
 
 void ShopManager::Give(GameItem* item, bool onBuy) {

@@ -1,7 +1,7 @@
 #include "core/profile/base_profile.h"
 #include "engine/base/log.h"
 #include "ui/player_store_profile.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 #include "ui/shop_manager.h"
 
 void ShopManager::ClearBI(bool coinsOnly) {

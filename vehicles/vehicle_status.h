@@ -1,6 +1,6 @@
 #pragma once
 // The health part of a vehicle.
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 
 namespace Game::Vehicle {
 

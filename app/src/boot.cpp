@@ -3,7 +3,7 @@
 #include "app/src/desktop_controls.h"
 #include "app/src/scripted_input_step.h"
 #include "app/src/scripted_progress.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 
 #include "camera/install.h"
 #include "character/install.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "camera/controls.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/level_manager.h"
 #include "character/player.h"
 #include "character/player_ability_manager.h"

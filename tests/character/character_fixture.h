@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "core/physics_settings.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"

@@ -1,5 +1,5 @@
-#include "character/character_stat.h"
-#include "character/defence.h"
+#include "contracts/character_stat.h"
+#include "contracts/defence.h"
 #include "tests/character/character_fixture.h"
 
 TEST(Defence, ValuesAreClampedToTheLimits) {

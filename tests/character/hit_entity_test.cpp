@@ -1,6 +1,6 @@
 #include <map>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
@@ -13,8 +13,8 @@
 #include "engine/scene/transform.h"
 #include "quests/game_event_manager.h"
 #include "tests/character/character_fixture.h"
-#include "ui/game_item.h"
-#include "ui/player_equipment_item_display.h"
+#include "contracts/game_item.h"
+#include "contracts/player_equipment_item_display.h"
 #include "ui/shop_manager.h"
 
 namespace {

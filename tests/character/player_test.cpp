@@ -6,7 +6,7 @@
 #include "camera/effects/fall.h"
 #include "camera/effects/sprint_shake.h"
 #include "camera/input/input_manager.h"
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "character/player_initializer.h"
 #include "character/player_manager.h"
 #include "character/player_setuper.h"

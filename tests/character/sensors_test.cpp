@@ -3,7 +3,7 @@
 
 #include "character/character_sensor.h"
 #include "character/character_water_sensor.h"
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/player_detector.h"
 #include "tests/character/movement_fixture.h"
 

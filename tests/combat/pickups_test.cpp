@@ -29,7 +29,7 @@
 #include "engine/content/resources.h"
 #include "quests/game_event_manager.h"
 #include "tests/combat/weapon_fixture.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 #include "ui/game_item_ammo.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/install.h"

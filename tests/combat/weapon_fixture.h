@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "character/install.h"
 #include "combat/ammo_manager.h"
 #include "combat/ranged_weapon.h"

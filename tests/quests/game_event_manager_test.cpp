@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "quests/base_task.h"

@@ -10,7 +10,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "ui/game_item.h"
+#include "contracts/game_item.h"
 #include "ui/shop_manager.h"
 
 TEST(ShopGive, APurchaseAddsItsStackAndAnOwnedSingleItemIsNotBoughtTwice) {

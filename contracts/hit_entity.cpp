@@ -1,20 +1,22 @@
-#include "character/hit_entity.h"
+#include "contracts/hit_entity.h"
 
 #include <algorithm>
 
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
-#include "combat/blood_hit_effect.h"
-#include "combat/body_armor_manager.h"
-#include "combat/entity_manager.h"
-#include "combat/pick_up_manager.h"
-#include "combat/sparks_hit_effect.h"
-#include "engine/scene/transform.h"
-#include "quests/game_event_manager.h"
-#include "ui/game_item.h"
-#include "ui/player_equipment_item_display.h"
-#include "ui/shop_manager.h"
+#include "contracts/game_item.h"
+#include "contracts/i_blood_hit_effect.h"
+#include "contracts/i_body_armor_manager.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_pick_up_manager.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
+#include "contracts/i_shop_manager.h"
+#include "contracts/i_sparks_hit_effect.h"
+#include "contracts/player_equipment_item_display.h"
+#include "core/seam.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
 
 HitEntity::HitEntity(const HitEntity& o)
@@ -49,7 +51,7 @@ void HitEntity::Initialization(bool setUpHealth, bool registerIManager) {
   Dead = false;
   if (setUpHealth) Health.Setup();
   if (registerIManager)
-    if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+    core::Seam<contracts::IEntityManager>::Get().Register(this);
   LastDamageType = DamageType::Instant;
 }
 
@@ -58,7 +60,7 @@ void HitEntity::Resurrect(bool registerInManager) {
   Health.Setup();
   Dead = false;
   if (registerInManager)
-    if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+    core::Seam<contracts::IEntityManager>::Get().Register(this);
   if (!ResurrectedEvent.empty()) ResurrectedEvent.Invoke();
 }
 
@@ -87,53 +89,53 @@ void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, eng
 }
 
 namespace {
-Player* CurrentPlayer() {
-  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-  return m ? m->Player.get() : nullptr;
+// The current player when it is this entity.
+contracts::IPlayer* PlayerIfThis(const HitEntity* self) {
+  auto& players = core::Seam<contracts::IPlayerInteractionsManager>::Get();
+  HitEntity* player = players.PlayerEntity();
+  return player && player == self ? players.CurrentPlayer() : nullptr;
 }
 }  // namespace
 
 bool HitEntity::UsedBodyArmor(DamageType damageType, float amount) {
-  Player* player = CurrentPlayer();
-  if (!player || static_cast<HitEntity*>(player) != this || damageType == DamageType::Water) return false;
-  BodyArmorManager* armor = BodyArmorManager::Instance();
-  if (!armor || armor->BodyArmor.Current <= 0) return false;
-  armor->Change(amount);
+  if (!PlayerIfThis(this) || damageType == DamageType::Water) return false;
+  auto& armor = core::Seam<contracts::IBodyArmorManager>::Get();
+  if (!armor.HasArmor()) return false;
+  armor.Change(amount);
   return true;
 }
 
 bool HitEntity::UsedHealthKit(DamageType damageType) {
-  Player* player = CurrentPlayer();
-  if (!player || static_cast<HitEntity*>(player) != this) return false;
+  contracts::IPlayer* player = PlayerIfThis(this);
+  if (!player) return false;
   if (damageType != DamageType::MeleeHit && damageType != DamageType::Bullet) return false;
-  PickUpManager* pickups = PickUpManager::Instance();
-  ShopManager* shop = ShopManager::Instance();
-  GameItem* kit = pickups ? pickups->HealthKitGameItem : nullptr;
-  if (!kit || !shop) return false;
-  int stock = shop->GetBIValue(kit->ID, kit->ShopVariables.gemPrice);
+  GameItem* kit = core::Seam<contracts::IPickUpManager>::Get().HealthKitGameItem();
+  auto& shop = core::Seam<contracts::IShopManager>::Get();
+  if (!kit || !shop.Available()) return false;
+  int stock = shop.GetBIValue(kit->ID, kit->ShopVariables.gemPrice);
   if (stock <= 0) return false;
-  shop->SetBIValue(kit->ID, stock - 1, kit->ShopVariables.gemPrice);
+  shop.SetBIValue(kit->ID, stock - 1, kit->ShopVariables.gemPrice);
   PlayerEquipmentItemDisplay::CallEvent(kit, stock - 1);
-  player->AddHealth(player->Health.Max);
+  player->AddHealth(player->MaxHealth());
   return true;
 }
 
 void HitEntity::OnDie() {
   if (Dead) return;
   Dead = true;
-  if (EntityManager* m = EntityManager::Instance()) m->OnDeath(this);
+  core::Seam<contracts::IEntityManager>::Get().OnDeath(this);
   if (!DiedEvent.empty()) DiedEvent.Invoke();
-  if (GameEventManager* quests = GameEventManager::instance())
-    quests->Event->NpcKilledEvent(transform()->position(), Faction, this, LastHitOwner.get());
+  if (IEvent* events = core::Seam<contracts::IGameEventManager>::Get().Event())
+    events->NpcKilledEvent(transform()->position(), Faction, this, LastHitOwner.get());
 }
 
 void HitEntity::OnDieEventCaller() { OnDie(); }
 
 void HitEntity::SpecifficEffect(engine::Vector3 hitPos) {
   if (HitEffect == HitEffectType::Blood) {
-    if (BloodHitEffect* e = BloodHitEffect::Instance()) e->Emit(hitPos);
+    core::Seam<contracts::IBloodHitEffect>::Get().Emit(hitPos);
   } else if (HitEffect == HitEffectType::Sparks) {
-    if (SparksHitEffect* e = SparksHitEffect::Instance()) e->Emit(hitPos);
+    core::Seam<contracts::ISparksHitEffect>::Get().Emit(hitPos);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "engine/serialization/type_registry.h"
 
 void Defence::Init(int capacity) {

@@ -5,7 +5,7 @@
 #include "contracts/faction.h"
 #include "engine/math/vector3.h"
 #include "contracts/qwest_pickup_type.h"
-#include "quests/suicide_achievment.h"
+#include "contracts/suicide_achievment.h"
 
 class HitEntity;
 class BaseTask;

@@ -1,4 +1,4 @@
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 
 #include "engine/math/mathf.h"
 #include "engine/serialization/type_registry.h"

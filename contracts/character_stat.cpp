@@ -1,8 +1,8 @@
-#include "character/character_stat.h"
+#include "contracts/character_stat.h"
 
 #include <algorithm>
 
-#include "character/character_stat_display.h"
+#include "contracts/character_stat_display.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Base of everything that can be hurt: health, defence, the record of the last hit and the
 // fixed order of a hit.
-#include "character/character_stat.h"
+#include "contracts/character_stat.h"
 #include "contracts/damage_type.h"
-#include "character/defence.h"
+#include "contracts/defence.h"
 #include "contracts/hit_effect_type.h"
 #include "contracts/faction.h"
 #include "contracts/weapon_name_list.h"

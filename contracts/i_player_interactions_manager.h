@@ -1,0 +1,27 @@
+#pragma once
+// Who the player is and what the player is doing (PlayerInteractionsManager).
+#include "core/seam.h"
+
+class HitEntity;
+
+namespace contracts {
+
+class IPlayer;
+
+class IPlayerInteractionsManager {
+ public:
+  class Unconnected;
+  virtual ~IPlayerInteractionsManager() = default;
+  // The current player, or null.
+  virtual IPlayer* CurrentPlayer() = 0;
+  // The current player as a hit entity, or null.
+  virtual HitEntity* PlayerEntity() = 0;
+};
+
+class IPlayerInteractionsManager::Unconnected final : public IPlayerInteractionsManager {
+ public:
+  IPlayer* CurrentPlayer() override { return nullptr; }
+  HitEntity* PlayerEntity() override { return nullptr; }
+};
+
+}  // namespace contracts
