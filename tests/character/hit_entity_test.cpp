@@ -1,5 +1,9 @@
 #include <map>
 
+#include "character/install.h"
+#include "combat/install.h"
+#include "quests/install.h"
+#include "ui/install.h"
 #include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
@@ -33,6 +37,11 @@ class HitEntityTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
+    // The damage contract reaches these services through the libraries' contracts.
+    character::Install();
+    combat::Install();
+    ui::Install();
+    quests::Install();
     registry = EntityManager::Instance();
     quests = Make<GameEventManager>("GameEventManager");
     armor = Make<BodyArmorManager>("BodyArmorManager");

@@ -12,6 +12,7 @@
 #include "combat/factions_manager.h"
 #include "combat/humanoid_npc.h"
 #include "combat/humanoid_status_npc.h"
+#include "quests/install.h"
 #include "combat/install.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_status.h"
@@ -65,6 +66,7 @@ class NpcTest : public CharacterTest {
     character::Install();
     combat::Install();
     world::Install();
+    quests::Install();
     pool = Make<PoolManager>("PoolManager");
     registry = EntityManager::Instance();
     quests = Make<GameEventManager>("GameEventManager");

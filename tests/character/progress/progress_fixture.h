@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/player_info_manager.h"
+#include "combat/install.h"
 #include "character/install.h"
 #include "services/install.h"
 #include "ui/install.h"
@@ -25,6 +26,7 @@ class ProgressTest : public ::testing::Test {
     dir_ = test_support::OpenTestProfile("progress_test");
     engine::World::Reset();
     character::Install();
+    combat::Install();
     ui::Install();
     services::Install();
     engine::Log::SetConsoleOutput(false);
