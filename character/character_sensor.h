@@ -11,11 +11,13 @@ class CharacterSensor : public engine::Behaviour {
  public:
   static void Bind();
 
+  // A talking person among the other collider's parents with a greeting available says one; true
+  // when one was found.
+  static bool Greet(engine::Collider& other);
+
   // The partners' answers; each is looked up on the other collider's parents and is empty until
   // the subsystem that owns it connects.
   struct Hooks {
-    // A talking person with a greeting available says one; true when one was found.
-    std::function<bool(engine::Collider& other)> greet;
     // A drivable vehicle among the parents: reported as an obstacle on the way to a car, else as
     // a nearest-vehicle candidate. True when the collider belongs to a vehicle.
     std::function<bool(engine::Collider& other, bool asObstacle)> vehicle;

@@ -5,6 +5,7 @@
 #include "character/character_source.h"
 #include "character/character_water_sensor.h"
 #include "contracts/hit_entity.h"
+#include "contracts/i_talking_object.h"
 #include "character/player.h"
 #include "character/player_detector.h"
 #include "character/player_die_manager.h"
@@ -101,9 +102,14 @@ void CharacterSensor::Awake() {
   if (!player) player = GetComponentInParent<::Player>();
 }
 
-void CharacterSensor::ProceedOnEnter(engine::Collider& other) {
-  if (hooks().greet) hooks().greet(other);
+bool CharacterSensor::Greet(engine::Collider& other) {
+  auto* voice = other.GetComponentInParent<contracts::ITalkingObject>();
+  if (!voice || !voice->IsGreetingAvaible()) return false;
+  voice->TalkPhraseOfType(npc_types::PhraseType::Greeting);
+  return true;
 }
+
+void CharacterSensor::ProceedOnEnter(engine::Collider& other) { Greet(other); }
 
 void CharacterSensor::ProceedOnStay(engine::Collider& other) {
   Hooks& h = hooks();

@@ -8,7 +8,7 @@
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
-#include "character/rope_drag_ability.h"
+#include "contracts/rope_drag_ability.h"
 #include "character/transformer.h"
 #include "combat/entity_manager.h"
 #include "combat/melee_weapon.h"

@@ -7,6 +7,7 @@
 #include "contracts/attack_state.h"
 #include "contracts/hit_entity.h"
 #include "contracts/i_draggable.h"
+#include "contracts/i_human.h"
 #include "contracts/weapon_archetype.h"
 #include "core/pool_manager.h"
 #include "core/slow_update_proc.h"
@@ -22,7 +23,7 @@ class RagdollWakeUper;
 class RagdollDrowning;
 class Transformer;
 
-class Human : public HitEntity, public IInitable, public IDraggable {
+class Human : public HitEntity, public IInitable, public IDraggable, public contracts::IHuman {
  public:
   static void Bind();
   static constexpr float OnBackCollisionRelativeForceCouter = 2;
@@ -106,18 +107,23 @@ class Human : public HitEntity, public IInitable, public IDraggable {
   void Attack();
   void Attack(HitEntity* victim);
   void Attack(engine::Vector3 direction);
-  void CheckReloadOnWakeUp();
+  void CheckReloadOnWakeUp() override;
   ::AttackState UpdateAttackState(bool attack);
 
   // Ragdoll immunity: each true adds one, each false removes one (never below 0).
   bool RDCollInvul() const { return rdCollInvul; }
   void RDCollInvul(bool on);
-  bool RDExpInvul() const { return rdExpInvul; }
+  bool RDExpInvul() const override { return rdExpInvul; }
   void RDExpInvul(bool on);
   bool RDFullInvul() const { return rdCollInvul && rdExpInvul; }
   void RDFullInvul(bool on);
 
-  void ClearCurrentRagdoll();
+  void ClearCurrentRagdoll() override;
+
+  // The contract.
+  HitEntity& Body() override { return *this; }
+  bool IsRemote() const override { return Remote; }
+  float RagdollDestroyTime() const override { return DestroyTime; }
 
   // Hooks and virtual operations.
   void Awake() override;
@@ -125,8 +131,8 @@ class Human : public HitEntity, public IInitable, public IDraggable {
   virtual void Footsteps();
   virtual void Swim();
   virtual void OnDieSpecific();
-  virtual void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
-  virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector, bool isDrowning);
+  void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
+  void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector, bool isDrowning) override;
   virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning);
   virtual void DropPickup();
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -5,7 +5,7 @@
 #include "character/super_kick.h"
 #include "character/climbing_sensors.h"
 #include "character/rope.h"
-#include "character/rope_drag_ability.h"
+#include "contracts/rope_drag_ability.h"
 #include "character/tweener.h"
 #include "character/player.h"
 #include "character/player_ability_manager.h"

@@ -9,8 +9,14 @@
 #include "quests/game_event_manager.h"
 
 void LevelManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::ILevelManager>::Connect(this);
   ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), ExpForFirstLevel);
+}
+
+void LevelManager::OnDestroy() {
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::ILevelManager>::Disconnect(this);
 }
 
 int LevelManager::CalculateExpForLvl(int lvl, int exp) const {

@@ -1,12 +1,13 @@
 #pragma once
 // The player's level from experience: each threshold passed gives a level and an upgrade point;
 // the experience beyond it is carried into the next level.
+#include "contracts/i_level_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/base/event.h"
-#include "engine/scene/component.h"
 
-class LevelManager : public engine::Behaviour {
+class LevelManager : public core::SceneSingleton<LevelManager>, public contracts::ILevelManager {
  public:
-  static LevelManager* Instance() { return instance_.get(); }
+  static LevelManager* Instance() { return Find(); }
 
   int ExpForFirstLevel = 1000;
   float PercenOfExpForNextLevel = 0.1f;
@@ -15,7 +16,7 @@ class LevelManager : public engine::Behaviour {
   engine::Event<> OnLevelUpAction;
 
   // Adds experience (with the VIP bonus when asked) and takes every level it reaches.
-  void AddExperience(int exp, bool useVIPmult);
+  void AddExperience(int exp, bool useVIPmult) override;
   // Upgrade points + 1, level + 1, the level event to the quest engine, OnLevelUpAction.
   void LevelUp();
   // exp for level 0; otherwise lvl times x -> truncate(x * percent + x) in single precision.
@@ -23,13 +24,8 @@ class LevelManager : public engine::Behaviour {
 
   LevelManager() = default;
   LevelManager(const LevelManager& o)
-      : engine::Behaviour(o), ExpForFirstLevel(o.ExpForFirstLevel), PercenOfExpForNextLevel(o.PercenOfExpForNextLevel) {}
+      : SceneSingleton(o), ExpForFirstLevel(o.ExpForFirstLevel), PercenOfExpForNextLevel(o.PercenOfExpForNextLevel) {}
 
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
-
- private:
-  static inline engine::Handle<LevelManager> instance_;
+  void OnDestroy() override;
 };

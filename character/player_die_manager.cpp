@@ -24,7 +24,7 @@
 using engine::Vector3;
 
 PlayerDieManager::PlayerDieManager(const PlayerDieManager& o)
-    : engine::Behaviour(o),
+    : SceneSingleton(o),
       Links(o.Links),
       BlackScreenLevel(o.BlackScreenLevel),
       FadeSpeed(o.FadeSpeed),
@@ -40,15 +40,14 @@ PlayerDieManager::PlayerDieManager(const PlayerDieManager& o)
       RagdolChangers(o.RagdolChangers),
       OnPlayerDieEvent(o.OnPlayerDieEvent) {}
 
-PlayerDieManager* PlayerDieManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<PlayerDieManager>();
-  return instance_.get();
+void PlayerDieManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPlayerDieManager>::Connect(this);
 }
 
-void PlayerDieManager::Awake() { instance_ = this; }
-
 void PlayerDieManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IPlayerDieManager>::Disconnect(this);
 }
 
 ::Player* PlayerDieManager::player() const {

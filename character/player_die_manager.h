@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "contracts/damage_type.h"
+#include "contracts/i_player_die_manager.h"
+#include "core/scene_singleton.h"
 #include "core/game_event.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
@@ -21,7 +23,7 @@
 class MenuPanelManager;
 class Player;
 
-class PlayerDieManager : public engine::Behaviour {
+class PlayerDieManager : public core::SceneSingleton<PlayerDieManager>, public contracts::IPlayerDieManager {
  public:
   static void Bind();
   static constexpr float DeadEventDelay = 2;
@@ -63,8 +65,8 @@ class PlayerDieManager : public engine::Behaviour {
     return h;
   }
 
-  // The stored instance, looked up in the scene when unset or destroyed.
-  static PlayerDieManager* Instance();
+  // The scene's manager, or null.
+  static PlayerDieManager* Instance() { return Find(); }
 
   UILinks Links;
   float BlackScreenLevel = 1;
@@ -93,7 +95,7 @@ class PlayerDieManager : public engine::Behaviour {
   ::Player* player() const;
 
   // The ragdoll template of the first changer for that damage type, or none.
-  engine::GameObject* GetSpecificRagdoll(DamageType lastDamageType) const {
+  engine::GameObject* GetSpecificRagdoll(DamageType lastDamageType) const override {
     for (const auto& c : RagdolChangers)
       if (c.LastHitDamageType == lastDamageType) return c.ChangedRagdoll.get();
     return nullptr;
@@ -115,5 +117,4 @@ class PlayerDieManager : public engine::Behaviour {
 
  private:
   engine::Routine DeathRoutine();
-  static inline engine::Handle<PlayerDieManager> instance_;
 };

@@ -210,12 +210,14 @@ void PlayerInfoManager::InitInfoDictionary() {
 // ---- lifetime ----
 
 void PlayerInfoManager::Awake() {
+  // A later copy goes without registering: the first one stays the live manager.
   PlayerInfoManager* live = Instance();
   if (live && live != this) {
     engine::Object::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPlayerInfoManager>::Connect(this);
   loadedHandler_ = engine::SceneManager::sceneLoaded().Add(
       [this](engine::Scene& s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); });
   unloadedHandler_ = engine::SceneManager::sceneUnloaded().Add([this](const std::string& n) { OnSceneUnloaded(n); });
@@ -224,10 +226,12 @@ void PlayerInfoManager::Awake() {
 }
 
 void PlayerInfoManager::OnDestroy() {
-  if (instance_.get() != this) return;
+  const bool live = Instance() == this;
+  SceneSingleton::OnDestroy();
+  if (!live) return;
+  core::Seam<contracts::IPlayerInfoManager>::Disconnect(this);
   engine::SceneManager::sceneLoaded().Remove(loadedHandler_);
   engine::SceneManager::sceneUnloaded().Remove(unloadedHandler_);
-  instance_ = nullptr;
 }
 
 void PlayerInfoManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {

@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "contracts/i_player_info_manager.h"
 #include "contracts/player_info_type.h"
+#include "core/scene_singleton.h"
 #include "engine/base/event.h"
-#include "engine/scene/component.h"
 
 namespace engine {
 class Scene;
 enum class LoadSceneMode;
 }  // namespace engine
 
-class PlayerInfoManager : public engine::Behaviour {
+class PlayerInfoManager : public core::SceneSingleton<PlayerInfoManager>, public contracts::IPlayerInfoManager {
  public:
-  using OnInfoValueChanged = engine::Delegate<void(int newValue)>;
+  using OnInfoValueChanged = contracts::IPlayerInfoManager::OnInfoValueChanged;
 
   // One value with its range, VIP bonus (percent per VIP level) and save step.
   class InfoItem {
@@ -61,7 +62,7 @@ class PlayerInfoManager : public engine::Behaviour {
   static constexpr float MoneyVipMultipler = 10;
   static constexpr float ExpVipMultipler = 20;
 
-  static PlayerInfoManager* Instance() { return instance_.get(); }
+  static PlayerInfoManager* Instance() { return Find(); }
 
   // The profile name of a value: its type's name followed by "PlayerInfo".
   static std::string KeyOf(PlayerInfoType type);
@@ -76,19 +77,19 @@ class PlayerInfoManager : public engine::Behaviour {
   std::map<PlayerInfoType, InfoItem> InfoItems;
   std::map<PlayerInfoType, std::vector<OnInfoValueChanged>> infoEvents;
 
-  int GetInfoValue(PlayerInfoType type) const;
+  int GetInfoValue(PlayerInfoType type) const override;
   void SetInfoValue(PlayerInfoType type, int value);
-  void ChangeInfoValue(PlayerInfoType type, int amount, bool useVipMultipler);
+  void ChangeInfoValue(PlayerInfoType type, int amount, bool useVipMultipler) override;
   int GetMaxValue(PlayerInfoType type) const;
   // The item's multiplier times the current (or the given) VIP level.
   float GetVipMult(PlayerInfoType type) const;
   float GetVipMult(PlayerInfoType type, int vipLevel) const;
   // The bonus alone: (int)(multiplier x VIP level x amount / 100).
   int GetVipAmount(PlayerInfoType type, int amount) const;
-  void AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged listener);
-  void RemoveOnValueChangedEvent(PlayerInfoType type, const OnInfoValueChanged& listener);
+  void AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged listener) override;
+  void RemoveOnValueChangedEvent(PlayerInfoType type, const OnInfoValueChanged& listener) override;
   // Stores every value now (only the live manager does).
-  void SaveAllInfoValues();
+  void SaveAllInfoValues() override;
   // Builds the items from their templates and the stored values.
   void InitInfoDictionary();
 
@@ -127,7 +128,7 @@ class PlayerInfoManager : public engine::Behaviour {
 
   PlayerInfoManager() = default;
   // A copy takes the values (not the listeners).
-  PlayerInfoManager(const PlayerInfoManager& o) : engine::Behaviour(o), InfoItems(o.InfoItems) {}
+  PlayerInfoManager(const PlayerInfoManager& o) : SceneSingleton(o), InfoItems(o.InfoItems) {}
 
   void Awake() override;
   void OnDestroy() override;
@@ -145,5 +146,4 @@ class PlayerInfoManager : public engine::Behaviour {
 
   engine::Delegate<void(engine::Scene&, engine::LoadSceneMode)> loadedHandler_;
   engine::Delegate<void(const std::string&)> unloadedHandler_;
-  static inline engine::Handle<PlayerInfoManager> instance_;
 };

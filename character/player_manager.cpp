@@ -41,21 +41,33 @@ void PlayerManager::Bind() {
       .Field("PlayerRagdoll", &PlayerManager::PlayerRagdoll);
 }
 
-PlayerManager* PlayerManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<PlayerManager>();
-  return instance_.get();
-}
-
 PlayerManager::PlayerManager(const PlayerManager& o)
-    : engine::Behaviour(o), PlayerSignlineMask(o.PlayerSignlineMask), PlayerSignlineRadius(o.PlayerSignlineRadius) {}
+    : SceneSingleton(o),
+      PlayerSignlineMask(o.PlayerSignlineMask),
+      PlayerSignlineRadius(o.PlayerSignlineRadius),
+      PlayerRagdoll(o.PlayerRagdoll) {}
 
 void PlayerManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPlayerManager>::Connect(this);
   SetDefualtPlayer();
 }
 
 void PlayerManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IPlayerManager>::Disconnect(this);
+}
+
+HitEntity* PlayerManager::CurrentPlayerEntity() { return Player.get(); }
+
+engine::Rigidbody* PlayerManager::PlayerRigidbody() {
+  ::Player* p = Player.get();
+  return p ? p->rigidbody.get() : nullptr;
+}
+
+int PlayerManager::PlayerObstaclesLayerMask() const {
+  const ::AnimationController* ac = AnimationController.get();
+  return ac ? ac->ObstaclesLayerMask : 0;
 }
 
 GameObject* PlayerManager::MakeRagdollDouble(const ::Player* player) {

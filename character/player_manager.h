@@ -4,6 +4,8 @@
 // creates the double and runs the player's set-up; SwitchPlayer swaps in another model and
 // ResetPlayer brings the default one back.
 #include "camera/modes/camera_mode.h"
+#include "contracts/i_player_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -14,11 +16,11 @@ class Player;
 class PlayerSetuperHelper;
 class WeaponController;
 
-class PlayerManager : public engine::Behaviour {
+class PlayerManager : public core::SceneSingleton<PlayerManager>, public contracts::IPlayerManager {
  public:
   static void Bind();
-  // The stored instance, looked up in the scene when unset or destroyed.
-  static PlayerManager* Instance();
+  // The scene's manager, or null.
+  static PlayerManager* Instance() { return Find(); }
 
   // Designer values of the line-of-sight tests.
   int PlayerSignlineMask = -1;
@@ -42,18 +44,21 @@ class PlayerManager : public engine::Behaviour {
   engine::GameObject* DefaultRagdollInstance() const { return defaultRagdollInstance_.get(); }
 
   // What enemies should attack: the player's current ragdoll while knocked down, else the player.
-  HitEntity* PlayerAsTarget() const;
-  bool IsGettingInOrOut() const;
+  HitEntity* PlayerAsTarget() const override;
+  bool IsGettingInOrOut() const override;
   bool PlayerIsDefault() const { return Player && Player.get() == defaultPlayer_.get(); }
   bool IsOriginalPlayer() const { return currPlayerInstance_ && currPlayerInstance_.get() == defaultPlayerInstance_.get(); }
   bool WeaponIsRecharging() const;
 
   // Line of sight: true when the straight line from the player meets nothing on the mask.
-  bool OnPlayerSignline(const engine::Transform& target) const;
+  bool OnPlayerSignline(const engine::Transform& target) const override;
   bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
   // Between the shoot points, over at most maxDistance: a target further away counts as in sight
   // when the first maxDistance units are clear.
-  bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
+  bool OnPlayerSignline(const HitEntity& target, float maxDistance) const override;
+  HitEntity* CurrentPlayerEntity() override;
+  engine::Rigidbody* PlayerRigidbody() override;
+  int PlayerObstaclesLayerMask() const override;
 
   PlayerSetuperHelper* GetDefaultHelper();
   // Swaps the current model for a copy of the template (an item's activation); ResetPlayer brings
@@ -69,7 +74,6 @@ class PlayerManager : public engine::Behaviour {
   void TakePartsFrom(PlayerSetuperHelper* helper);
   engine::GameObject* MakeRagdollDouble(const ::Player* player);
 
-  static inline engine::Handle<PlayerManager> instance_;
   engine::Handle<::Player> defaultPlayer_;
   engine::Handle<::WeaponController> defaultWeaponController_;
   engine::Handle<::AnimationController> defaultAnimationController_;

@@ -51,12 +51,10 @@ void StatsManager::Bind() {
 StatsManager::StatsManager(const StatsManager& o)
     : TimeForFullStaminaRegeneration(o.TimeForFullStaminaRegeneration), stamina(o.stamina), upgradeValues(o.upgradeValues) {}
 
-StatsManager::~StatsManager() {
-  if (instance_ == this) instance_ = nullptr;
-}
+StatsManager::~StatsManager() { core::Seam<contracts::IStatsManager>::Disconnect(this); }
 
 void StatsManager::Init() {
-  if (!instance_) instance_ = this;
+  if (!core::Seam<contracts::IStatsManager>::connected()) core::Seam<contracts::IStatsManager>::Connect(this);
   if (UpgradeList* list = upgradeValues.get())
     for (StatsMas& m : list->m_Details) m.SpentPoints = GetStat(m.stat);
   UpdateStats(true);
@@ -68,7 +66,12 @@ int StatsManager::GetStat(StatsList stat) {
 
 void StatsManager::SaveStat(StatsList stat, int points) {
   BaseProfile::StoreValue<int32_t>(points, std::string(engine::EnumName(stat)));
-  if (instance_) instance_->Init();
+  if (StatsManager* live = Instance()) live->Init();
+}
+
+bool StatsManager::HoldsStat(StatsList stat) const {
+  const UpgradeList* list = upgradeValues.get();
+  return list && list->GetStatMas(stat);
 }
 
 float StatsManager::GetPlayerStat(StatsList stat) const {

@@ -3,6 +3,7 @@
 // change, free-space tests guard it, and the robot rides a pooled car (as its driver, for the
 // player) or stands where the car was.
 #include "character/transformer_form.h"
+#include "contracts/i_transformer.h"
 #include "engine/animation/animator.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
@@ -20,7 +21,7 @@ namespace Game::Vehicle {
 class DrivableVehicle;
 }
 
-class Transformer : public engine::Behaviour {
+class Transformer : public engine::Behaviour, public contracts::ITransformer {
  public:
   static void Bind();
   static constexpr float relativeSpeedForHitSmallDynamic = 7;

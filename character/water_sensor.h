@@ -1,10 +1,11 @@
 #pragma once
 // Counts the water trigger volumes a body is inside and keeps the height of the last one entered.
 #include "character/surface_state_pack.h"
+#include "contracts/i_water_sensor.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 
-class WaterSensor : public engine::Behaviour {
+class WaterSensor : public engine::Behaviour, public contracts::IWaterSensor {
  public:
   static void Bind();
   static constexpr float defaultSurfaceHeight = -1000;
@@ -19,14 +20,14 @@ class WaterSensor : public engine::Behaviour {
   engine::Handle<engine::Collider> lastEnteredTrigger;
   bool gameIsStarted = false;
 
-  bool InWater() const { return currSurfaceStatePack.InWater; }
+  bool InWater() const override { return currSurfaceStatePack.InWater; }
   bool AboveWater() const { return currSurfaceStatePack.AboveWater; }
-  float CurrWaterSurfaceHeight() const { return waterHeight; }
+  float CurrWaterSurfaceHeight() const override { return waterHeight; }
 
   void Awake() override;
   void Start() override { gameIsStarted = true; }
   void OnEnable() override;
-  virtual void Init() { CheckSurface(); }
+  void Init() override { CheckSurface(); }
   virtual void Reset();
   void FixedUpdate() override { CheckSurface(); }
   virtual void CheckSurface() { currSurfaceStatePack.InWater = waterTriggersCount > 0; }

@@ -1,4 +1,3 @@
-#include "character/human.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "combat/choose_weapon_panel.h"

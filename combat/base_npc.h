@@ -16,7 +16,9 @@ class BaseStatusNPC;
 class HitEntity;
 class SpecificNPCLinks;
 class TalkingObject;
-class WaterSensor;
+namespace contracts {
+class IWaterSensor;
+}
 
 class BaseNPC : public engine::Behaviour, public IInitable {
  public:
@@ -37,7 +39,7 @@ class BaseNPC : public engine::Behaviour, public IInitable {
   engine::Handle<SpecificNPCLinks> SpecificNpcLinks;
   engine::Handle<BaseStatusNPC> StatusNpc;
   engine::Handle<TalkingObject> NPCPhrases;
-  engine::Handle<::WaterSensor> WaterSensor;
+  engine::Handle<contracts::IWaterSensor> WaterSensor;
 
   BaseNPC() = default;
   BaseNPC(const BaseNPC& o);

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "contracts/hit_entity.h"
-#include "character/human.h"
-#include "character/level_manager.h"
+#include "contracts/i_human.h"
+#include "contracts/i_level_manager.h"
+#include "contracts/i_player_manager.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
-#include "character/player_manager.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
 #include "combat/factions_manager.h"
@@ -63,8 +63,8 @@ void EntityManager::RegisterPlayer(HitEntity* player) {
 
 HitEntity* EntityManager::Player() const {
   for (const auto& h : players) {
-    auto* human = dynamic_cast<Human*>(h.get());
-    if (human && !human->Remote) return human;
+    auto* human = dynamic_cast<contracts::IHuman*>(h.get());
+    if (human && !human->IsRemote()) return h.get();
   }
   return nullptr;
 }
@@ -84,7 +84,7 @@ void EntityManager::OnDeath(HitEntity* enemy) {
   HitEntity* player = pim ? static_cast<HitEntity*>(pim->Player.get()) : nullptr;
   bool byPlayer = player && enemy->LastHitOwner.get() == player;
   if (byPlayer && FactionsManager::GetRelations(player->Faction, enemy->Faction) != Relations::Friendly)
-    if (LevelManager* levels = LevelManager::Instance())
+    if (contracts::ILevelManager* levels = core::Seam<contracts::ILevelManager>::Find())
       levels->AddExperience(static_cast<int>(enemy->ExperienceForAKill), true);
   if (byPlayer && !PlayerKillEvent.empty()) PlayerKillEvent.Invoke(enemy);
   Prune(killedEntities);
@@ -113,7 +113,7 @@ HitEntity* EntityManager::Find(Vector3 pos, float radius, const std::string& ign
 std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Vector3 aroundPosition, float radius,
                                                               bool onPlayerSignlineOnly) const {
   std::vector<BaseStatusNPC*> result;
-  PlayerManager* pm = onPlayerSignlineOnly ? PlayerManager::Instance() : nullptr;
+  contracts::IPlayerManager* pm = onPlayerSignlineOnly ? core::Seam<contracts::IPlayerManager>::Find() : nullptr;
   for (const auto& h : enemies) {
     auto* npc = dynamic_cast<BaseStatusNPC*>(h.get());
     if (!npc || !npc->gameObject()->activeInHierarchy() || npc->Faction == ::Faction::Player) continue;

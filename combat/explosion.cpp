@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "contracts/hit_entity.h"
-#include "character/human.h"
+#include "contracts/i_human.h"
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"
 #include "contracts/ragdoll_mark.h"
@@ -117,7 +117,7 @@ void Explosion::ExplodeHitEntity(engine::Component* component) {
   if (!alive) return;
   explodedEntities.push_back(entity);
   if (!ChangeHumanOnRagdoll) return;
-  if (auto* human = dynamic_cast<Human*>(entity)) {
+  if (auto* human = dynamic_cast<contracts::IHuman*>(entity)) {
     ExplodeHuman(human);
   } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(entity)) {
     ExplodeNPC(npc);
@@ -137,8 +137,8 @@ void Explosion::ExplodeHitEntity(engine::Component* component) {
   }
 }
 
-void Explosion::ExplodeHuman(Human* human) {
-  if (human->Dead || human->rdExpInvul) return;
+void Explosion::ExplodeHuman(contracts::IHuman* human) {
+  if (human->Body().Dead || human->RDExpInvul()) return;
   human->ReplaceOnRagdoll(true, KnockForce(ForceMultipliers.human), false);
 }
 

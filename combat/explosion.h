@@ -13,7 +13,9 @@
 #include "engine/scene/game_object.h"
 
 class HitEntity;
-class Human;
+namespace contracts {
+class IHuman;
+}
 class HumanoidStatusNPC;
 class PseudoDynamicObject;
 
@@ -58,7 +60,7 @@ class Explosion : public Effect {
   void ExplodeRagdollReciever(engine::Component* component);
   void ExplodeRigidbody(engine::Component* component, float multiplier);
   void ExplodeRigidbody(engine::Component* component, engine::Vector3 force, engine::Vector3 torgue);
-  void ExplodeHuman(Human* human);
+  void ExplodeHuman(contracts::IHuman* human);
   void ExplodeNPC(HumanoidStatusNPC* npc);
   bool TargetIsBlocked(engine::Vector3 target) const;
   static bool OneOfThem(const Ignored& objects, const engine::GameObject* object);

@@ -5,7 +5,9 @@
 #include "engine/scene/game_object.h"
 
 class RagdollWakeUper;
-class WaterSensor;
+namespace contracts {
+class IWaterSensor;
+}
 
 class HumanoidStatusNPC : public BaseStatusNPC, public IDraggable {
  public:
@@ -16,7 +18,7 @@ class HumanoidStatusNPC : public BaseStatusNPC, public IDraggable {
   static constexpr const char* HipsPath = "metarig/hips";
   static inline int SmallDynamicLayerNumber = -1;
 
-  engine::Handle<::WaterSensor> WaterSensor;
+  engine::Handle<contracts::IWaterSensor> WaterSensor;
   bool Ragdollable = true;
   engine::Handle<engine::GameObject> Ragdoll;
   float RagdollDestroyTime = 0;

@@ -10,10 +10,9 @@
 #include "contracts/i_entity_manager.h"
 #include "contracts/i_pick_up_manager.h"
 #include "contracts/i_sparks_hit_effect.h"
-#include "character/character_sensor.h"
 #include "contracts/force_multipliers.h"
 #include "contracts/hit_entity.h"
-#include "character/stats_manager.h"
+#include "contracts/i_stats_manager.h"
 #include "combat/area_vfx.h"
 #include "combat/base_fx.h"
 #include "combat/base_game_objects_vfx.h"
@@ -37,7 +36,6 @@
 #include "combat/explosive_object.h"
 #include "combat/factions_manager.h"
 #include "combat/player_stat_hook.h"
-#include "combat/talking_object.h"
 #include "contracts/weapon_name_list.h"
 #include "core/seams.h"
 #include "engine/scene/game_object.h"
@@ -99,13 +97,12 @@ void ConnectPlayerStats() {
   // The player's statistics and stamina as the weapons read them; a statistic the player's upgrade
   // list does not hold reads 1 (no upgrade), not 0, so that it cannot zero a weapon's damage.
   PlayerStatSource() = [](StatsList stat) {
-    StatsManager* sm = StatsManager::Instance();
-    const UpgradeList* list = sm ? sm->upgradeValues.get() : nullptr;
-    return list && list->GetStatMas(stat) ? sm->GetPlayerStat(stat) : 1.0f;
+    contracts::IStatsManager* sm = core::Seam<contracts::IStatsManager>::Find();
+    return sm && sm->HoldsStat(stat) ? sm->GetPlayerStat(stat) : 1.0f;
   };
   PlayerStaminaSource() = []() -> CharacterStat* {
-    StatsManager* sm = StatsManager::Instance();
-    return sm ? &sm->stamina : nullptr;
+    contracts::IStatsManager* sm = core::Seam<contracts::IStatsManager>::Find();
+    return sm ? sm->Stamina() : nullptr;
   };
 }
 
@@ -138,13 +135,6 @@ void Install() {
       e->Init(owner, damage, range, force);
   };
   ConnectPlayerStats();
-  // The player's sensor meeting a quiet walker gets a greeting.
-  CharacterSensor::hooks().greet = [](engine::Collider& other) {
-    TalkingObject* voice = other.GetComponentInParent<TalkingObject>();
-    if (!voice || !voice->IsGreetingAvaible()) return false;
-    voice->TalkPhraseOfType(TalkingObject::PhraseType::Greeting);
-    return true;
-  };
 }
 
 }  // namespace combat

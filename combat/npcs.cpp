@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "character/player.h"
-#include "character/player_die_manager.h"
+#include "contracts/i_player_die_manager.h"
+#include "contracts/i_stats_manager.h"
+#include "contracts/i_transformer.h"
+#include "contracts/i_water_sensor.h"
 #include "character/player_interactions_manager.h"
-#include "character/transformer.h"
-#include "character/rope_drag_ability.h"
-#include "character/stats_manager.h"
-#include "character/water_sensor.h"
+#include "contracts/rope_drag_ability.h"
 #include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
@@ -71,7 +71,7 @@ BaseNPC::BaseNPC(const BaseNPC& o)
 
 void BaseNPC::Awake() {
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SectorCheck(); }, 1.0f);
-  if (!WaterSensor) WaterSensor = GetComponentInChildren<::WaterSensor>(true);
+  if (!WaterSensor) WaterSensor = GetComponentInChildren<contracts::IWaterSensor>(true);
   if (!StatusNpc) StatusNpc = GetComponent<BaseStatusNPC>();
   if (!SpecificNpcLinks) SpecificNpcLinks = GetComponent<SpecificNPCLinks>();
   if (!NPCAnimator) NPCAnimator = GetComponentInChildren<engine::Animator>(true);
@@ -164,7 +164,7 @@ void HumanoidNPC::Smash() {
 void BaseStatusNPC::Awake() {
   HitEntity::Awake();
   if (!BaseNPC) BaseNPC = GetComponent<::BaseNPC>();
-  isTransformer = GetComponent<Transformer>() != nullptr;
+  isTransformer = GetComponent<contracts::ITransformer>() != nullptr;
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.0f);
   if (bigDynamicLayerNumber == -1) bigDynamicLayerNumber = engine::LayerMask::NameToLayer("BigDynamic");
 }
@@ -196,7 +196,7 @@ void BaseStatusNPC::OnDie() {
 void BaseStatusNPC::DropPickup() {
   PickUpManager* pickups = PickUpManager::Instance();
   if (!pickups) return;
-  StatsManager* stats = StatsManager::Instance();
+  contracts::IStatsManager* stats = core::Seam<contracts::IStatsManager>::Find();
   float h = stats ? stats->GetPlayerStat(StatsList::HealthPickupChance) : 0;
   float a = stats ? stats->GetPlayerStat(StatsList::BodyArmorPickupChance) : 0;
   float healthThreshold = 1 - h / 50, armorThreshold = 1 - a / 50;
@@ -273,12 +273,12 @@ HumanoidStatusNPC::HumanoidStatusNPC(const HumanoidStatusNPC& o)
 void HumanoidStatusNPC::Awake() {
   BaseStatusNPC::Awake();
   if (SmallDynamicLayerNumber == -1) SmallDynamicLayerNumber = engine::LayerMask::NameToLayer("SmallDynamic");
-  if (!WaterSensor) WaterSensor = GetComponent<::WaterSensor>();
+  if (!WaterSensor) WaterSensor = GetComponent<contracts::IWaterSensor>();
 }
 
 void HumanoidStatusNPC::Init() {
   BaseStatusNPC::Init();
-  if (::WaterSensor* s = WaterSensor.get()) s->Init();
+  if (contracts::IWaterSensor* s = WaterSensor.get()) s->Init();
 }
 
 void HumanoidStatusNPC::DeInit() {
@@ -290,7 +290,7 @@ void HumanoidStatusNPC::DeInit() {
 void HumanoidStatusNPC::SlowUpdate() {
   BaseStatusNPC::SlowUpdate();
   // Held under the water's surface: drowning, once a second.
-  if (::WaterSensor* s = WaterSensor.get())
+  if (contracts::IWaterSensor* s = WaterSensor.get())
     if (!Dead && s->InWater() && transform()->position().y + 1.6f < s->CurrWaterSurfaceHeight())
       Drowning(s->CurrWaterSurfaceHeight(), 1);
 }
@@ -370,7 +370,7 @@ void HumanoidStatusNPC::Replace(bool canWakeUp, float health, GameObject*& inite
   if (!pool) return;
   const GameObject* tpl = Ragdoll.get();
   if (!canWakeUp && !IsTransformer)
-    if (PlayerDieManager* die = PlayerDieManager::Instance())
+    if (contracts::IPlayerDieManager* die = core::Seam<contracts::IPlayerDieManager>::Find())
       if (GameObject* specific = die->GetSpecificRagdoll(LastDamageType)) tpl = specific;
   GameObject* rag = pool->GetFromPool(tpl, transform()->position(), transform()->rotation());
   if (!rag) return;

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "character/player.h"
-#include "character/player_info_manager.h"
+#include "contracts/i_player_info_manager.h"
+#include "contracts/i_player_manager.h"
 #include "character/player_interactions_manager.h"
-#include "character/player_manager.h"
 #include "combat/ammo_manager.h"
 #include "combat/body_armor_manager.h"
 #include "combat/body_armor_pick_up.h"
@@ -115,7 +115,8 @@ void PickUp::ReturnPickup() {
 void MoneyPickup::TakePickUp() {
   const int amount = engine::Random::Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
   LogMessage(MessageType::Money, std::to_string(amount));
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->ChangeInfoValue(PlayerInfoType::Money, amount, true);
+  if (contracts::IPlayerInfoManager* info = core::Seam<contracts::IPlayerInfoManager>::Find())
+    info->ChangeInfoValue(PlayerInfoType::Money, amount, true);
   PickUp::TakePickUp();
 }
 
@@ -165,14 +166,15 @@ void CollectionPickup::TakePickUp() {
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
     collections->ElementWasTaken(gameObject());
   LogMessage(MessageType::Money, std::to_string(Reward));
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) {
+  if (contracts::IPlayerInfoManager* info = core::Seam<contracts::IPlayerInfoManager>::Find()) {
     info->ChangeInfoValue(PlayerInfoType::Money, Reward, true);
     info->SaveAllInfoValues();
   }
   if (collectionPickupSound)
     if (PointSoundManager* sounds = PointSoundManager::Instance()) {
-      PlayerManager* players = PlayerManager::Instance();
-      const Vector3 at = players && players->Player ? players->Player->transform()->position() : transform()->position();
+      contracts::IPlayerManager* players = core::Seam<contracts::IPlayerManager>::Find();
+      HitEntity* player = players ? players->CurrentPlayerEntity() : nullptr;
+      const Vector3 at = player ? player->transform()->position() : transform()->position();
       sounds->PlaySoundAtPoint(at, TypeOfSound::GetCollectionItem);
     }
   PickUp::TakePickUp();

@@ -10,7 +10,9 @@
 
 class RagdollWakeUper;
 class RagdollDamageReciever;
-class WaterSensor;
+namespace contracts {
+class IWaterSensor;
+}
 
 class RagdollStatus : public HitEntity {
  public:
@@ -28,7 +30,7 @@ class RagdollStatus : public HitEntity {
 
   engine::Handle<RagdollWakeUper> wakeUper;
   engine::Handle<engine::GameObject> BoneSource;
-  engine::Handle<::WaterSensor> WaterSensor;
+  engine::Handle<contracts::IWaterSensor> WaterSensor;
   std::vector<engine::Handle<RagdollDamageReciever>> damageRecievers;
   float canNotWakeUpSpeed = CanNotWakeUpSpeedNpc;
   engine::Handle<engine::GameObject> mainRootObject;

@@ -13,7 +13,9 @@
 #include "engine/scene/game_object.h"
 
 class HitEntity;
-class Human;
+namespace contracts {
+class IHuman;
+}
 class HumanoidStatusNPC;
 class RagdollStatus;
 
@@ -75,7 +77,7 @@ class RagdollWakeUper : public engine::Behaviour {
   engine::Handle<engine::Transform> rootTransform;
   engine::Handle<engine::GameObject> mainObject;
   engine::Handle<HitEntity> mainHitEntity;
-  engine::Handle<Human> mainHuman;
+  engine::Handle<contracts::IHuman> mainHuman;
   engine::Handle<HumanoidStatusNPC> humanoidNPC;
   float currentReplaceTime = 0;
   engine::Handle<RagdollStatus> rdStatus;

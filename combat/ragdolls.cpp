@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/human.h"
+#include "contracts/i_human.h"
+#include "contracts/i_player_manager.h"
+#include "contracts/i_water_sensor.h"
 #include "character/player.h"
-#include "character/player_manager.h"
-#include "character/rope_drag_ability.h"
-#include "character/water_sensor.h"
+#include "contracts/rope_drag_ability.h"
 #include "combat/entity_manager.h"
 #include "combat/humanoid_status_npc.h"
 #include "combat/ragdoll_drowning.h"
@@ -65,7 +65,7 @@ void RagdollStatus::Init(float maxHp, float currentHp, const ::Defence& defence,
   rigidbodies.clear();
   if (!root) return;
   for (engine::Rigidbody* rb : root->GetComponentsInChildren<engine::Rigidbody>(true)) rigidbodies.emplace_back(rb);
-  if (::WaterSensor* s = WaterSensor.get()) s->Init();
+  if (contracts::IWaterSensor* s = WaterSensor.get()) s->Init();
   damageRecievers.clear();
   const auto& names = SourcedBonesNames();
   for (const auto& h : rigidbodies) {
@@ -137,7 +137,7 @@ void RagdollStatus::Drowning(float waterDepth, float) {
 
 void RagdollStatus::FixedUpdate() {
   // A ragdoll whose water sensor reports water drowns.
-  if (::WaterSensor* s = WaterSensor.get())
+  if (contracts::IWaterSensor* s = WaterSensor.get())
     if (!Dead && s->InWater()) Drowning(s->CurrWaterSurfaceHeight(), 1);
 }
 
@@ -227,9 +227,9 @@ void RagdollWakeUper::Init(GameObject* root, float maxHp, float currentHp, const
   }
   mainObject = root;
   mainHitEntity = root ? root->GetComponent<HitEntity>() : nullptr;
-  mainHuman = root ? root->GetComponent<Human>() : nullptr;
+  mainHuman = root ? root->GetComponent<contracts::IHuman>() : nullptr;
   humanoidNPC = root ? root->GetComponent<HumanoidStatusNPC>() : nullptr;
-  ragDollDestroyTime = mainHuman ? mainHuman->DestroyTime : humanoidNPC ? humanoidNPC->RagdollDestroyTime : 0;
+  ragDollDestroyTime = mainHuman ? mainHuman->RagdollDestroyTime() : humanoidNPC ? humanoidNPC->RagdollDestroyTime : 0;
   CurrentState = RagdollState::Ragdolled;
   handBackAt_ = -1;
   SetKinematic(false);
@@ -334,7 +334,7 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
 
 void RagdollWakeUper::OnHealthChange(float amount) {
   if (IsPlayer()) {
-    if (Human* h = mainHuman.get()) h->Health.Change(-amount);
+    if (contracts::IHuman* h = mainHuman.get()) h->Body().Health.Change(-amount);
     return;
   }
   SetRagdollWakeUpStatus(false);
@@ -466,7 +466,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
   } else {
     if (entity && rdStatus) entity->Health.Current = rdStatus->Health.Current;
     main->SetActive(true);
-    if (Human* h = mainHuman.get()) {
+    if (contracts::IHuman* h = mainHuman.get()) {
       h->ClearCurrentRagdoll();
       if (auto* player = dynamic_cast<Player*>(h)) player->ResetRotation();
       h->CheckReloadOnWakeUp();
@@ -512,8 +512,8 @@ void RagdollDrowning::FixedUpdate() {
   if (!isInit) return;
   Transform* h = hips.get();
   if (!h) return;
-  PlayerManager* pm = PlayerManager::Instance();
-  if (pm && pm->Player && !pm->OnPlayerSignline(*h)) {
+  contracts::IPlayerManager* pm = core::Seam<contracts::IPlayerManager>::Find();
+  if (pm && pm->CurrentPlayerEntity() && !pm->OnPlayerSignline(*h)) {
     if (PoolManager* pool = PoolManager::instance()) {
       Transform* root = RagdollRootOf(h);
       if (root && pool->IsInUse(root->gameObject())) pool->ReturnToPool(root->gameObject());

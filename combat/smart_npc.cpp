@@ -6,7 +6,7 @@
 #include "character/animation_controller.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
-#include "character/player_manager.h"
+#include "contracts/i_player_manager.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
 #include "combat/factions_manager.h"
@@ -228,7 +228,7 @@ HitEntity* SmartHumanoidController::PassOver(std::vector<Handle<HitEntity>>& sou
       auto* rd = dynamic_cast<RagdollStatus*>(e);
       bool playerRag = rd && rd->wakeUper && rd->wakeUper->IsPlayer() && which == 0;
       if (player || playerRag) {
-        PlayerManager* pm = PlayerManager::Instance();
+        contracts::IPlayerManager* pm = core::Seam<contracts::IPlayerManager>::Find();
         HitEntity* rep = pm ? pm->PlayerAsTarget() : nullptr;
         if (rep && rep != e) {
           if (which == 0) AddPersonalTarget(rep);
@@ -299,8 +299,7 @@ void SmartHumanoidController::SlowUpdate() {
 
 bool SmartHumanoidController::ProjectionOnGround(Vector3 point, float maxDistance, engine::RaycastHit& hit) const {
   int mask = 0;
-  if (PlayerManager* pm = PlayerManager::Instance())
-    if (pm->AnimationController) mask = pm->AnimationController->ObstaclesLayerMask;
+  if (contracts::IPlayerManager* pm = core::Seam<contracts::IPlayerManager>::Find()) mask = pm->PlayerObstaclesLayerMask();
   if (mask == 0 && AnimationController) mask = AnimationController->GroundLayerMask;
   return engine::Physics::Raycast(point + Vector3(0, 0.01f, 0), Vector3::down(), hit, maxDistance, mask,
                                   engine::QueryTriggerInteraction::Ignore);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "contracts/i_talking_object.h"
 #include "contracts/npc_controller_type.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -10,7 +11,7 @@
 
 class BaseNPC;
 
-class TalkingObject : public engine::Behaviour {
+class TalkingObject : public engine::Behaviour, public contracts::ITalkingObject {
  public:
   static void Bind();
   using PhraseType = npc_types::PhraseType;
@@ -27,9 +28,9 @@ class TalkingObject : public engine::Behaviour {
   TalkingObject() = default;
   TalkingObject(const TalkingObject& o) : engine::Behaviour(o), Phrases(o.Phrases) {}
 
-  void TalkPhraseOfType(PhraseType type);
+  void TalkPhraseOfType(PhraseType type) override;
   // True while the owning NPC walks quietly (its controller is the simple kind).
-  bool IsGreetingAvaible();
+  bool IsGreetingAvaible() override;
   float NextAvaibleTalkTime() const { return nextAvaibleTalkTime; }
 
   void Awake() override;

@@ -1,19 +1,19 @@
 #include "ui/level_uped_button.h"
 
-#include "character/player_info_manager.h"
+#include "contracts/i_player_info_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/serialization/type_registry.h"
 
 namespace {
-PlayerInfoManager::OnInfoValueChanged Listener(LevelUpedButton* button) {
-  return PlayerInfoManager::OnInfoValueChanged::Bind(button, &LevelUpedButton::Activator);
+contracts::IPlayerInfoManager::OnInfoValueChanged Listener(LevelUpedButton* button) {
+  return contracts::IPlayerInfoManager::OnInfoValueChanged::Bind(button, &LevelUpedButton::Activator);
 }
 }  // namespace
 
 void LevelUpedButton::Activator(int upgradePoints) { gameObject()->SetActive(upgradePoints > 0); }
 
 void LevelUpedButton::Awake() {
-  PlayerInfoManager* info = PlayerInfoManager::Instance();
+  contracts::IPlayerInfoManager* info = core::Seam<contracts::IPlayerInfoManager>::Find();
   Activator(info ? info->GetInfoValue(PlayerInfoType::UpgradePoints) : 0);
   if (info && !subscribed_) {
     info->AddOnValueChangedEvent(PlayerInfoType::UpgradePoints, Listener(this));
@@ -23,7 +23,7 @@ void LevelUpedButton::Awake() {
 
 void LevelUpedButton::OnDestroy() {
   if (!subscribed_) return;
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance())
+  if (contracts::IPlayerInfoManager* info = core::Seam<contracts::IPlayerInfoManager>::Find())
     info->RemoveOnValueChangedEvent(PlayerInfoType::UpgradePoints, Listener(this));
   subscribed_ = false;
 }

@@ -1,8 +1,8 @@
 #include "vehicles/drivable_vehicle.h"
 
 #include "camera/collision/ignore_collision.h"
-#include "character/rope_drag_ability.h"
-#include "character/water_sensor.h"
+#include "contracts/rope_drag_ability.h"
+#include "contracts/i_water_sensor.h"
 #include "combat/driver_status.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"

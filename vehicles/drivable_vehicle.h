@@ -16,7 +16,9 @@
 
 class Player;
 class HitEntity;
-class WaterSensor;
+namespace contracts {
+class IWaterSensor;
+}
 class DriverStatus;
 class DummyDriver;
 
@@ -36,7 +38,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable {
   engine::Handle<engine::GameObject> VehicleControllerPrefab;
   engine::Handle<VehicleSpecific> VehicleSpecificPrefab;
   VehiclePointsContainer VehiclePoints;
-  engine::Handle<::WaterSensor> WaterSensor;
+  engine::Handle<contracts::IWaterSensor> WaterSensor;
   float ToSitPositionLerpTic = 0.15f;
   float ExitRightMinDistance = 2;
   float ExitLeftMinDistance = 2;

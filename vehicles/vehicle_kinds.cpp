@@ -1,4 +1,4 @@
-#include "character/water_sensor.h"
+#include "contracts/i_water_sensor.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_aircraft.h"
 #include "vehicles/drivable_bike.h"

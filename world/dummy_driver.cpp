@@ -1,6 +1,6 @@
 #include "world/dummy_driver.h"
 
-#include "character/human.h"
+#include "contracts/i_human.h"
 #include "combat/driver_status.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
@@ -52,7 +52,7 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
       if (disturber) npcStatus->LastHitOwner = disturber;
     }
     if (force) {
-      if (auto* human = npc->GetComponent<Human>(); human && isReplaceOnRagdoll) human->ReplaceOnRagdoll(true, false);
+      if (auto* human = npc->GetComponent<contracts::IHuman>(); human && isReplaceOnRagdoll) human->ReplaceOnRagdoll(true, false);
     }
   }
   if (::DriverStatus* status = DriverStatus.get()) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "camera/effects/camera_switch.h"
-#include "character/player.h"
-#include "character/player_manager.h"
+#include "contracts/i_player_manager.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"
@@ -23,9 +22,8 @@ void SpeedEffect::Show(bool on) {
 }
 
 void SpeedEffect::Update() {
-  PlayerManager* players = PlayerManager::Instance();
-  ::Player* player = players ? players->Player.get() : nullptr;
-  engine::Rigidbody* body = player ? player->rigidbody.get() : nullptr;
+  contracts::IPlayerManager* players = core::Seam<contracts::IPlayerManager>::Find();
+  engine::Rigidbody* body = players ? players->PlayerRigidbody() : nullptr;
   if (!body || !body->gameObject()->activeInHierarchy()) {
     currentPlayerVelSqr = 0;
     Show(false);

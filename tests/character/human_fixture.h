@@ -13,7 +13,7 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/melee_weapon.h"
 #include "combat/ranged_weapon.h"
-#include "character/rope_drag_ability.h"
+#include "contracts/rope_drag_ability.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/physics/collider.h"

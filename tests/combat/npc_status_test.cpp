@@ -165,8 +165,7 @@ TEST_F(NpcTest, ThePlayersSensorGetsAGreetingFromAQuietWalkerOnly) {
   HumanoidStatusNPC* mute = MakeNpc(Vector3(8, 1, 0), Faction::Civilian);
   Steps(2);
   fighter->GetComponent<BaseNPC>()->ChangeController(BaseNPC::NPCControllerType::Smart);
-  ASSERT_TRUE(CharacterSensor::hooks().greet);
-  auto greets = [](HitEntity* e) { return CharacterSensor::hooks().greet(*e->GetComponent<engine::Collider>()); };
+  auto greets = [](HitEntity* e) { return CharacterSensor::Greet(*e->GetComponent<engine::Collider>()); };
   EXPECT_TRUE(greets(walker));
   EXPECT_NEAR(walker->GetComponent<TalkingObject>()->NextAvaibleTalkTime(), engine::Time::time() + 2, 1e-4f);
   EXPECT_FALSE(greets(fighter));
