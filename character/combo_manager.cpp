@@ -9,10 +9,11 @@
 #include "combat/entity_manager.h"
 #include "combat/weapon.h"
 #include "combat/weapon_controller.h"
+#include "contracts/i_traffic_manager.h"
+#include "contracts/i_vehicle_status.h"
+#include "core/seam.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
-#include "vehicles/vehicle_status.h"
-#include "world/traffic_manager.h"
 
 using engine::Time;
 
@@ -86,11 +87,8 @@ namespace {
 int PedestrianCount() {
   auto& h = ComboManager::hooks();
   if (h.pedestrianCount) return h.pedestrianCount();
-  try {
-    return Game::Traffic::TrafficManager::Instance().MaxCountPedestrians;
-  } catch (const std::exception&) {
-    return 1;
-  }
+  if (auto* traffic = core::Seam<contracts::ITrafficManager>::Find()) return traffic->GetMaxCountPedestrians();
+  return 1;
 }
 
 WeaponNameList CurrentWeapon() {
@@ -127,7 +125,7 @@ void ComboManager::Start() {
 }
 
 void ComboManager::ComboCount(HitEntity* enemy) {
-  if (!enemy || dynamic_cast<Game::Vehicle::VehicleStatus*>(enemy)) return;
+  if (!enemy || dynamic_cast<contracts::IVehicleStatus*>(enemy)) return;
   float now = Time::time();
   WeaponNameList w = WeaponNameList::None;
   if (!(now - previousKillTime > maxTimeBetweenKills && previousWeapon != WeaponNameList::None)) {

@@ -17,13 +17,13 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
+#include "contracts/i_vehicle_status.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
-#include "vehicles/vehicle_status.h"
 #include "engine/serialization/type_registry.h"
 
 using engine::GameObject;
@@ -381,7 +381,7 @@ void Human::OnCollisionEnter(const engine::Collision& collision) {
   if (std::fabs(d) < OnCollisionKnockingTreshold) return;
   HitEntity* driver = nullptr;
   if (collision.gameObject)
-    if (auto* vehicle = collision.gameObject->GetComponent<Game::Vehicle::VehicleStatus>()) driver = vehicle->GetVehicleDriver();
+    if (auto* vehicle = collision.gameObject->GetComponent<contracts::IVehicleStatus>()) driver = vehicle->GetVehicleDriver();
   OnHit(DamageType::Collision, driver, d, contact.point, contact.normal.normalized(), 0);
   OnCollisionSpecific(collision);
 }

@@ -7,6 +7,7 @@
 #include "character/player.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"
+#include "contracts/i_locations_manager.h"
 #include "core/sector_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
@@ -19,7 +20,6 @@
 #include "ui/in_game_log_manager.h"
 #include "ui/localization_manager.h"
 #include "ui/menu_panel_manager.h"
-#include "world/locations_manager.h"
 
 using engine::Vector3;
 
@@ -170,7 +170,7 @@ engine::Routine PlayerDieManager::DeathRoutine() {
   ::Player* p = player();
   if (hooks().returnEnemiesAround && p) hooks().returnEnemiesAround(p->transform()->position(), ClearAroundRadius);
   if (SectorManager* sectors = SectorManager::instance()) sectors->PlayerDieEvent();
-  if (LocationsManager* locations = LocationsManager::Instance()) locations->PlayerDieEvent();
+  if (auto* locations = core::Seam<contracts::ILocationsManager>::Find()) locations->PlayerDieEvent();
 
   ChangeRessurectInfo();
   RessurectPlayer();

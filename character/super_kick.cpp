@@ -10,6 +10,9 @@
 #include "character/transformer.h"
 #include "combat/base_npc.h"
 #include "combat/humanoid_status_npc.h"
+#include "contracts/i_drivable_vehicle.h"
+#include "contracts/i_point_sound_manager.h"
+#include "contracts/i_vehicle_status.h"
 #include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "contracts/weapon_name_list.h"
@@ -19,9 +22,6 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
-#include "vehicles/drivable_vehicle.h"
-#include "vehicles/vehicle_status.h"
-#include "world/point_sound_manager.h"
 
 using engine::Vector3;
 
@@ -122,8 +122,7 @@ void SuperKick::Update() {
 
 void SuperKick::PlaySound(int type) {
   // A scene without its point sounds stays silent (no error per kick).
-  if (!engine::FindObjectOfType<PointSoundManager>()) return;
-  if (PointSoundManager* s = PointSoundManager::Instance())
+  if (auto* s = core::Seam<contracts::IPointSoundManager>::Find())
     s->PlaySoundAtPoint(transform()->position(), static_cast<TypeOfSound>(type));
 }
 
@@ -228,7 +227,7 @@ void SuperKick::BigDynamicLayerProcessing(engine::Rigidbody* body) {
     SmallDynamicLayerProcessing(body);
     return;
   }
-  if (body->GetComponent<Game::Vehicle::DrivableVehicle>()) {
+  if (body->GetComponent<contracts::IDrivableVehicle>()) {
     KickVehicle(body);
     return;
   }
@@ -236,11 +235,11 @@ void SuperKick::BigDynamicLayerProcessing(engine::Rigidbody* body) {
 }
 
 void SuperKick::KickVehicle(engine::Rigidbody* body) {
-  auto* vehicle = body->GetComponent<Game::Vehicle::DrivableVehicle>();
+  auto* vehicle = body->GetComponent<contracts::IDrivableVehicle>();
   if (!vehicle) return;
   engine::Handle<engine::Rigidbody> held(body);
-  if (Game::Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())
-    status->OnHit(DamageType::MeleeHit, player.get(), kickDamage, vehicle->transform()->position(),
+  if (auto* status = dynamic_cast<HitEntity*>(vehicle->GetVehicleStatus()))
+    status->OnHit(DamageType::MeleeHit, player.get(), kickDamage, body->transform()->position(),
                   player ? player->transform()->forward() : transform()->forward(), 0);
   if (!held) return;
   bool motorcycle = vehicle->GetVehicleType() == VehicleType::Motorbike;

@@ -7,6 +7,7 @@
 #include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
+#include "contracts/i_point_sound_manager.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/physics/layer_mask.h"
@@ -15,7 +16,6 @@
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_status.h"
-#include "world/point_sound_manager.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -135,8 +135,8 @@ void Transformer::Transform(DrivableVehicle* existingCar, HitEntity* target) {
     StartCoroutine(TransformToCarCorutine());
     started = true;
   }
-  if (PointSoundManager* sounds = PointSoundManager::Instance())
-    sounds->PlaySoundAtPoint(transform()->position(), started ? TypeOfSound::TransformationMain : TypeOfSound::Fail);
+  core::Seam<contracts::IPointSoundManager>::Get().PlaySoundAtPoint(
+      transform()->position(), started ? TypeOfSound::TransformationMain : TypeOfSound::Fail);
 }
 
 bool Transformer::EnoughSpaceForRobot() const {
@@ -305,8 +305,7 @@ void Transformer::Effects(const engine::Collision& collision) {
   if (collision.contacts.empty() || !collision.gameObject) return;
   int layer = collision.gameObject->layer();
   if ((1 << layer) & bigDynamicLayer) return;
-  PointSoundManager* sounds = PointSoundManager::Instance();
-  if (!sounds) return;
+  contracts::IPointSoundManager* sounds = &core::Seam<contracts::IPointSoundManager>::Get();
   const auto& contact = collision.contacts[0];
   float impact = std::abs(Vector3::Dot(collision.relativeVelocity, contact.normal));
   if (impact <= relativeSpeedForHitSmallDynamic) return;

@@ -5,7 +5,6 @@
 #include "combat/factions_manager.h"
 #include "core/pool_manager.h"
 #include "engine/serialization/type_registry.h"
-#include "world/dummy_driver.h"
 
 void DriverStatus::Bind() {
   engine::RegisterType<DriverStatus>("DriverStatus")
@@ -23,7 +22,7 @@ void DriverStatus::Init(engine::GameObject* driverObject, bool vulnerable) {
   playerScript = nullptr;
   IsPlayer = false;
   if (!driverObject) return;
-  if (auto* seated = driverObject->GetComponent<::DummyDriver>()) {
+  if (auto* seated = driverObject->GetComponent<contracts::IDummyDriver>()) {
     dummyDriver = seated;
     if (HitEntity* npc = seated->DriverNPCStatus()) {
       Health.Current = npc->Health.Current;
@@ -61,7 +60,7 @@ void DriverStatus::OnDie() {
   HitEntity::OnDie();
   if (IsPlayer) {
     if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->DieInCar();
-  } else if (::DummyDriver* seated = dummyDriver.get()) {
+  } else if (contracts::IDummyDriver* seated = dummyDriver.get()) {
     seated->DriverDie();
   }
   PoolManager* pool = PoolManager::instance();

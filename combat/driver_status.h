@@ -1,10 +1,10 @@
 #pragma once
 // The hit entity of whoever sits in a vehicle: the player or a traffic driver.
 #include "contracts/hit_entity.h"
+#include "contracts/i_dummy_driver.h"
 #include "engine/scene/game_object.h"
 
 class Player;
-class DummyDriver;
 
 class DriverStatus : public HitEntity {
  public:
@@ -12,7 +12,7 @@ class DriverStatus : public HitEntity {
   bool IsPlayer = false;
   bool InArmoredVehicle = false;
   engine::Handle<engine::GameObject> driver;
-  engine::Handle<::DummyDriver> dummyDriver;
+  engine::Handle<contracts::IDummyDriver> dummyDriver;
   engine::Handle<::Player> playerScript;
 
   // Takes the seat for the driver object: its health, defence and faction are copied.

@@ -16,11 +16,11 @@
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/specific_npc_links.h"
 #include "combat/weapon_for_smart_humanoid_npc.h"
+#include "contracts/i_vehicle_status.h"
 #include "core/pool_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
-#include "vehicles/vehicle_status.h"
 
 using engine::Handle;
 using engine::Vector3;
@@ -174,7 +174,7 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Vector3 point, float radiu
     if (Vector3::Distance(e->transform()->position(), point) > radius) continue;
     if (dynamic_cast<BaseStatusNPC*>(e)) {
       toReturn.push_back(e->gameObject());
-    } else if (dynamic_cast<Game::Vehicle::VehicleStatus*>(e)) {
+    } else if (dynamic_cast<contracts::IVehicleStatus*>(e)) {
       if (engine::Transform* parent = e->transform()->parent()) toReturn.push_back(parent->gameObject());
     }
   }

@@ -6,6 +6,8 @@
 #include "contracts/i_human.h"
 #include "combat/explosion_sfx.h"
 #include "combat/humanoid_status_npc.h"
+#include "contracts/i_point_sound_manager.h"
+#include "contracts/i_vehicle_status.h"
 #include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
@@ -16,8 +18,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
-#include "vehicles/vehicle_status.h"
-#include "world/point_sound_manager.h"
 
 using engine::Vector3;
 
@@ -125,8 +125,8 @@ void Explosion::ExplodeHitEntity(engine::Component* component) {
     engine::Rigidbody* body = ragdoll->rigidbodies.empty() ? ragdoll->GetComponent<engine::Rigidbody>()
                                                            : ragdoll->rigidbodies.front().get();
     ExplodeRigidbody(body, ForceMultipliers.ragdoll);
-  } else if (auto* vehicle = dynamic_cast<Game::Vehicle::VehicleStatus*>(entity)) {
-    auto* body = vehicle->GetComponentInParent<engine::Rigidbody>();
+  } else if (dynamic_cast<contracts::IVehicleStatus*>(entity)) {
+    auto* body = entity->GetComponentInParent<engine::Rigidbody>();
     if (!body) return;
     const float m = ForceMultipliers.car;
     const float r = engine::Random::Range(0.3f, 1.0f);
@@ -199,7 +199,7 @@ void ExplosionSFX::Emit(Vector3 pos, engine::GameObject* prefub, const std::shar
                         float customVolume) {
   ExplosionPrefab = prefub;
   // A scene without its point sounds stays silent (no error per blast).
-  if (PointSoundManager* sounds = engine::FindObjectOfType<PointSoundManager>() ? PointSoundManager::Instance() : nullptr) {
+  if (auto* sounds = core::Seam<contracts::IPointSoundManager>::Find()) {
     if (customSound)
       sounds->PlaySoundAtPoint(pos, customSound, customVolume);
     else

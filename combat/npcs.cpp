@@ -19,6 +19,7 @@
 #include "combat/humanoid_status_npc.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_drowning.h"
+#include "contracts/i_vehicle_status.h"
 #include "contracts/ragdoll_mark.h"
 #include "combat/ragdoll_wake_uper.h"
 #include "combat/smart_humanoid_controller.h"
@@ -33,7 +34,6 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
-#include "vehicles/vehicle_status.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -223,7 +223,7 @@ void BaseStatusNPC::DropPickup() {
 
 HitEntity* BaseStatusNPC::FindCollisionDriver(const engine::Collision& collision) const {
   if (!collision.gameObject) return nullptr;
-  auto* vehicle = collision.gameObject->GetComponentInParent<Game::Vehicle::VehicleStatus>();
+  auto* vehicle = collision.gameObject->GetComponentInParent<contracts::IVehicleStatus>();
   return vehicle ? vehicle->GetVehicleDriver() : nullptr;
 }
 

@@ -20,6 +20,8 @@
 #include "combat/weapon.h"
 #include "combat/weapon_pickup.h"
 #include "contracts/faction.h"
+#include "contracts/i_point_sound_manager.h"
+#include "contracts/i_vehicle_status.h"
 #include "engine/physics/collider.h"
 #include "core/sector_manager.h"
 #include "engine/base/log.h"
@@ -34,8 +36,6 @@
 #include "contracts/message_type.h"
 #include "contracts/player_equipment_item_display.h"
 #include "ui/shop_manager.h"
-#include "vehicles/vehicle_status.h"
-#include "world/point_sound_manager.h"
 
 using engine::Vector3;
 
@@ -57,7 +57,7 @@ Player* CurrentPlayer() {
 
 void PlayClip(Vector3 at, const std::shared_ptr<engine::AudioClip>& clip) {
   if (!clip) return;
-  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlayCustomClipAtPoint(at, clip);
+  core::Seam<contracts::IPointSoundManager>::Get().PlayCustomClipAtPoint(at, clip);
 }
 
 // Adds one to the stock of a shop item and tells the equipment display.
@@ -94,7 +94,7 @@ void PickUp::OnTriggerEnter(engine::Collider& other) {
   if (Player* player = CurrentPlayer()) byPlayer = other.gameObject() == player->gameObject();
   if (!byPlayer) byPlayer = other.CompareTag("Player");
   if (!byPlayer) {
-    auto* vehicle = other.GetComponentInParent<Game::Vehicle::VehicleStatus>();
+    auto* vehicle = dynamic_cast<HitEntity*>(other.GetComponentInParent<contracts::IVehicleStatus>());
     byPlayer = vehicle && vehicle->Faction == Faction::Player;
   }
   if (byPlayer) TakePickUp();
@@ -170,13 +170,12 @@ void CollectionPickup::TakePickUp() {
     info->ChangeInfoValue(PlayerInfoType::Money, Reward, true);
     info->SaveAllInfoValues();
   }
-  if (collectionPickupSound)
-    if (PointSoundManager* sounds = PointSoundManager::Instance()) {
-      contracts::IPlayerManager* players = core::Seam<contracts::IPlayerManager>::Find();
-      HitEntity* player = players ? players->CurrentPlayerEntity() : nullptr;
-      const Vector3 at = player ? player->transform()->position() : transform()->position();
-      sounds->PlaySoundAtPoint(at, TypeOfSound::GetCollectionItem);
-    }
+  if (collectionPickupSound) {
+    contracts::IPlayerManager* players = core::Seam<contracts::IPlayerManager>::Find();
+    HitEntity* player = players ? players->CurrentPlayerEntity() : nullptr;
+    const Vector3 at = player ? player->transform()->position() : transform()->position();
+    core::Seam<contracts::IPointSoundManager>::Get().PlaySoundAtPoint(at, TypeOfSound::GetCollectionItem);
+  }
   PickUp::TakePickUp();
 }
 

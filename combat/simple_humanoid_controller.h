@@ -7,7 +7,7 @@
 #include "combat/base_controller_npc.h"
 #include "core/slow_update_proc.h"
 #include "engine/math/vector3.h"
-#include "world/road_map.h"
+#include "contracts/road_map.h"
 
 class DummyNPCSensor;
 class HitEntity;

@@ -6,6 +6,7 @@
 #include "combat/dummy_npc_sensor.h"
 #include "combat/simple_humanoid_controller.h"
 #include "combat/smart_humanoid_controller.h"
+#include "contracts/i_traffic_manager.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
@@ -13,12 +14,10 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
-#include "world/traffic_manager.h"
 
 using engine::Vector3;
 using Game::Traffic::RoadMap;
 using Game::Traffic::RoadMapPoint;
-using Game::Traffic::TrafficManager;
 
 void SimpleHumanoidController::Init(BaseNPC* npc) {
   BaseControllerNPC::Init(npc);
@@ -105,19 +104,15 @@ PedestrianHumanoidController::PedestrianHumanoidController(const PedestrianHuman
 void PedestrianHumanoidController::Init(BaseNPC* npc) {
   SimpleHumanoidController::Init(npc);
   if (routeGiven_ || !npc) return;
-  TrafficManager* tm = nullptr;
-  try {
-    tm = &TrafficManager::Instance();
-  } catch (const std::exception&) {
-    return;
-  }
-  m_Map = tm->m_RoadMapPedestrian.get();
+  contracts::ITrafficManager* tm = core::Seam<contracts::ITrafficManager>::Find();
+  if (!tm) return;
+  m_Map = tm->PedestrianRoadMap();
   const RoadMap* map = m_Map.get();
   if (!map) return;
-  currentFromPoint = TrafficManager::FindClosestPedestrianPoint(npc->transform()->position());
+  currentFromPoint = tm->ClosestPedestrianPoint(npc->transform()->position());
   if (!currentFromPoint) return;
   currentLine = engine::Random::Range(1, currentFromPoint->LineCount + 1);
-  currentToPoint = TrafficManager::BestDestinationPoint(*map, currentFromPoint);
+  currentToPoint = map->BestDestinationPoint(currentFromPoint);
   RecalcMovePoint();
 }
 
@@ -135,7 +130,7 @@ void PedestrianHumanoidController::RecalcMovePoint() {
   const RoadMap* map = m_Map.get();
   if (!map || !currentFromPoint || !currentToPoint) return;
   Vector3 start, end;
-  TrafficManager::CalcTargetSidewalkPoint(*map, currentFromPoint, currentToPoint, currentLine, start, end);
+  map->CalcTargetSidewalkPoint(currentFromPoint, currentToPoint, currentLine, start, end);
   MovePoint = end;
   stayingTime = 0;
 }
@@ -148,7 +143,7 @@ void PedestrianHumanoidController::SlowUpdate() {
   const RoadMap* map = m_Map.get();
   if (!currentFromPoint || !map) return;
   if (!isMoving && SensorAllowsMoving()) {
-    TrafficManager::GetNextRoute(*map, currentFromPoint, currentToPoint, currentLine);
+    map->GetNextRoute(currentFromPoint, currentToPoint, currentLine);
     RecalcMovePoint();
   }
   if (stayingTime > StayTimeout) {

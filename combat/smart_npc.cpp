@@ -21,6 +21,7 @@
 #include "combat/target_manager.h"
 #include "combat/weapon_for_smart_humanoid_npc.h"
 #include "combat/weapon_manager.h"
+#include "contracts/i_vehicle_status.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "core/sector_manager.h"
@@ -32,7 +33,6 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
-#include "vehicles/vehicle_status.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -574,10 +574,10 @@ void NPCSensor::OnTriggerEnter(engine::Collider& other) {
   SmartHumanoidController* c = SmartNpcController.get();
   if (!c || !c->IsInited) return;
   if (auto* e = other.GetComponentInParent<HitEntity>()) {
-    if (auto* vehicle = dynamic_cast<Game::Vehicle::VehicleStatus*>(e)) {
+    if (auto* vehicle = dynamic_cast<contracts::IVehicleStatus*>(e)) {
       if (HitEntity* driver = vehicle->GetVehicleDriver()) c->AddTarget(driver, true);
-      else c->AddTarget(vehicle, false);
-      if (c->VehiclesAsTargets) c->AddTarget(vehicle, true);
+      else c->AddTarget(e, false);
+      if (c->VehiclesAsTargets) c->AddTarget(e, true);
     } else {
       c->AddTarget(e, false);
     }

@@ -11,6 +11,7 @@
 #include "combat/factions_manager.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
+#include "contracts/i_vehicle_status.h"
 #include "core/profile/base_profile.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
-#include "vehicles/vehicle_status.h"
 
 using engine::Vector3;
 
@@ -247,7 +247,7 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, engine::Ray ray, 
   if (!entity || entity->IsDead()) return r;
   if (owner && FactionsManager::GetRelations(owner->Faction, entity->Faction) == Relations::Friendly) return r;
   r.TargetType = TargetType::Enemy;
-  if (dynamic_cast<Game::Vehicle::VehicleStatus*>(entity)) {
+  if (dynamic_cast<contracts::IVehicleStatus*>(entity)) {
     engine::RaycastHit inner;
     if (chatacterLayerNumber < 0) chatacterLayerNumber = engine::LayerMask::NameToLayer("Character");
     if (engine::Physics::Raycast(hit.point, ray.direction(), inner, VehiclePierceRange, 1 << chatacterLayerNumber)) {

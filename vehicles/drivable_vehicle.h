@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "contracts/i_draggable.h"
+#include "contracts/i_drivable_vehicle.h"
 #include "engine/math/vector3.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "vehicles/vehicle_points_container.h"
+#include "vehicles/vehicle_status.h"
 #include "contracts/vehicle_type.h"
 
 class Player;
@@ -26,9 +28,8 @@ namespace Game::Vehicle {
 
 class VehicleController;
 class VehicleSpecific;
-class VehicleStatus;
 
-class DrivableVehicle : public engine::Behaviour, public IDraggable {
+class DrivableVehicle : public engine::Behaviour, public IDraggable, public contracts::IDrivableVehicle {
  public:
   static void Bind();
   static constexpr float MaxSpeedToEnter = 20;
@@ -62,7 +63,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable {
   void Awake() override;
   void OnEnable() override;
 
-  virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+  VehicleType GetVehicleType() const override { return VehicleType::Car; }
   virtual bool HasExitAnimation() const { return true; }
   virtual bool HasEnterAnimation() const { return true; }
   virtual bool IsControlsPlayerAnimations() const { return false; }
@@ -82,7 +83,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable {
   void Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) override;
 
   engine::Rigidbody* MainRigidbody();
-  VehicleStatus* GetVehicleStatus();
+  VehicleStatus* GetVehicleStatus() override;
   // Signed forward speed in km/h.
   float Speed();
   bool DriverIsVulnerable();

@@ -1,7 +1,8 @@
 #include "vehicles/vehicle_status.h"
 
 #include "combat/driver_status.h"
-#include "combat/sparks_hit_effect.h"
+#include "contracts/i_sparks_hit_effect.h"
+#include "core/seam.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
 
@@ -43,7 +44,7 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
 
 // Always sparks.
 void VehicleStatus::SpecifficEffect(engine::Vector3 hitPos) {
-  if (SparksHitEffect* e = SparksHitEffect::Instance()) e->Emit(hitPos);
+  core::Seam<contracts::ISparksHitEffect>::Get().Emit(hitPos);
 }
 
 }  // namespace Game::Vehicle

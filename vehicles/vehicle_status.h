@@ -1,12 +1,13 @@
 #pragma once
 // The health part of a vehicle.
 #include "contracts/hit_entity.h"
+#include "contracts/i_vehicle_status.h"
 
 namespace Game::Vehicle {
 
 class DrivableVehicle;
 
-class VehicleStatus : public HitEntity {
+class VehicleStatus : public HitEntity, public contracts::IVehicleStatus {
  public:
   static void Bind();
   engine::Handle<DrivableVehicle> rootDrivableVehicle;
@@ -17,9 +18,9 @@ class VehicleStatus : public HitEntity {
   VehicleStatus() { HitEffect = HitEffectType::Sparks; }
   void Awake() override;
   // The one driving, or none.
-  HitEntity* GetVehicleDriver() const;
+  HitEntity* GetVehicleDriver() const override;
   // Shares the owner's health gauge (none stops sharing) and copies its defence and faction.
-  void ShareHealthOf(HitEntity* owner);
+  void ShareHealthOf(HitEntity* owner) override;
   void OnHit(DamageType damageType, HitEntity* owner, float damage, engine::Vector3 hitPos,
              engine::Vector3 hitVector, float defenceReduction) override;
   void SpecifficEffect(engine::Vector3 hitPos) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The NPC seated in a traffic vehicle: its driver status while seated, and leaving the vehicle
 // (thrown out when forced) or dying in it.
+#include "contracts/i_dummy_driver.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -10,7 +11,7 @@ namespace Game::Vehicle {
 class DrivableVehicle;
 }
 
-class DummyDriver : public engine::Behaviour {
+class DummyDriver : public engine::Behaviour, public contracts::IDummyDriver {
  public:
   static void Bind();
   bool DriverDead = false;
@@ -25,8 +26,8 @@ class DummyDriver : public engine::Behaviour {
   void Start() override;
   // Seats the NPC in the vehicle: a driver status stands for it there.
   void SitIn(Game::Vehicle::DrivableVehicle* vehicle);
-  HitEntity* DriverNPCStatus() const;
+  HitEntity* DriverNPCStatus() const override;
   // The NPC leaves the vehicle; forced, it is thrown out (as a ragdoll when isReplaceOnRagdoll).
   void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
-  void DriverDie();
+  void DriverDie() override;
 };

@@ -3,14 +3,15 @@
 // the player dies inside.
 #include <string>
 
+#include "contracts/i_locations_manager.h"
 #include "core/game_event.h"
-#include "engine/scene/component.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/game_object.h"
 
-class LocationsManager : public engine::Behaviour {
+class LocationsManager : public core::SceneSingleton<LocationsManager>, public contracts::ILocationsManager {
  public:
-  // The first manager that woke, or none.
-  static LocationsManager* Instance() { return instance_.get(); }
+  // The registered manager, or none.
+  static LocationsManager* Instance() { return Find(); }
 
   engine::Handle<engine::GameObject> uiGame;
   engine::Handle<engine::GameObject> uiMain;
@@ -21,15 +22,15 @@ class LocationsManager : public engine::Behaviour {
   bool InLocation() const { return !lastLocationScene.empty(); }
   // Inside an interior: its scene is unloaded, the game screen shown, the character controls set,
   // the exit event raised and the location forgotten; otherwise nothing.
-  void PlayerDieEvent();
+  void PlayerDieEvent() override;
 
+  // Registers the manager and connects it as the interiors' contract.
   void Awake() override {
-    if (!instance_) instance_ = this;
+    SceneSingleton::Awake();
+    core::Seam<contracts::ILocationsManager>::Connect(this);
   }
   void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::ILocationsManager>::Disconnect(this);
   }
-
- private:
-  static inline engine::Handle<LocationsManager> instance_;
 };

@@ -6,11 +6,19 @@
 #include "world/sound_manager.h"
 
 PointSoundManager* PointSoundManager::Instance() {
-  if (!instance_) {
-    engine::Log::Error("PointSoundManager is no initialized");
-    return nullptr;
-  }
-  return instance_.get();
+  PointSoundManager* m = Find();
+  if (!m) engine::Log::Error("PointSoundManager is no initialized");
+  return m;
+}
+
+void PointSoundManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPointSoundManager>::Connect(this);
+}
+
+void PointSoundManager::OnDestroy() {
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IPointSoundManager>::Disconnect(this);
 }
 
 void PointSoundManager::PlaySoundAtPoint(engine::Vector3 position, TypeOfSound type) {

@@ -4,15 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/vector3.h"
-#include "engine/scene/component.h"
+#include "contracts/i_point_sound_manager.h"
 #include "contracts/type_of_sound.h"
+#include "core/scene_singleton.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 class AudioClip;
 }
 
-class PointSoundManager : public engine::Behaviour {
+class PointSoundManager : public core::SceneSingleton<PointSoundManager>, public contracts::IPointSoundManager {
  public:
   struct SoundsOfType {
     TypeOfSound type = TypeOfSound::None;
@@ -25,22 +26,21 @@ class PointSoundManager : public engine::Behaviour {
   std::vector<SoundsOfType> sounds;
 
   // A random clip of the kind; the error "Wrong type" when none is configured.
-  void PlaySoundAtPoint(engine::Vector3 position, TypeOfSound type);
+  void PlaySoundAtPoint(engine::Vector3 position, TypeOfSound type) override;
   // The clip at soundVolume times the sound volume.
-  void PlaySoundAtPoint(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip, float soundVolume);
+  void PlaySoundAtPoint(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                        float soundVolume) override;
   // The clip at the sound volume; nothing without a clip.
   void Play3DSoundOnPoint(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip);
-  void PlayCustomClipAtPoint(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip) {
+  void PlayCustomClipAtPoint(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip) override {
     Play3DSoundOnPoint(position, clip);
   }
   int PlayedCount() const { return played_; }
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
+  // Registers the manager and connects it as the point sounds' contract.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   int played_ = 0;
-  static inline engine::Handle<PointSoundManager> instance_;
 };

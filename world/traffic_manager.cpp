@@ -1,25 +1,15 @@
 #include "world/traffic_manager.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "core/sector_manager.h"
-#include "engine/math/random.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 
 namespace Game::Traffic {
 
-TrafficManager& TrafficManager::Instance() {
-  TrafficManager* t = instance_.get();
-  if (!t) throw std::runtime_error("TrafficManager is not initialized");
-  return *t;
-}
-
 void TrafficManager::ResetTransformersSpawnTime() { lastTransformersSpawnTime_ = engine::Time::time(); }
 
 const RoadMapPoint* TrafficManager::FindClosestPedestrianPoint(engine::Vector3 position) {
-  TrafficManager* t = instance_.get();
+  TrafficManager* t = Find();
   const RoadMap* map = t ? t->m_RoadMapPedestrian.get() : nullptr;
   if (!map || map->m_Details.empty()) return nullptr;
   SectorManager* sectors = SectorManager::instance();
@@ -50,43 +40,26 @@ const RoadMapPoint* TrafficManager::FindClosestPedestrianPoint(engine::Vector3 p
 }
 
 const RoadMapPoint* TrafficManager::BestDestinationPoint(const RoadMap& map, const RoadMapPoint* point) {
-  if (!point || point->links.empty()) return nullptr;
-  return map.Linked(point->links[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(point->links.size())))]);
+  return map.BestDestinationPoint(point);
 }
 
 void TrafficManager::GetNextRoute(const RoadMap& map, const RoadMapPoint*& from, const RoadMapPoint*& to, int& line) {
-  if (!to || to->links.empty()) return;
-  int n = static_cast<int>(to->links.size());
-  int k = engine::Random::Range(0, n);
-  const RoadMapPoint* next = map.Linked(to->links[static_cast<size_t>(k)]);
-  if (next == from && n > 1) next = map.Linked(to->links[static_cast<size_t>((k + 1) % n)]);
-  if (!next) return;
-  from = to;
-  to = next;
-  if (from->LineCount < to->LineCount || from->links.size() != 2)
-    line = engine::Random::Range(1, to->LineCount + 1);
-  else
-    line = std::min(line, to->LineCount);
+  map.GetNextRoute(from, to, line);
 }
 
 void TrafficManager::CalcTargetSidewalkPoint(const RoadMap& map, const RoadMapPoint* from, const RoadMapPoint* to,
                                              int line, engine::Vector3& startLine, engine::Vector3& endLine) {
-  if (!from || !to) return;
-  engine::Vector3 axis = to->Point - from->Point;
-  axis.y = 0;
-  engine::Vector3 normal = axis.sqrMagnitude() > 1e-8f ? engine::Vector3::Cross(engine::Vector3::up(), axis).normalized()
-                                                       : engine::Vector3::zero();
-  float offset = map.SpacerWidth + (static_cast<float>(line) - 0.5f) * map.SideWalkLineSize;
-  startLine = from->Point + normal * offset;
-  endLine = to->Point + normal * offset;
+  map.CalcTargetSidewalkPoint(from, to, line, startLine, endLine);
 }
 
 void TrafficManager::Awake() {
-  if (!instance_) instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::ITrafficManager>::Connect(this);
 }
 
 void TrafficManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::ITrafficManager>::Disconnect(this);
 }
 
 }  // namespace Game::Traffic
@@ -96,22 +69,4 @@ void Game::Traffic::TrafficManager::Bind() {
       .Field("MaxCountVehicles", &Game::Traffic::TrafficManager::MaxCountVehicles)
       .Field("MaxCountPedestrians", &Game::Traffic::TrafficManager::MaxCountPedestrians)
       .Field("m_RoadMapPedestrian", &Game::Traffic::TrafficManager::m_RoadMapPedestrian);
-}
-
-void Game::Traffic::RoadMapLink::Bind() {
-  engine::RegisterType<RoadMapLink>("Game.Traffic.RoadMapLink").Field("Index", &RoadMapLink::Index);
-}
-
-void Game::Traffic::RoadMapPoint::Bind() {
-  engine::RegisterType<RoadMapPoint>("Game.Traffic.RoadMapPoint")
-      .Field("Point", &RoadMapPoint::Point)
-      .Field("links", &RoadMapPoint::links)
-      .Field("LineCount", &RoadMapPoint::LineCount);
-}
-
-void Game::Traffic::RoadMap::Bind() {
-  engine::RegisterType<RoadMap>("Game.Traffic.RoadMap")
-      .Field("m_Details", static_cast<std::vector<RoadMapPoint> RoadMap::*>(&RoadMap::m_Details))
-      .Field("SideWalkLineSize", &RoadMap::SideWalkLineSize)
-      .Field("SpacerWidth", &RoadMap::SpacerWidth);
 }

@@ -5,20 +5,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "contracts/i_traffic_manager.h"
+#include "contracts/road_map.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/world.h"
-#include "world/road_map.h"
 
 namespace Game::Traffic {
 
-class TrafficManager : public engine::Behaviour {
+class TrafficManager : public core::SceneSingleton<TrafficManager>, public contracts::ITrafficManager {
  public:
   static void Bind();
   // Live limits of traffic vehicles and pedestrians.
   int MaxCountVehicles = 5;
   int MaxCountPedestrians = 5;
 
-  // The registered manager; throws "TrafficManager is not initialized" when there is none.
-  static TrafficManager& Instance();
+  // The registered manager; throws "TrafficManager is not initialized" when there is none (Find()
+  // gives it or null).
+  static TrafficManager& Instance() { return Require("TrafficManager"); }
 
   // Restarts the spawn timer of robot vehicles: now becomes the last spawn time.
   void ResetTransformersSpawnTime();
@@ -39,6 +42,13 @@ class TrafficManager : public engine::Behaviour {
   static void CalcTargetSidewalkPoint(const RoadMap& map, const RoadMapPoint* from, const RoadMapPoint* to, int line,
                                       engine::Vector3& startLine, engine::Vector3& endLine);
 
+  int GetMaxCountPedestrians() const override { return MaxCountPedestrians; }
+  RoadMap* PedestrianRoadMap() const override { return m_RoadMapPedestrian.get(); }
+  const RoadMapPoint* ClosestPedestrianPoint(engine::Vector3 position) override {
+    return FindClosestPedestrianPoint(position);
+  }
+
+  // Registers the manager and connects it as the traffic contract.
   void Awake() override;
   void OnDestroy() override;
 
@@ -48,7 +58,6 @@ class TrafficManager : public engine::Behaviour {
   std::unordered_map<int, std::vector<int>> pointsBySector_;
   bool sectorsBuilt_ = false;
   const RoadMap* sectorsOf_ = nullptr;
-  static inline engine::Handle<TrafficManager> instance_;
 };
 
 }  // namespace Game::Traffic

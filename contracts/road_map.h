@@ -35,6 +35,15 @@ class RoadMap : public BaseListScriptable<RoadMapPoint> {
     if (!p || m_Details.empty() || p < &m_Details.front() || p > &m_Details.back()) return -1;
     return static_cast<int>(p - &m_Details.front());
   }
+
+  // The point of a random link of point; none when it has no link.
+  const RoadMapPoint* BestDestinationPoint(const RoadMapPoint* point) const;
+  // Moves on by one link: a random link of to (the next one when it leads back to from); the lane
+  // is kept where it can be, else drawn again.
+  void GetNextRoute(const RoadMapPoint*& from, const RoadMapPoint*& to, int& line) const;
+  // The walking segment of lane line between two points, beside the road axis.
+  void CalcTargetSidewalkPoint(const RoadMapPoint* from, const RoadMapPoint* to, int line, engine::Vector3& startLine,
+                               engine::Vector3& endLine) const;
 };
 
 }  // namespace Game::Traffic
