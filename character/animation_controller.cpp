@@ -6,8 +6,8 @@
 
 #include "contracts/attack_state.h"
 #include "character/player.h"
-#include "character/surface_sensor.h"
 #include "character/rope.h"
+#include "character/surface_sensor.h"
 #include "camera/camera_manager.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "combat/weapon_controller.h"
@@ -25,6 +25,17 @@ using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;
 
+namespace {
+// A stage's setting registered on the controller under its own name, as the content sets it.
+template <typename Stage, typename M>
+void StageSetting(engine::TypeBuilder<AnimationController>& t, const char* name, Stage AnimationController::*stage,
+                  M Stage::*member) {
+  t.Property(
+      name, [stage, member](const AnimationController* c) { return (c->*stage).*member; },
+      [stage, member](AnimationController* c, M v) { (c->*stage).*member = std::move(v); });
+}
+}  // namespace
+
 AnimationController::AnimationController(const AnimationController& o)
     : engine::Behaviour(o),
       jumpPower(o.jumpPower),
@@ -36,26 +47,12 @@ AnimationController::AnimationController(const AnimationController& o)
       fallGravityMultiplier(o.fallGravityMultiplier),
       MaxFallSpeed(o.MaxFallSpeed),
       jumpToFallSpeed(o.jumpToFallSpeed),
-      fallToGlideSpeed(o.fallToGlideSpeed),
-      MinHeightForGlide(o.MinHeightForGlide),
-      superheroAirSpeed(o.superheroAirSpeed),
-      superheroFastAirSpeed(o.superheroFastAirSpeed),
-      maxGlideAngle(o.maxGlideAngle),
       moveToSprintMultiplier(o.moveToSprintMultiplier),
       moveSpeedMultiplier(o.moveSpeedMultiplier),
       animSpeedMultiplier(o.animSpeedMultiplier),
       fistsAttackSpeedMultipler(o.fistsAttackSpeedMultipler),
       meleeWeaponAttackSpeedMultipler(o.meleeWeaponAttackSpeedMultipler),
-      SuperFlyDefaultSpeed(o.SuperFlyDefaultSpeed),
-      SuperFlyDefaultSprintSpeed(o.SuperFlyDefaultSprintSpeed),
-      SuperFlySpeed(o.SuperFlySpeed),
-      SuperFlyStrafeSpeed(o.SuperFlyStrafeSpeed),
-      SuperFlyBackwardsSpeed(o.SuperFlyBackwardsSpeed),
-      SuperFlySprintSpeed(o.SuperFlySprintSpeed),
-      MaxHigh(o.MaxHigh),
-      OverHighDamagePerTic(o.OverHighDamagePerTic),
       advancedSettings(o.advancedSettings),
-      ObstaclesLayerMask(o.ObstaclesLayerMask),
       SurfaceSensor(o.SurfaceSensor),
       MainAnimator(o.MainAnimator),
       CharacterModel(o.CharacterModel),
@@ -69,40 +66,10 @@ AnimationController::AnimationController(const AnimationController& o)
       lookTarget(o.lookTarget),
       useIKLook(o.useIKLook),
       DebugLog(o.DebugLog),
-      EnableClimbWalls(o.EnableClimbWalls),
-      EnableClimbOverObstacles(o.EnableClimbOverObstacles),
-      useRope(o.useRope),
-      UseSuperFly(o.UseSuperFly),
-      UseRopeWhileFlying(o.UseRopeWhileFlying),
-      KeepFlyingAfterRagdoll(o.KeepFlyingAfterRagdoll),
-      RDExpInvulOnFly(o.RDExpInvulOnFly),
-      RDCollInvulOnFly(o.RDCollInvulOnFly),
-      ClimbingSpeed(o.ClimbingSpeed),
-      JumpOffTheWallForce(o.JumpOffTheWallForce),
-      climbDotParameter(o.climbDotParameter),
-      climbingSensors(o.climbingSensors),
-      ClimbingForwardSpeed(o.ClimbingForwardSpeed),
-      ShootRopeButtons(o.ShootRopeButtons),
-      SprintButton(o.SprintButton),
-      WallsLayerMask(o.WallsLayerMask),
-      DoNotShootThroughThisLayerMask(o.DoNotShootThroughThisLayerMask),
-      DragLayerMask(o.DragLayerMask),
-      maxRopeXZDistance(o.maxRopeXZDistance),
-      ropeStartForce(o.ropeStartForce),
-      ropeForce(o.ropeForce),
-      dragDelay(o.dragDelay),
-      rope(o.rope),
-      ropeExpandTime(o.ropeExpandTime),
-      ropeStraighteningTime(o.ropeStraighteningTime),
-      cooldownTime(o.cooldownTime),
-      StaminaCost(o.StaminaCost),
-      flyStartDelay(o.flyStartDelay),
-      dragVerticalSpeedComponent(o.dragVerticalSpeedComponent),
-      targetOffset(o.targetOffset),
-      FlyInputs(o.FlyInputs),
-      FlyInputsCD(o.FlyInputsCD),
-      MaxAngleNearTheGround(o.MaxAngleNearTheGround),
-      FlyRotationLerpMult(o.FlyRotationLerpMult) {}
+      climbing(*this, o.climbing),
+      ropeStage(*this, o.ropeStage),
+      superFlight(*this, o.superFlight),
+      glide(*this, o.glide) {}
 
 // ---- set-up ----
 
@@ -111,9 +78,7 @@ void AnimationController::Initialization() {
   SetUpAnimator();
   if (auto* cm = Game::Character::CameraManager::Instance())
     if (cm->ViewCamera) cameraTransform = cm->ViewCamera->transform();
-  SimpleObjectsLH = engine::LayerMask::NameToLayer("SimpleStaticObject");
-  ComplexObjectsLH = engine::LayerMask::NameToLayer("ComplexStaticObject");
-  SmallDynamicLH = engine::LayerMask::NameToLayer("SmallDynamic");
+  superFlight.Initialize();
 }
 
 void AnimationController::ComponentInitialize() {
@@ -122,7 +87,7 @@ void AnimationController::ComponentInitialize() {
   coll = GetComponent<engine::Collider>();
   player = GetComponentInParent<::Player>();
   weaponController = GetComponent<::WeaponController>();
-  if (!climbingSensors) climbingSensors = GetComponentInChildren<ClimbingSensors>();
+  climbing.Initialize();
   isPlayer = static_cast<bool>(player);
   if (!SurfaceSensor) SurfaceSensor = GetComponentInChildren<::SurfaceSensor>();
   if (!MainAnimator) MainAnimator = GetComponentInChildren<engine::Animator>();
@@ -153,21 +118,19 @@ void AnimationController::SetAnimator(engine::Animator* animator) { MainAnimator
 void AnimationController::UpdatePlayerStats() {
   if (!isPlayer || !player || !PlayerStat) return;
   meleeWeaponAttackSpeedMultipler = PlayerStat(StatsList::MeleeWeaponAttackSpeed);
-  float mult = PlayerStat(StatsList::SuperFlySpeedMult);
-  SuperFlySpeed = SuperFlyDefaultSpeed * mult;
-  SuperFlyStrafeSpeed = SuperFlyBackwardsSpeed = SuperFlySpeed * half;
-  SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * mult;
+  superFlight.UpdateSpeeds(PlayerStat(StatsList::SuperFlySpeedMult));
 }
 
 void AnimationController::HashParameters() {
   auto h = [](const char* n) { return engine::Animator::StringToHash(n); };
   hash_ = {h("Flying"), h("NearWall"), h("Gliding"), h("Strafe"), h("StrafeDir"), h("Forward"), h("IsOnWater"),
            h("Sprint"), h("IsFlying"), h("GroundedSpeedMultiplier"), h("IsMoving"), h("Turn"), h("Crouch"),
-           h("Reset"), h("Die"), h("OnGround"), h("Jump"), h("ClimbLow"), h("ClimbMedium"), h("ClimbHigh"),
-           h("JumpLeg"), h("DoSmash"), h("DoMelee"), h("Melee"), h("MeleeWeaponType"), h("MeleeWeaponAttackSpeed"),
-           h("RangedWeaponShoot"), h("RangedWeaponType"), h("RangedWeaponRecharge"), h("GetIn"), h("GetOut"),
-           h("StartInCar"), h("JumpOut"), h("ForceGet"), h("DeadInCar"), h("CharacterLeftFromVehicle"),
-           h("VehicleType"), h("ShootRopeFly"), h("ShootRopeDrag"), h("RopeFail"), h("UseSuperheroLandings")};
+           h("Reset"), h("Die"), h("OnGround"), h("Jump"), h("JumpLeg"), h("DoSmash"), h("DoMelee"), h("Melee"),
+           h("MeleeWeaponType"), h("MeleeWeaponAttackSpeed"), h("RangedWeaponShoot"), h("RangedWeaponType"),
+           h("RangedWeaponRecharge")};
+  climbing.HashParameters();
+  ropeStage.HashParameters();
+  getInOut.HashParameters();
 }
 
 // ---- helpers ----
@@ -193,16 +156,16 @@ void AnimationController::Awake() {
 
 void AnimationController::FixedUpdate() {
   ++FUCounts;
-  if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+  superFlight.FixedStep();
 }
 
 void AnimationController::Move(const Input& in) {
   if (!MainAnimator) return;
   if (!initialized_) HashParameters(), initialized_ = true;
   input = in;
-  if (isPlayer) ManageSuperFlying();
+  if (isPlayer) superFlight.ManageSuperFlying();
   UpdateAnimState();
-  if (!IsSuperFlying) CheckForObstacles();
+  if (!superFlight.IsSuperFlying) climbing.CheckForObstacles();
   lookPos = input.lookPos;
   velocity = rbody ? rbody->velocity() : Vector3::zero();
   ConvertMoveInput();
@@ -211,24 +174,24 @@ void AnimationController::Move(const Input& in) {
   ApplyExtraTurnRotation();
   AnimOnGroundCheck();
   SetFriction();
-  bool superFlyingPlayer = isPlayer && IsSuperFlying;
+  bool superFlyingPlayer = isPlayer && superFlight.IsSuperFlying;
   if (!AnimOnGround && !Swimming()) {
     if (!superFlyingPlayer) HandleAirborneVelocities();
   } else if (ShouldStickToTheGround()) {
     if (!superFlyingPlayer) HandleGroundedVelocities();
   }
   if (isPlayer) {
-    if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
-    if ((useRope || (IsSuperFlying && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint))
-      HandleRopeStage();
+    climbing.Step();
+    ropeStage.Step();
   }
   UpdateAnimator();
   if (rbody) rbody->set_velocity(velocity);
 }
 
 void AnimationController::UpdateAnimState() {
-  if (defAnimState == AnimState::Fly && !IsSuperFlying) defAnimState = AnimState::Move;
-  if (defAnimState == AnimState::Move && IsSuperFlying) defAnimState = AnimState::Fly;
+  bool superFlying = superFlight.IsSuperFlying;
+  if (defAnimState == AnimState::Fly && !superFlying) defAnimState = AnimState::Move;
+  if (defAnimState == AnimState::Move && superFlying) defAnimState = AnimState::Fly;
   bool aim = input.AttackState.Aim;
   switch (animState) {
     case AnimState::Move:
@@ -251,7 +214,7 @@ void AnimationController::UpdateAnimState() {
       if (input.reset) animState = defAnimState;
       break;
     case AnimState::Jump:
-      if (IsSuperFlying) animState = AnimState::Fly;
+      if (superFlying) animState = AnimState::Fly;
       break;
     case AnimState::Obstacle:
     case AnimState::WallClimb:
@@ -261,12 +224,13 @@ void AnimationController::UpdateAnimState() {
 }
 
 void AnimationController::ConvertMoveInput() {
+  bool superFlying = superFlight.IsSuperFlying;
   if (!input.sprint) {
     input.camMove = input.camMove * moveToSprintMultiplier;
     input.inputMove = input.inputMove * moveToSprintMultiplier;
   }
   Vector3 local = transform()->InverseTransformDirection(input.camMove);
-  if (isAiming || (IsSuperFlying && !input.sprint)) {
+  if (isAiming || (superFlying && !input.sprint)) {
     turnAmount = 0;
     forwardAmount = input.inputMove.y;
     strafeAmount = input.inputMove.x;
@@ -311,24 +275,26 @@ void AnimationController::ApplyExtraTurnRotation() {
 
 bool AnimationController::ShouldStickToTheGround() const {
   return animState != AnimState::Jump && animState != AnimState::WallClimb && animState != AnimState::Fly &&
-         animState != AnimState::FlyAim && !ropeIsActive && !Swimming();
+         animState != AnimState::FlyAim && !ropeStage.ropeIsActive && !Swimming();
 }
 
 void AnimationController::AnimOnGroundCheck() {
   if (animState == AnimState::Obstacle) return;
+  bool superFlying = superFlight.IsSuperFlying;
+  bool ropeActive = ropeStage.ropeIsActive;
   bool swimming = Swimming();
-  if (swimming && !ropeIsActive) {
+  if (swimming && !ropeActive) {
     SetGravity(false);
     animState = AnimState::Move;
-    SetGliding(false);
+    glide.SetGliding(false);
   }
   bool wasOnGround = AnimOnGround;
   bool sense = true;
   if (velocity.y < jumpPower * half) {
     AnimOnGround = false;
     // The rope's fly stage pulls the body without gravity, as the air handling below keeps it.
-    if (!IsSuperFlying && !swimming && !ropeIsActive) SetGravity(true);
-  } else if (!IsSuperFlying) {
+    if (!superFlying && !swimming && !ropeActive) SetGravity(true);
+  } else if (!superFlying) {
     sense = false;  // rising fast: the flag stays as it is
   } else {
     AnimOnGround = false;
@@ -337,7 +303,7 @@ void AnimationController::AnimOnGroundCheck() {
     ::SurfaceSensor* sensor = SurfaceSensor.get();
     AnimOnGround = sensor && sensor->AboveGround();
     float groundHeight = sensor ? sensor->CurrGroundSurfaceHeight() : 0;
-    if (AnimOnGround && ShouldStickToTheGround() && !IsSuperFlying) {
+    if (AnimOnGround && ShouldStickToTheGround() && !superFlying) {
       engine::Transform* t = transform();
       Vector3 pos = t->position();
       if (velocity.y <= 0 &&
@@ -349,13 +315,13 @@ void AnimationController::AnimOnGroundCheck() {
         Quaternion yaw = Quaternion::Euler(0, t->eulerAngles().y, 0);
         t->SetPositionAndRotation(to, yaw);
       }
-      SetGliding(false);
+      glide.SetGliding(false);
       SetGravity(false);
     }
     if (AnimOnGround && animState == AnimState::Jump) animState = defAnimState;
   }
   if (!AnimOnGround) lastAirTime = engine::Time::time();
-  if (AnimOnGround && !wasOnGround && !IsSuperFlying) {
+  if (AnimOnGround && !wasOnGround && !superFlying) {
     Vector3 sampled = prevFallVelocity;
     bool handled = !OnFallImpactCallback.empty();
     OnFallImpactCallback.Invoke(sampled);
@@ -368,7 +334,7 @@ void AnimationController::AnimOnGroundCheck() {
 }
 
 void AnimationController::SetFriction() {
-  if (AnimOnGround && !IsSuperFlying && input.camMove.magnitude() < Mathf::Epsilon) {
+  if (AnimOnGround && !superFlight.IsSuperFlying && input.camMove.magnitude() < Mathf::Epsilon) {
     SetMaterial(advancedSettings.highFrictionMaterial);
     return;
   }
@@ -410,7 +376,7 @@ bool AnimationController::CanJump() {
 }
 
 void AnimationController::HandleAirborneVelocities() {
-  if (!ropeIsActive && animState != AnimState::WallClimb) SetGravity(true);
+  if (!ropeStage.ropeIsActive && animState != AnimState::WallClimb) SetGravity(true);
   if (useGravityMults) {
     gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
   } else {
@@ -427,19 +393,9 @@ void AnimationController::HandleAirborneVelocities() {
     velocity = velocity + transform()->forward() * 0.1f;
     float vy = rbody ? rbody->velocity().y : velocity.y;
     if (vy < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
-    SetGliding(vy < -fallToGlideSpeed && EnoughHeightForGlide());
+    glide.FollowFall(vy);
     velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
   }
-}
-
-bool AnimationController::EnoughHeightForGlide() {
-  if (isGliding_) return true;
-  auto hits = engine::Physics::RaycastAll(transform()->position() + Vector3::up() * 0.1f, Vector3::down(),
-                                          MinHeightForGlide, advancedSettings.GroundLayerMask);
-  std::sort(hits.begin(), hits.end(), rayHitComparer_);
-  for (const auto& h : hits)
-    if (h.collider && !h.collider->isTrigger() && !(rbody && h.rigidbody == rbody.get())) return false;
-  return true;
 }
 
 // ---- animator ----
@@ -450,16 +406,18 @@ void AnimationController::UpdateAnimator() {
   float dt = Dt();
   bool swimming = Swimming();
   bool aim = input.AttackState.Aim;
+  bool superFlying = superFlight.IsSuperFlying;
+  RopeShootState ropeState = ropeStage.ropeState;
   a->SetBool(hash_.Flying, ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying);
-  a->set_applyRootMotion(AnimOnGround || IsSuperFlying || swimming);
-  a->SetBool(hash_.NearWall, hasWall_);
-  a->SetBool(hash_.Gliding, isGliding_);
+  a->set_applyRootMotion(AnimOnGround || superFlying || swimming);
+  a->SetBool(hash_.NearWall, climbing.hasWall());
+  a->SetBool(hash_.Gliding, glide.IsGliding());
   a->SetBool(hash_.Strafe, aim);
   a->SetFloat(hash_.StrafeDir, strafeAmount);
   a->SetFloat(hash_.Forward, forwardAmount, 0.1f, dt);
   a->SetBool(hash_.IsOnWater, swimming);
   a->SetBool(hash_.Sprint, input.sprint);
-  a->SetBool(hash_.IsFlying, IsSuperFlying);
+  a->SetBool(hash_.IsFlying, superFlying);
   if (isPlayer && player && player->IsTransformer) {
     if (player->IsDrowning) {
       a->SetFloat(hash_.GroundedSpeedMultiplier, advancedSettings.UnderWaterSpeedMult);
@@ -470,7 +428,7 @@ void AnimationController::UpdateAnimator() {
   }
   a->SetBool(hash_.IsMoving, strafeAmount != 0 || forwardAmount < -0.1f || forwardAmount > 0.1f);
   if (!aim) {
-    a->SetFloat(hash_.Turn, turnAmount * turnAnimMult, 0.1f, dt);
+    a->SetFloat(hash_.Turn, turnAmount * superFlight.turnAnimMult, 0.1f, dt);
     a->SetBool(hash_.Crouch, animState == AnimState::Crouch);
   }
   if (input.reset) {
@@ -483,10 +441,7 @@ void AnimationController::UpdateAnimator() {
   }
   a->SetBool(hash_.OnGround, AnimOnGround);
   if (!AnimOnGround && !swimming) a->SetFloat(hash_.Jump, velocity.y);
-  if (pendingClimbTrigger_ != 0) {
-    a->SetTrigger(pendingClimbTrigger_);
-    pendingClimbTrigger_ = 0;
-  }
+  climbing.ApplyPendingTrigger(*a);
   if (AnimOnGround) {
     float cycle = Mathf::Repeat(a->GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime +
                                     advancedSettings.runCycleLegOffset,
@@ -495,7 +450,7 @@ void AnimationController::UpdateAnimator() {
     a->SetFloat(hash_.JumpLeg, leg);
   }
   if (animSpeedMultiplier >= 1 && input.camMove.magnitude() > 0)
-    a->set_speed(AnimOnGround && !IsSuperFlying ? animSpeedMultiplier : 1.0f);
+    a->set_speed(AnimOnGround && !superFlying ? animSpeedMultiplier : 1.0f);
   a->SetBool(hash_.DoSmash, false);
   UpdateMelee();
   const AttackState& st = input.AttackState;
@@ -543,7 +498,7 @@ bool AnimationController::HasRobotInFront() {
 
 void AnimationController::OnAnimatorMove() {
   engine::Animator* a = MainAnimator.get();
-  if (!a || isGetinOutState) return;
+  if (!a || getInOut.isGetinOutState) return;
   engine::Transform* t = transform();
   float dt = Dt();
   Vector3 local = t->InverseTransformPoint(lookPos);
@@ -552,16 +507,9 @@ void AnimationController::OnAnimatorMove() {
     if (input.smoothAimRotation) angle *= dt * 10;
     if (angle != 0) t->Rotate(Vector3::up(), angle, engine::Space::World);
   }
-  if (animState == AnimState::Obstacle && startClimbEvent) {
-    Vector3 goal = obstacle.WallPoint + Vector3::up() * 0.1f;
-    t->set_position(Vector3::SmoothDamp(t->position(), goal, obstacleVelocity, dt * climbVelocity, dt));
-  } else if (animState == AnimState::WallClimb && rbody) {
-    Vector3 climb = t->InverseTransformDirection(a->velocity());
-    climb.z = reverseTurn ? 0 : ClimbingForwardSpeed;
-    rbody->set_velocity(t->TransformDirection(climb));
-  }
-  if (IsSuperFlying) {
-    SuperFlyMovement(local);
+  climbing.FollowAnimator(*a, dt);
+  if (superFlight.IsSuperFlying) {
+    superFlight.SuperFlyMovement(local);
   } else {
     // The clip's turn on top of the pose the body has now.
     t->set_rotation(t->rotation() * a->deltaRotation());
@@ -581,12 +529,36 @@ void AnimationController::OnAnimatorIK(int) {
   const LookAtWeights* w = &advancedSettings.IdlelookAtWeights;
   Vector3 offset;  // the current weapon's aim offset once weapons carry one
   if (st.Aim || st.CanAttack)
-    w = IsSuperFlying ? &advancedSettings.FlyAimlookAtWeights : &advancedSettings.AimlookAtWeights;
+    w = superFlight.IsSuperFlying ? &advancedSettings.FlyAimlookAtWeights : &advancedSettings.AimlookAtWeights;
   if (lookTarget) lookPos = lookTarget->position();
   engine::Transform* t = transform();
   float d = Vector3::Distance(t->position(), lookPos);
   a->SetLookAtWeight(w->weight, w->bodyWeight, w->headWeight, w->eyesWeight, w->clampWeight);
   a->SetLookAtPosition(lookPos + t->right() * (offset.x * d) + t->up() * (offset.y * d));
+}
+
+void AnimationController::OnCollisionEnter(const engine::Collision& c) {
+  if (!c.gameObject) return;
+  ropeStage.OnContact(c);
+  superFlight.OnContactEnter(c);
+}
+
+void AnimationController::OnCollisionStay(const engine::Collision& c) {
+  climbing.FaceWall(c);
+  superFlight.OnContactStay(c);
+}
+
+void AnimationController::OnCollisionExit(const engine::Collision& c) {
+  if (!c.gameObject) return;
+  superFlight.OnContactExit(c);
+}
+
+// The body takes the impulse at once; the working velocity written back at the end of the step
+// carries it too.
+void AnimationController::AddImpulse(Vector3 impulse) {
+  if (!rbody) return;
+  rbody->AddForce(impulse, engine::ForceMode::Impulse);
+  velocity = velocity + impulse / rbody->mass();
 }
 
 // ---- other operations ----
@@ -597,37 +569,29 @@ void AnimationController::Reset() {
   input.crouch = input.jump = input.die = input.shootRope = false;
   AnimOnGround = true;
   animState = defAnimState;
-  set_hasWall(false);
+  climbing.set_hasWall(false);
   strafeAmount = forwardAmount = turnAmount = 0;
   velocity = prevFallVelocity = Vector3::zero();
   if (SurfaceSensor) SurfaceSensor->AboveGround(true);
-  IsSuperFlying = false;
+  superFlight.IsSuperFlying = false;
   Input again = input;
   Move(again);
 }
 
-void AnimationController::set_hasWall(bool on) {
-  // The camera's wall-climb configuration follows this flag once the camera manager exists.
-  hasWall_ = on;
-}
-
 bool AnimationController::CanShootInCurrentState() const {
-  if (ropeIsActive || animState == AnimState::WallClimb) return false;
-  return IsSuperFlying || Swimming() || AnimOnGround;
+  if (ropeStage.ropeIsActive || animState == AnimState::WallClimb) return false;
+  return superFlight.IsSuperFlying || Swimming() || AnimOnGround;
 }
 
 bool AnimationController::NeedSpeedCheckInCurrentState() const {
-  return !IsSuperFlying && !useRope && AnimOnGround && isGetinOutState;
+  return !superFlight.IsSuperFlying && !ropeStage.useRope && AnimOnGround && getInOut.isGetinOutState;
 }
 
 bool AnimationController::NeedCollisionCheckInCurrentState() const {
-  if (ropeIsActive || isGliding_) return false;
-  if (IsSuperFlying) return !RDCollInvulOnFly;
+  if (ropeStage.ropeIsActive || glide.IsGliding()) return false;
+  if (superFlight.IsSuperFlying) return !superFlight.RDCollInvulOnFly;
   return true;
 }
-
-void AnimationController::SetCollisionInvulStatus(bool on) { RDCollInvulOnFly = on; }
-void AnimationController::SetExplosionInvulStatus(bool on) { RDExpInvulOnFly = on; }
 
 void AnimationController::ResetDrag() {
   if (rbody) rbody->set_drag(defaultDrag);
@@ -652,75 +616,6 @@ void AnimationController::Smash() {
   Vector3 at = t->position() + t->right() * SmashOffset.x + t->up() * SmashOffset.y + t->forward() * SmashOffset.z;
   // The blast's own start (initiator, ignored objects) is wired when explosions exist.
   PoolManager::Instance().GetFromPool(smashPrefab.get(), at, t->rotation());
-}
-
-void AnimationController::ExitAnimStart() {
-  if (isGetinOutState) return;
-  if (player) player->set_enabled(false);
-  isGetinOutState = true;
-}
-
-void AnimationController::ExitAnimEnd() {
-  if (!isGetinOutState || !player) return;
-  player->set_enabled(true);
-  if (coll) coll->set_enabled(true);
-  // The weapon is shown and the rotation reset by the player once it has those operations.
-  if (!player->IsTransformer) player->transform()->SetParent(nullptr, true);
-  isGetinOutState = false;
-}
-
-void AnimationController::SetGetInTrigger(VehicleType vehicleType) {
-  if (!MainAnimator) return;
-  MainAnimator->SetTrigger(hash_.GetIn);
-  MainAnimator->SetInteger(hash_.VehicleType, static_cast<int>(vehicleType));
-}
-
-void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft,
-                                          bool jump, bool jumpInAir) {
-  engine::Animator* a = MainAnimator.get();
-  if (!a) return;
-  a->SetInteger(hash_.VehicleType, static_cast<int>(vehicleType));
-  a->SetBool(hash_.CharacterLeftFromVehicle, isLeft);
-  a->SetBool(hash_.JumpOut, jump);
-  if (isGettingIn) {
-    a->SetTrigger(hash_.GetIn);
-    a->SetBool(hash_.ForceGet, force);
-  } else {
-    a->SetTrigger(hash_.GetOut);
-    if (!jump)
-      a->SetBool(hash_.ForceGet, force);
-    else if (jumpInAir)
-      a->SetBool(hash_.OnGround, false);
-  }
-  float delay = Dt();
-  auto clips = a->GetCurrentAnimatorClipInfo(BaseLayer);
-  if (!clips.empty() && clips.front().clip) delay = ExitTimeMultipler * clips.front().clip->length();
-  if (!isGettingIn && CharacterModel && CharacterModel->activeSelf()) {
-    isGetinOutState = true;
-    ExitAnimEndDelay(delay);
-  }
-}
-
-void AnimationController::StartInCar(VehicleType vehicleType, bool force, bool driverDead) {
-  engine::Animator* a = MainAnimator.get();
-  if (!a) return;
-  a->SetInteger(hash_.VehicleType, static_cast<int>(vehicleType));
-  a->SetBool(hash_.ForceGet, force);
-  a->SetBool(hash_.DeadInCar, driverDead);
-  a->SetTrigger(hash_.StartInCar);
-  isGetinOutState = true;
-  float delay = Dt();
-  auto clips = a->GetCurrentAnimatorClipInfo(BaseLayer);
-  if (!clips.empty() && clips.front().clip) delay = ExitTimeMultipler * clips.front().clip->length();
-  ExitAnimEndDelay(delay);
-}
-
-void AnimationController::ExitAnimEndDelay(float delay) {
-  Invoke([this] { ExitAnimEnd(); }, delay);
-}
-
-void AnimationController::NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidden) {
-  if (hidden) hidden->SetActive(!on);
 }
 
 void AnimationController::SetAnimation(int hash, bool value) {
@@ -761,8 +656,17 @@ void AnimationController::Bind() {
       .Field("FlyAimlookAtWeights", &AdvancedSettings::FlyAimlookAtWeights)
       .Field("DefaultSpeedMult", &AdvancedSettings::DefaultSpeedMult)
       .Field("UnderWaterSpeedMult", &AdvancedSettings::UnderWaterSpeedMult);
-  RegisterType<AnimationController>("AnimationController")
-      .Field("jumpPower", &AnimationController::jumpPower)
+  using character::ClimbingStage;
+  using character::GlideStage;
+  using character::RopeStage;
+  using character::SuperFlightStage;
+  auto t = RegisterType<AnimationController>("AnimationController");
+  // The stages' settings keep their names on the controller.
+  auto glide = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::glide, member); };
+  auto flight = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::superFlight, member); };
+  auto climb = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::climbing, member); };
+  auto rope = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::ropeStage, member); };
+  t.Field("jumpPower", &AnimationController::jumpPower)
       .Field("airSpeed", &AnimationController::airSpeed)
       .Field("airControl", &AnimationController::airControl)
       .Field("gravityMultiplier", &AnimationController::gravityMultiplier)
@@ -770,70 +674,70 @@ void AnimationController::Bind() {
       .Field("jumpGravityMultiplier", &AnimationController::jumpGravityMultiplier)
       .Field("fallGravityMultiplier", &AnimationController::fallGravityMultiplier)
       .Field("MaxFallSpeed", &AnimationController::MaxFallSpeed)
-      .Field("jumpToFallSpeed", &AnimationController::jumpToFallSpeed)
-      .Field("fallToGlideSpeed", &AnimationController::fallToGlideSpeed)
-      .Field("MinHeightForGlide", &AnimationController::MinHeightForGlide)
-      .Field("superheroAirSpeed", &AnimationController::superheroAirSpeed)
-      .Field("superheroFastAirSpeed", &AnimationController::superheroFastAirSpeed)
-      .Field("MaxHigh", &AnimationController::MaxHigh)
-      .Field("OverHighDamagePerTic", &AnimationController::OverHighDamagePerTic)
-      .Field("maxGlideAngle", &AnimationController::maxGlideAngle)
-      .Field("moveToSprintMultiplier", &AnimationController::moveToSprintMultiplier)
+      .Field("jumpToFallSpeed", &AnimationController::jumpToFallSpeed);
+  glide("fallToGlideSpeed", &GlideStage::fallToGlideSpeed);
+  glide("MinHeightForGlide", &GlideStage::MinHeightForGlide);
+  glide("superheroAirSpeed", &GlideStage::superheroAirSpeed);
+  glide("superheroFastAirSpeed", &GlideStage::superheroFastAirSpeed);
+  flight("MaxHigh", &SuperFlightStage::MaxHigh);
+  flight("OverHighDamagePerTic", &SuperFlightStage::OverHighDamagePerTic);
+  glide("maxGlideAngle", &GlideStage::maxGlideAngle);
+  t.Field("moveToSprintMultiplier", &AnimationController::moveToSprintMultiplier)
       .Field("moveSpeedMultiplier", &AnimationController::moveSpeedMultiplier)
       .Field("animSpeedMultiplier", &AnimationController::animSpeedMultiplier)
       .Field("fistsAttackSpeedMultipler", &AnimationController::fistsAttackSpeedMultipler)
-      .Field("meleeWeaponAttackSpeedMultipler", &AnimationController::meleeWeaponAttackSpeedMultipler)
-      .Field("SuperFlyDefaultSpeed", &AnimationController::SuperFlyDefaultSpeed)
-      .Field("SuperFlyDefaultSprintSpeed", &AnimationController::SuperFlyDefaultSprintSpeed)
-      .Field("advancedSettings", &AnimationController::advancedSettings)
-      .Field("ObstaclesLayerMask", &AnimationController::ObstaclesLayerMask)
-      .Field("SurfaceSensor", &AnimationController::SurfaceSensor)
+      .Field("meleeWeaponAttackSpeedMultipler", &AnimationController::meleeWeaponAttackSpeedMultipler);
+  flight("SuperFlyDefaultSpeed", &SuperFlightStage::SuperFlyDefaultSpeed);
+  flight("SuperFlyDefaultSprintSpeed", &SuperFlightStage::SuperFlyDefaultSprintSpeed);
+  t.Field("advancedSettings", &AnimationController::advancedSettings);
+  climb("ObstaclesLayerMask", &ClimbingStage::ObstaclesLayerMask);
+  t.Field("SurfaceSensor", &AnimationController::SurfaceSensor)
       .Field("CharacterModel", &AnimationController::CharacterModel)
       .Field("SmashPrefab", &AnimationController::smashPrefab)
       .Field("SmashOffset", &AnimationController::SmashOffset)
       .Field("useIKLook", &AnimationController::useIKLook)
-      .Field("DebugLog", &AnimationController::DebugLog)
-      .Field("EnableClimbWalls", &AnimationController::EnableClimbWalls)
-      .Field("EnableClimbOverObstacles", &AnimationController::EnableClimbOverObstacles)
-      .Field("useRope", &AnimationController::useRope)
-      .Field("UseSuperFly", &AnimationController::UseSuperFly)
-      .Field("UseRopeWhileFlying", &AnimationController::UseRopeWhileFlying)
-      .Field("KeepFlyingAfterRagdoll", &AnimationController::KeepFlyingAfterRagdoll)
-      .Field("RDExpInvulOnFly", &AnimationController::RDExpInvulOnFly)
-      .Field("RDCollInvulOnFly", &AnimationController::RDCollInvulOnFly)
-      .Field("climbingSensors", &AnimationController::climbingSensors)
-      .Field("ClimbingSpeed", &AnimationController::ClimbingSpeed)
-      .Field("JumpOffTheWallForce", &AnimationController::JumpOffTheWallForce)
-      .Field("climbDotParameter", &AnimationController::climbDotParameter)
-      .Field("ClimbingForwardSpeed", &AnimationController::ClimbingForwardSpeed)
-      .Field("ShootRopeButtons", &AnimationController::ShootRopeButtons)
-      .Field("SprintButton", &AnimationController::SprintButton)
-      .Field("WallsLayerMask", &AnimationController::WallsLayerMask)
-      .Field("DoNotShootThroughThisLayerMask", &AnimationController::DoNotShootThroughThisLayerMask)
-      .Field("DragLayerMask", &AnimationController::DragLayerMask)
-      .Field("maxRopeXZDistance", &AnimationController::maxRopeXZDistance)
-      .Field("ropeStartForce", &AnimationController::ropeStartForce)
-      .Field("ropeForce", &AnimationController::ropeForce)
-      .Field("dragDelay", &AnimationController::dragDelay)
-      .Field("rope", &AnimationController::rope)
-      .Field("ropeExpandTime", &AnimationController::ropeExpandTime)
-      .Field("ropeStraighteningTime", &AnimationController::ropeStraighteningTime)
-      .Field("cooldownTime", &AnimationController::cooldownTime)
-      .Field("StaminaCost", &AnimationController::StaminaCost)
-      .Field("flyStartDelay", &AnimationController::flyStartDelay)
-      .Field("dragVerticalSpeedComponent", &AnimationController::dragVerticalSpeedComponent)
-      .Field("targetOffset", &AnimationController::targetOffset)
-      .Field("FlyInputs", &AnimationController::FlyInputs)
-      .Field("FlyInputsCD", &AnimationController::FlyInputsCD)
-      .Field("MaxAngleNearTheGround", &AnimationController::MaxAngleNearTheGround)
-      .Field("FlyRotationLerpMult", &AnimationController::FlyRotationLerpMult)
-      // The step state a script or an inspector reads; writing it changes nothing.
-      .Property("animState", [](const AnimationController* c) { return c->animState; }, [](AnimationController*, AnimState) {})
-      .Property("IsSuperFlying", [](const AnimationController* c) { return c->IsSuperFlying; }, [](AnimationController*, bool) {})
-      .Property("IsGliding", [](const AnimationController* c) { return c->IsGliding(); }, [](AnimationController*, bool) {})
-      .Property("IsRopeFlying", [](const AnimationController* c) { return c->ropeIsActive; }, [](AnimationController*, bool) {})
+      .Field("DebugLog", &AnimationController::DebugLog);
+  climb("EnableClimbWalls", &ClimbingStage::EnableClimbWalls);
+  climb("EnableClimbOverObstacles", &ClimbingStage::EnableClimbOverObstacles);
+  rope("useRope", &RopeStage::useRope);
+  flight("UseSuperFly", &SuperFlightStage::UseSuperFly);
+  rope("UseRopeWhileFlying", &RopeStage::UseRopeWhileFlying);
+  flight("KeepFlyingAfterRagdoll", &SuperFlightStage::KeepFlyingAfterRagdoll);
+  flight("RDExpInvulOnFly", &SuperFlightStage::RDExpInvulOnFly);
+  flight("RDCollInvulOnFly", &SuperFlightStage::RDCollInvulOnFly);
+  climb("climbingSensors", &ClimbingStage::climbingSensors);
+  climb("ClimbingSpeed", &ClimbingStage::ClimbingSpeed);
+  climb("JumpOffTheWallForce", &ClimbingStage::JumpOffTheWallForce);
+  climb("climbDotParameter", &ClimbingStage::climbDotParameter);
+  climb("ClimbingForwardSpeed", &ClimbingStage::ClimbingForwardSpeed);
+  rope("ShootRopeButtons", &RopeStage::ShootRopeButtons);
+  rope("SprintButton", &RopeStage::SprintButton);
+  rope("WallsLayerMask", &RopeStage::WallsLayerMask);
+  rope("DoNotShootThroughThisLayerMask", &RopeStage::DoNotShootThroughThisLayerMask);
+  rope("DragLayerMask", &RopeStage::DragLayerMask);
+  rope("maxRopeXZDistance", &RopeStage::maxRopeXZDistance);
+  rope("ropeStartForce", &RopeStage::ropeStartForce);
+  rope("ropeForce", &RopeStage::ropeForce);
+  rope("dragDelay", &RopeStage::dragDelay);
+  rope("rope", &RopeStage::rope);
+  rope("ropeExpandTime", &RopeStage::ropeExpandTime);
+  rope("ropeStraighteningTime", &RopeStage::ropeStraighteningTime);
+  rope("cooldownTime", &RopeStage::cooldownTime);
+  rope("StaminaCost", &RopeStage::StaminaCost);
+  rope("flyStartDelay", &RopeStage::flyStartDelay);
+  rope("dragVerticalSpeedComponent", &RopeStage::dragVerticalSpeedComponent);
+  rope("targetOffset", &RopeStage::targetOffset);
+  flight("FlyInputs", &SuperFlightStage::FlyInputs);
+  flight("FlyInputsCD", &SuperFlightStage::FlyInputsCD);
+  flight("MaxAngleNearTheGround", &SuperFlightStage::MaxAngleNearTheGround);
+  flight("FlyRotationLerpMult", &SuperFlightStage::FlyRotationLerpMult);
+  // The step state a script or an inspector reads; writing it changes nothing.
+  t.Property("animState", [](const AnimationController* c) { return c->animState; }, [](AnimationController*, AnimState) {})
+      .Property("IsSuperFlying", [](const AnimationController* c) { return c->superFlight.IsSuperFlying; }, [](AnimationController*, bool) {})
+      .Property("IsGliding", [](const AnimationController* c) { return c->glide.IsGliding(); }, [](AnimationController*, bool) {})
+      .Property("IsRopeFlying", [](const AnimationController* c) { return c->ropeStage.ropeIsActive; }, [](AnimationController*, bool) {})
       .Property("AnimOnGround", [](const AnimationController* c) { return c->AnimOnGround; }, [](AnimationController*, bool) {})
-      .Property("tweakStart", [](const AnimationController* c) { return c->tweakStart; }, [](AnimationController*, bool) {})
+      .Property("tweakStart", [](const AnimationController* c) { return c->getInOut.tweakStart; }, [](AnimationController*, bool) {})
       .Method("ClimbStart", &AnimationController::ClimbStart)
       .Method("ClimbEnd", &AnimationController::ClimbEnd)
       .Method("Smash", &AnimationController::Smash)

@@ -64,8 +64,8 @@ void VFXTriggerableOnFly::SetTriggerEvent() {
   controller_ = pm->DefaulAnimationController();
   player_ = pm->DefaulPlayer();
   if (AnimationController* ac = controller_.get()) {
-    start_ = ac->StartSuperFlyEvent.Add(H::Bind(static_cast<TriggerableVFX*>(this), &TriggerableVFX::StartVFX));
-    stop_ = ac->StopSuperFlyEvent.Add(H::Bind(static_cast<TriggerableVFX*>(this), &TriggerableVFX::StopVFX));
+    start_ = ac->superFlight.StartSuperFlyEvent.Add(H::Bind(static_cast<TriggerableVFX*>(this), &TriggerableVFX::StartVFX));
+    stop_ = ac->superFlight.StopSuperFlyEvent.Add(H::Bind(static_cast<TriggerableVFX*>(this), &TriggerableVFX::StopVFX));
   }
   if (::Player* p = player_.get()) {
     disable_ = p->PlayerDisableEvent.Add(H::Bind(static_cast<TriggerableVFX*>(this), &TriggerableVFX::StopVFX));
@@ -75,8 +75,8 @@ void VFXTriggerableOnFly::SetTriggerEvent() {
 
 void VFXTriggerableOnFly::UnsetTriggerEvent() {
   if (AnimationController* ac = controller_.get()) {
-    ac->StartSuperFlyEvent.Remove(start_);
-    ac->StopSuperFlyEvent.Remove(stop_);
+    ac->superFlight.StartSuperFlyEvent.Remove(start_);
+    ac->superFlight.StopSuperFlyEvent.Remove(stop_);
   }
   if (::Player* p = player_.get()) {
     p->PlayerDisableEvent.Remove(disable_);

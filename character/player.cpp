@@ -149,7 +149,7 @@ Player::Player(const Player& o)
 
 bool Player::ToHighToFly() const {
   const AnimationController* ac = animController.get();
-  return IsFlying() && ac && transform()->position().y > ac->MaxHigh;
+  return IsFlying() && ac && transform()->position().y > ac->superFlight.MaxHigh;
 }
 
 Vector3 Player::LookVector() const {
@@ -416,7 +416,7 @@ void Player::Resurrect(bool reg) {
       a->Rebind();
     }
     ac->set_enabled(true);
-    if (::Rope* r = ac->rope.get()) r->Disable();
+    if (::Rope* r = ac->ropeStage.rope.get()) r->Disable();
     ac->Reset();
     ac->ClimbEnd();
   }
@@ -434,7 +434,7 @@ void Player::Resurrect(bool reg) {
   SelectCharacterSubPanel(0);
   if (AnimationController* ac = animController.get()) {
     if (SurfaceSensor* s = ac->SurfaceSensor.get()) s->Reset();
-    ac->ResetCollisionNormal();
+    ac->superFlight.ResetCollisionNormal();
   }
   if (IsTransformer)
     if (::Transformer* robot = Transformer.get()) {
@@ -466,7 +466,7 @@ void Player::FlySound() {
   AnimationController* ac = animController.get();
   if (!source || !ac) return;
   float pace = std::max(std::fabs(ac->GetForwardAmount()), std::fabs(ac->GetStrafeAmount()));
-  float h = ac->MaxHigh > 0 ? transform()->position().y / ac->MaxHigh : 0;
+  float h = ac->superFlight.MaxHigh > 0 ? transform()->position().y / ac->superFlight.MaxHigh : 0;
   if (!source->isPlaying()) {
     // The default player's sounds: a switched model flies with the same voice.
     const Player* voice = this;
@@ -509,7 +509,7 @@ bool Player::CheckDrowning() {
 void Player::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
   SprintShake(false);
   AnimationController* ac = animController.get();
-  if (!ac || !ac->KeepFlyingAfterRagdoll) ResetMoveState();
+  if (!ac || !ac->superFlight.KeepFlyingAfterRagdoll) ResetMoveState();
   Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
 }
 
@@ -680,7 +680,7 @@ void Player::UpdateMoveState(bool aim, const ::AttackState& attack) {
     state = IsFlying() ? MoveState::FlyAim : MoveState::Aim;
   } else if (inputs.crouch && !needToSwitchDefMoveState) {
     state = MoveState::Crouch;
-  } else if (ac && ac->UseSuperFly && inputs.fly && ac->CanStartSuperFly()) {
+  } else if (ac && ac->superFlight.UseSuperFly && inputs.fly && ac->superFlight.CanStartSuperFly()) {
     float now = engine::Time::time();
     if (now - moveStateSwitchTime > MoveStateSwitchInterval) {
       if (IsFlying())
@@ -703,7 +703,7 @@ void Player::FixedUpdate() {
   float dt = engine::Time::deltaTime();
 
   bool tooHigh = ToHighToFly();
-  if (tooHigh) OnHit(DamageType::Instant, nullptr, ac->OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
+  if (tooHigh) OnHit(DamageType::Instant, nullptr, ac->superFlight.OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
   if (DangerIndicator* danger = DangerIndicator::Current()) {
     if (tooHigh)
       danger->Activate();
@@ -759,7 +759,7 @@ void Player::FixedUpdate() {
   if (state == MoveState::Fly && prev != MoveState::Fly) SelectCharacterSubPanel(1);
   if (state == MoveState::Default && prev != MoveState::Default) SelectCharacterSubPanel(0);
 
-  bool flyNear = ac && ac->FlyNearWalls() && IsFlying();
+  bool flyNear = ac && ac->superFlight.FlyNearWalls() && IsFlying();
   if (flyNear && !nearWalls) {
     SetCameraConfig("SuperFlyNearWalls");
     nearWalls = true;

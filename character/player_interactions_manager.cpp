@@ -226,13 +226,13 @@ void PlayerInteractionsManager::Update() {
 
 void PlayerInteractionsManager::LateUpdate() {
   AnimationController* ac = animationController();
-  if (!ac || !ac->tweakStart) return;
+  if (!ac || !ac->getInOut.tweakStart) return;
   ::Player* p = GetPlayer();
   if (ac->MainAnimator) ac->MainAnimator->set_enabled(false);
   if (tweakTimer <= tweakTimeOut) {
     tweakTimer += engine::Time::deltaTime();
   } else {
-    ac->tweakStart = false;
+    ac->getInOut.tweakStart = false;
     tweakTimer = 0;
   }
   if (DrivableVehicle* v = LastDrivableVehicle.get()) TweakingTic = v->ToSitPositionLerpTic;
@@ -355,7 +355,7 @@ bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
 
 bool PlayerInteractionsManager::IsPossibleGetOut() const {
   AnimationController* ac = animationController();
-  return LastDrivableVehicle && !(ac && ac->tweakStart) && inVehicle && !MovePlayerToVehicle;
+  return LastDrivableVehicle && !(ac && ac->getInOut.tweakStart) && inVehicle && !MovePlayerToVehicle;
 }
 
 bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
@@ -372,7 +372,7 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   DrivableVehicle* v = LastDrivableVehicle.get();
   ::Player* p = GetPlayer();
   AnimationController* ac = animationController();
-  if (!v || !p || (ac && ac->tweakStart) || inVehicle || MovePlayerToVehicle || !v->IsAbleToEnter()) return;
+  if (!v || !p || (ac && ac->getInOut.tweakStart) || inVehicle || MovePlayerToVehicle || !v->IsAbleToEnter()) return;
   if (SuperKick::isInKickState) return;
   if (ac && !ac->AnimOnGround) return;
   if (!p->isActiveAndEnabled()) return;
@@ -669,7 +669,7 @@ void PlayerInteractionsManager::TweakingSkeleton(Transform* character, Transform
 }
 
 void PlayerInteractionsManager::StopTweakingSkeleton() {
-  if (AnimationController* ac = animationController()) ac->tweakStart = false;
+  if (AnimationController* ac = animationController()) ac->getInOut.tweakStart = false;
 }
 
 // ---- death ----

@@ -67,7 +67,7 @@ engine::Rigidbody* PlayerManager::PlayerRigidbody() {
 
 int PlayerManager::PlayerObstaclesLayerMask() const {
   const ::AnimationController* ac = AnimationController.get();
-  return ac ? ac->ObstaclesLayerMask : 0;
+  return ac ? ac->climbing.ObstaclesLayerMask : 0;
 }
 
 GameObject* PlayerManager::MakeRagdollDouble(const ::Player* player) {
@@ -121,7 +121,7 @@ HitEntity* PlayerManager::PlayerAsTarget() const {
 
 bool PlayerManager::IsGettingInOrOut() const {
   const ::AnimationController* ac = AnimationController.get();
-  return ac && ac->IsGettingInOrOut();
+  return ac && ac->getInOut.IsGettingInOrOut();
 }
 
 bool PlayerManager::WeaponIsRecharging() const {

@@ -51,7 +51,7 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
     } else {
       vehicle->AnimateGetInOut = true;
       bool side = vehicle->PointOnTheLeft(transform()->position() + offset);
-      if (ac) ac->GetInOutVehicle(vehicle->GetVehicleType(), true, force, side, false, false);
+      if (ac) ac->getInOut.GetInOutVehicle(vehicle->GetVehicleType(), true, force, side, false, false);
     }
   } else {
     bool blocked = vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), offset, false);
@@ -62,7 +62,7 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
       vehicle->AnimateGetInOut = true;
       bool side = vehicle->PointOnTheLeft(vehicle->transform()->position() + offset);
       if (!IsTransformer) transform()->set_position(vehicle->GetExitPosition(side));
-      if (ac) ac->GetInOutVehicle(vehicle->GetVehicleType(), false, false, side, false, false);
+      if (ac) ac->getInOut.GetInOutVehicle(vehicle->GetVehicleType(), false, false, side, false, false);
       vehicle->ResetDriver();
     }
   }
@@ -94,7 +94,7 @@ void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
       transform()->SetPositionAndRotation(door->position(), Quaternion::identity());
   }
   if (!vehicle->IsControlsPlayerAnimations()) {
-    if (ac) ac->SetGetInTrigger(vehicle->GetVehicleType());
+    if (ac) ac->getInOut.SetGetInTrigger(vehicle->GetVehicleType());
     if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
       PlayerInteractionsManager::MoveCharacterToSitPosition(pim->CharacterHips(), pim->DriverHips(), 1);
       PlayerInteractionsManager::TweakingSkeleton(pim->CharacterHips(), pim->DriverHips(), 1);
@@ -131,11 +131,11 @@ engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength
   VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::Car;
   ShowOwnBody(true);
   if (ac) {
-    ac->tweakStart = false;
+    ac->getInOut.tweakStart = false;
     ac->set_enabled(true);
     ac->ExitAnimStart();
     if (ac->MainAnimator) ac->MainAnimator->set_enabled(true);
-    ac->GetInOutVehicle(type, false, false, true, true, jumpInAir);
+    ac->getInOut.GetInOutVehicle(type, false, false, true, true, jumpInAir);
   }
   co_await engine::WaitForFixedUpdate();
   if (vehicle && !Dead)

@@ -224,23 +224,23 @@ TEST_F(MovementTest, AFastFallHighAboveTheGroundGlidesUntilTheLanding) {
     Steps(1);
     float vy = h.body()->velocity().y;
     if (vy > -9.5f) {
-      EXPECT_FALSE(h.controller->IsGliding()) << "at " << vy;
+      EXPECT_FALSE(h.controller->glide.IsGliding()) << "at " << vy;
     }
-    if (h.controller->IsGliding()) {
+    if (h.controller->glide.IsGliding()) {
       glided = true;
       EXPECT_TRUE(h.animator()->GetBool("Gliding"));
     }
   }
   EXPECT_TRUE(glided);
   EXPECT_TRUE(h.controller->AnimOnGround);
-  EXPECT_FALSE(h.controller->IsGliding());
+  EXPECT_FALSE(h.controller->glide.IsGliding());
 
   // Too close to the ground for a glide.
   Hero low = Spawn({20, 4, 0}, /*asPlayer=*/true);
   low.controller->animState = AnimState::Move;
   low.body()->set_velocity({0, -12, 0});
   Steps(2);
-  EXPECT_FALSE(low.controller->IsGliding());
+  EXPECT_FALSE(low.controller->glide.IsGliding());
 }
 
 struct GravityCase {

@@ -166,20 +166,20 @@ TEST_F(MovementTest, GettingOutOfAVehicleSetsItsParametersAndEndsAfterTheClip) {
   auto* owner = h.go->AddComponent<Player>();
   h.controller->ComponentInitialize();
   ASSERT_TRUE(h.controller->isPlayer);
-  h.controller->GetInOutVehicle(VehicleType::Motorbike, false, true, true, false, false);
+  h.controller->getInOut.GetInOutVehicle(VehicleType::Motorbike, false, true, true, false, false);
   engine::Animator* a = h.animator();
   EXPECT_EQ(a->GetInteger("VehicleType"), static_cast<int>(VehicleType::Motorbike));
   EXPECT_TRUE(a->GetBool("CharacterLeftFromVehicle"));
   EXPECT_FALSE(a->GetBool("JumpOut"));
   EXPECT_TRUE(a->GetBool("ForceGet"));
-  EXPECT_TRUE(h.controller->IsGettingInOrOut());
+  EXPECT_TRUE(h.controller->getInOut.IsGettingInOrOut());
   Steps(2);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("GetOut"));
   // The delay is 0.7 of the clip playing when the call came (the 2 s idle): 1.4 s.
   Steps(60);
-  EXPECT_TRUE(h.controller->IsGettingInOrOut());
+  EXPECT_TRUE(h.controller->getInOut.IsGettingInOrOut());
   Steps(15);
-  EXPECT_FALSE(h.controller->IsGettingInOrOut());
+  EXPECT_FALSE(h.controller->getInOut.IsGettingInOrOut());
   EXPECT_TRUE(owner->enabled());
   EXPECT_EQ(h.go->transform()->parent(), nullptr);  // off the seat
 }
@@ -187,12 +187,12 @@ TEST_F(MovementTest, GettingOutOfAVehicleSetsItsParametersAndEndsAfterTheClip) {
 TEST_F(MovementTest, StartingInACarMarksTheDeadDriverAndHoldsTheBody) {
   Ground();
   Hero h = Spawn();
-  h.controller->StartInCar(VehicleType::Car, false, true);
+  h.controller->getInOut.StartInCar(VehicleType::Car, false, true);
   engine::Animator* a = h.animator();
   EXPECT_TRUE(a->GetBool("DeadInCar"));
   EXPECT_FALSE(a->GetBool("ForceGet"));
   EXPECT_EQ(a->GetInteger("VehicleType"), 0);
-  EXPECT_TRUE(h.controller->IsGettingInOrOut());
+  EXPECT_TRUE(h.controller->getInOut.IsGettingInOrOut());
   Steps(2);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("StartInCar"));
 }
@@ -210,8 +210,8 @@ TEST_F(MovementTest, ResetClearsTheStepStateAndStandsTheBodyOnTheGround) {
   EXPECT_FALSE(h.controller->input.AttackState.Aim);
   EXPECT_FALSE(h.controller->input.crouch);
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::Move);
-  EXPECT_FALSE(h.controller->hasWall());
-  EXPECT_FALSE(h.controller->IsSuperFlying);
+  EXPECT_FALSE(h.controller->climbing.hasWall());
+  EXPECT_FALSE(h.controller->superFlight.IsSuperFlying);
   EXPECT_EQ(h.controller->prevFallVelocity, Vector3::zero());
 }
 
@@ -222,16 +222,16 @@ float TestStat(StatsList stat) {
 TEST_F(MovementTest, ThePlayersStatisticsSetTheAttackAndFlightSpeeds) {
   AnimationController::PlayerStat = &TestStat;
   Hero h = Spawn();
-  EXPECT_FLOAT_EQ(h.controller->SuperFlySpeed, 10);  // not the player's body: the defaults stay
+  EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlySpeed, 10);  // not the player's body: the defaults stay
   h.go->AddComponent<Player>();
   h.controller->Initialization();
   AnimationController::PlayerStat = nullptr;
   ASSERT_TRUE(h.controller->isPlayer);
   EXPECT_FLOAT_EQ(h.controller->meleeWeaponAttackSpeedMultipler, 1.5f);
-  EXPECT_FLOAT_EQ(h.controller->SuperFlySpeed, 20);
-  EXPECT_FLOAT_EQ(h.controller->SuperFlyStrafeSpeed, 10);
-  EXPECT_FLOAT_EQ(h.controller->SuperFlyBackwardsSpeed, 10);
-  EXPECT_FLOAT_EQ(h.controller->SuperFlySprintSpeed, 60);
+  EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlySpeed, 20);
+  EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlyStrafeSpeed, 10);
+  EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlyBackwardsSpeed, 10);
+  EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlySprintSpeed, 60);
 }
 
 struct StateQueryCase {
@@ -248,10 +248,10 @@ TEST_P(StateQueryTest, ShootingAndRotatingFollowTheState) {
   AnimationController ctl;
   ctl.animState = c.state;
   ctl.AnimOnGround = c.grounded;
-  ctl.ropeIsActive = c.rope;
+  ctl.ropeStage.ropeIsActive = c.rope;
   EXPECT_EQ(ctl.CanShootInCurrentState(), c.canShoot);
   EXPECT_EQ(ctl.CanRotate(), c.canRotate);
-  EXPECT_EQ(ctl.CanStartSuperFly(), c.state != AnimState::WallClimb && !c.rope);
+  EXPECT_EQ(ctl.superFlight.CanStartSuperFly(), c.state != AnimState::WallClimb && !c.rope);
 }
 
 INSTANTIATE_TEST_SUITE_P(

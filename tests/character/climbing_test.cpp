@@ -94,7 +94,7 @@ TEST_P(VaultTest, AJumpInFrontOfALowOrMediumLedgeClimbsOntoIt) {
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::Obstacle);
   Steps(8);  // the trigger fires in the animator's next update, the climb starts at its first event
   EXPECT_TRUE(h.animator()->GetCurrentAnimatorStateInfo(0).IsName(c.animatorState));
-  EXPECT_TRUE(h.controller->startClimbEvent);
+  EXPECT_TRUE(h.controller->climbing.startClimbEvent);
   EXPECT_FALSE(h.capsule()->enabled());
   Steps(14);
   // Turned to face the wall by the rotation tween.
@@ -181,7 +181,7 @@ class WallClimbTest : public ClimbTest {
   // and the headroom ray forbids the jump.
   Hero Climber(Vector3 at = {0, 0, 0.3f}) {
     Hero h = Spawn(at, true);
-    h.controller->EnableClimbWalls = true;
+    h.controller->climbing.EnableClimbWalls = true;
     return h;
   }
   // A jump with the stick forward.
@@ -203,7 +203,7 @@ TEST_F(WallClimbTest, AJumpAtAWallClimbsItToTheTopAndPullsTheHeroOverTheEdge) {
   int step = 0;
   for (; step < 100 && h.controller->CurAnimState() != AnimState::WallClimb; ++step) Steps(1);
   ASSERT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
-  EXPECT_TRUE(h.controller->hasWall());
+  EXPECT_TRUE(h.controller->climbing.hasWall());
   EXPECT_FALSE(h.body()->useGravity());
   float y0 = h.position().y;
   Steps(25);
@@ -218,7 +218,7 @@ TEST_F(WallClimbTest, AJumpAtAWallClimbsItToTheTopAndPullsTheHeroOverTheEdge) {
   EXPECT_GT(h.position().z, 1.2f);
   EXPECT_TRUE(h.controller->AnimOnGround);
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::Move);
-  EXPECT_FALSE(h.controller->hasWall());
+  EXPECT_FALSE(h.controller->climbing.hasWall());
 }
 
 TEST_F(WallClimbTest, AJumpOnTheWallPushesTheHeroOffAlongTheWallNormal) {
@@ -229,14 +229,14 @@ TEST_F(WallClimbTest, AJumpOnTheWallPushesTheHeroOffAlongTheWallNormal) {
   JumpAtTheWall(h);
   Steps(40);
   ASSERT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
-  ASSERT_GT(h.controller->WallNormal.sqrMagnitude(), 0.5f);
-  EXPECT_NEAR(h.controller->WallNormal.z, -1.0f, 0.05f);
+  ASSERT_GT(h.controller->climbing.WallNormal.sqrMagnitude(), 0.5f);
+  EXPECT_NEAR(h.controller->climbing.WallNormal.z, -1.0f, 0.05f);
   float height = h.position().y;
   h.driver->input = AnimationController::Input{};
   h.driver->jumpOnce = true;
   Steps(1);
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::Move);
-  EXPECT_TRUE(h.controller->climbingSensors->disabled);
+  EXPECT_TRUE(h.controller->climbing.climbingSensors->disabled);
   // 500 N s on 70 kg adds about 7 m/s away from the wall to the 3 m/s push into it.
   EXPECT_NEAR(h.body()->velocity().z, 3 - 500.0f / 70, 0.2f);
   Steps(10);
@@ -255,7 +255,7 @@ TEST_F(WallClimbTest, WithoutAContactNormalAJumpDoesNotLeaveTheWall) {
   JumpAtTheWall(h);
   Steps(30);
   ASSERT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
-  h.controller->WallNormal = Vector3::zero();
+  h.controller->climbing.WallNormal = Vector3::zero();
   h.controller->enabled();
   AnimationController::Input in = h.driver->input;
   in.jump = true;

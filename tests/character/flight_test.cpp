@@ -19,7 +19,7 @@ class FlightTest : public MovementTest {
   // transform the test turns.
   Hero Flyer(Vector3 at) {
     Hero h = Spawn(at, true);
-    h.controller->UseSuperFly = true;
+    h.controller->superFlight.UseSuperFly = true;
     camera = engine::GameObject::Create("Camera")->transform();
     h.controller->cameraTransform = camera;
     player = h.go->GetComponent<Player>();
@@ -42,14 +42,14 @@ TEST_F(FlightTest, TakeOffClimbsAlongTheCameraAndLandingStopsTheFlight) {
   Ground();
   Hero h = Flyer({0, 0, 0});
   int started = 0, stopped = 0;
-  h.controller->StartSuperFlyEvent.Add([&] { ++started; });
-  h.controller->StopSuperFlyEvent.Add([&] { ++stopped; });
+  h.controller->superFlight.StartSuperFlyEvent.Add([&] { ++started; });
+  h.controller->superFlight.StopSuperFlyEvent.Add([&] { ++stopped; });
   Steps(10);
   Fly(true);
   LookPitch(h, -30);  // looking up
   h.driver->input.inputMove = {0, 1, 0};
   Steps(1);
-  EXPECT_TRUE(h.controller->IsSuperFlying);
+  EXPECT_TRUE(h.controller->superFlight.IsSuperFlying);
   EXPECT_EQ(started, 1);
   EXPECT_FLOAT_EQ(h.body()->drag(), 1);
   Steps(2);
@@ -62,7 +62,7 @@ TEST_F(FlightTest, TakeOffClimbsAlongTheCameraAndLandingStopsTheFlight) {
   EXPECT_NEAR(h.capsule()->height(), 1.8f * 1.2f, 0.05f);
   Fly(false);
   Steps(1);
-  EXPECT_FALSE(h.controller->IsSuperFlying);
+  EXPECT_FALSE(h.controller->superFlight.IsSuperFlying);
   EXPECT_EQ(stopped, 1);
   EXPECT_FLOAT_EQ(Pitch(h), 0);
   h.driver->input = AnimationController::Input{};
@@ -106,7 +106,7 @@ TEST_F(FlightTest, FlyingIntoAWallWithTheCameraPointingIntoItSlidesAlongIt) {
   EXPECT_LT(h.position().z, 5.0f);
   float x0 = h.position().x;
   Steps(30);
-  EXPECT_TRUE(h.controller->FlyNearWalls());
+  EXPECT_TRUE(h.controller->superFlight.FlyNearWalls());
   EXPECT_GT(h.position().x, x0 + 2);  // sliding along the wall
   Vector3 v = h.body()->velocity();
   EXPECT_NEAR(v.z, 0, 0.5f);
@@ -123,8 +123,8 @@ TEST_F(FlightTest, AFastFallWithNoGroundWithinFiveMetresGlidesAndATriggerBelowIs
   h.controller->SurfaceSensor->SurfaceLayerMask = engine::LayerMask::GetMask({"Terrain", "Water"});
   h.driver->input.camMove = {0.5f, 0, 0};
   int step = 0;
-  while (step < 200 && !h.controller->IsGliding()) Steps(1), ++step;
-  ASSERT_TRUE(h.controller->IsGliding());
+  while (step < 200 && !h.controller->glide.IsGliding()) Steps(1), ++step;
+  ASSERT_TRUE(h.controller->glide.IsGliding());
   EXPECT_GT(h.position().y, 33);
   EXPECT_LT(h.body()->velocity().y, -10);
   Steps(5);
@@ -135,7 +135,7 @@ TEST_F(FlightTest, AFastFallWithNoGroundWithinFiveMetresGlidesAndATriggerBelowIs
   // Gliding lasts to the ground; the landing ends it.
   while (step < 600 && !h.controller->AnimOnGround) Steps(1), ++step;
   EXPECT_TRUE(h.controller->AnimOnGround);
-  EXPECT_FALSE(h.controller->IsGliding());
+  EXPECT_FALSE(h.controller->glide.IsGliding());
 }
 
 TEST_F(FlightTest, AFallNearTheGroundDoesNotGlide) {
@@ -145,7 +145,7 @@ TEST_F(FlightTest, AFallNearTheGroundDoesNotGlide) {
   bool glided = false;
   for (int i = 0; i < 100 && !h.controller->AnimOnGround; ++i) {
     Steps(1);
-    glided = glided || h.controller->IsGliding();
+    glided = glided || h.controller->glide.IsGliding();
   }
   EXPECT_TRUE(h.controller->AnimOnGround);
   EXPECT_FALSE(glided);  // 7.5 m of fall reaches 10 m/s only within 5 m of the roof
@@ -173,7 +173,7 @@ TEST_F(FlightTest, TheFlyButtonsFlipOncePerCoolDownAndTheNextTakeOffCountsAsNear
   Hero h = Flyer({0, 0, 0});
   auto* a = engine::GameObject::Create("FlyA");
   auto* b = engine::GameObject::Create("FlyB");
-  h.controller->FlyInputs = {a, b};
+  h.controller->superFlight.FlyInputs = {a, b};
   Steps(60);
   Fly(true);
   Steps(1);
@@ -181,16 +181,16 @@ TEST_F(FlightTest, TheFlyButtonsFlipOncePerCoolDownAndTheNextTakeOffCountsAsNear
   EXPECT_FALSE(b->activeSelf());
   Fly(false);
   Steps(10);  // stopped within the cool-down: the buttons stay as they are
-  EXPECT_FALSE(h.controller->IsSuperFlying);
+  EXPECT_FALSE(h.controller->superFlight.IsSuperFlying);
   EXPECT_FALSE(a->activeSelf());
   Steps(50);  // the cool-down over, they come back by themselves
   EXPECT_TRUE(a->activeSelf());
   EXPECT_TRUE(b->activeSelf());
   Fly(true);
   Steps(1);
-  EXPECT_TRUE(h.controller->FlyNearWalls());  // the first flight step after the reset
+  EXPECT_TRUE(h.controller->superFlight.FlyNearWalls());  // the first flight step after the reset
   Steps(1);
-  EXPECT_FALSE(h.controller->FlyNearWalls());
+  EXPECT_FALSE(h.controller->superFlight.FlyNearWalls());
 }
 
 }  // namespace

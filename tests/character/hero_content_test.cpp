@@ -94,7 +94,7 @@ TEST_F(MovementTest, TheTemplateCarriesTheBodyAndTheControllerDefaults) {
   EXPECT_EQ(c.airControl, d.airControl);
   EXPECT_EQ(c.MaxFallSpeed, d.MaxFallSpeed);
   EXPECT_EQ(c.jumpToFallSpeed, d.jumpToFallSpeed);
-  EXPECT_EQ(c.fallToGlideSpeed, d.fallToGlideSpeed);
+  EXPECT_EQ(c.glide.fallToGlideSpeed, d.glide.fallToGlideSpeed);
   EXPECT_EQ(c.moveToSprintMultiplier, d.moveToSprintMultiplier);
   EXPECT_EQ(c.advancedSettings.crouchHeightFactor, d.advancedSettings.crouchHeightFactor);
   EXPECT_EQ(c.advancedSettings.FlyHeightFactor, d.advancedSettings.FlyHeightFactor);

@@ -118,7 +118,7 @@ TEST_F(PlayerTest, TheMoveStateFollowsTheInputsAndPicksTheCameraConfiguration) {
 }
 
 TEST_F(PlayerTest, HoldingFlyTogglesSuperFlightOnceAndAgainOnlyAfterTheDebounce) {
-  hero.controller->UseSuperFly = true;
+  hero.controller->superFlight.UseSuperFly = true;
   Set(InputType::Fly, true);
   std::vector<float> toggles;
   bool flying = player->IsFlying();
@@ -325,19 +325,19 @@ TEST_F(SuperLandingTest, AFallOnRealPhysicsBlastsTheNeighboursAndLeavesTheHeroUn
 }
 
 TEST_F(PlayerTest, AboveTheFlightCeilingDamageAccruesEachStep) {
-  hero.controller->UseSuperFly = true;
+  hero.controller->superFlight.UseSuperFly = true;
   player->defMoveState = Player::MoveState::Fly;
   player->rigidbody->set_useGravity(false);
   player->rigidbody->set_isKinematic(true);
-  hero.go->transform()->set_position({0, hero.controller->MaxHigh + 10, 0});
+  hero.go->transform()->set_position({0, hero.controller->superFlight.MaxHigh + 10, 0});
   player->Immortal = false;
   auto* danger = engine::GameObject::Create("DangerIndicator")->AddComponent<DangerIndicator>();
   float before = player->Health.Current;
   Steps(10);
-  EXPECT_NEAR(before - player->Health.Current, hero.controller->OverHighDamagePerTic * 10 * kStep, 0.3f);
+  EXPECT_NEAR(before - player->Health.Current, hero.controller->superFlight.OverHighDamagePerTic * 10 * kStep, 0.3f);
   EXPECT_TRUE(player->ToHighToFly());
   EXPECT_TRUE(danger->IsActive()) << "the warning shows above the ceiling";
-  hero.go->transform()->set_position({0, hero.controller->MaxHigh - 10, 0});
+  hero.go->transform()->set_position({0, hero.controller->superFlight.MaxHigh - 10, 0});
   Steps(1);
   EXPECT_FALSE(danger->IsActive()) << "and goes once the height drops";
   player->defMoveState = Player::MoveState::Default;

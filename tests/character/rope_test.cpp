@@ -22,7 +22,7 @@ class RopeReachTest : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(RopeReachTest, TheRayReachesOneHundredMetresAcrossAtAnyElevationAndStaysFinite) {
   const ReachCase& c = GetParam();
-  float length = AnimationController::RopeRayLength(c.direction, 100);
+  float length = character::RopeStage::RopeRayLength(c.direction, 100);
   EXPECT_TRUE(std::isfinite(length));
   EXPECT_NEAR(length, c.length, 0.05f);
 }
@@ -47,7 +47,7 @@ class RopeTest : public HumanTest {
     HumanTest::BuildScene();
   }
   void TearDown() override {
-    AnimationController::RopeAimRay = nullptr;
+    character::RopeStage::RopeAimRay = nullptr;
     HumanTest::TearDown();
   }
   struct Hero {
@@ -66,8 +66,8 @@ class RopeTest : public HumanTest {
     h.player = h.go->AddComponent<Player>();
     h.controller = h.go->GetComponent<AnimationController>();
     h.controller->Initialization();
-    h.controller->useRope = true;
-    h.controller->EnableClimbWalls = true;
+    h.controller->ropeStage.useRope = true;
+    h.controller->climbing.EnableClimbWalls = true;
     h.player->stats.stamina.Max = 100;
     h.player->stats.stamina.Current = 100;
     h.driver = h.go->AddComponent<movement_test::Driver>();
@@ -76,7 +76,7 @@ class RopeTest : public HumanTest {
     return h;
   }
   static void AimAt(Vector3 from, Vector3 at) {
-    AnimationController::RopeAimRay = [from, at] { return engine::Ray(from, at - from); };
+    character::RopeStage::RopeAimRay = [from, at] { return engine::Ray(from, at - from); };
   }
   static engine::GameObject* Box(const std::string& name, const char* layer, Vector3 centre, Vector3 size) {
     auto* go = engine::GameObject::Create(name);
@@ -102,23 +102,23 @@ TEST_F(RopeTest, TheRopeFliesTheHeroToTheWallItStruckAndLeavesItClimbingHalfAMet
   Steps(25);
   AimAt({0, 1.5f, -1}, {0, 21.5f, 30});
   Press(h);
-  EXPECT_TRUE(h.controller->ropeIsActive);
-  EXPECT_EQ(h.controller->ropeState, RopeShootState::FlyStarting);
-  EXPECT_NEAR(h.controller->target.point.z, 30, 1e-3f);
-  EXPECT_NEAR(h.controller->target.point.y, 20.5f, 0.05f);  // 1 m below the struck point
-  EXPECT_FLOAT_EQ(h.player->stats.stamina.Current, 100 - h.controller->StaminaCost);
-  EXPECT_TRUE(h.controller->rope->RopeEnabled());
+  EXPECT_TRUE(h.controller->ropeStage.ropeIsActive);
+  EXPECT_EQ(h.controller->ropeStage.ropeState, RopeShootState::FlyStarting);
+  EXPECT_NEAR(h.controller->ropeStage.target.point.z, 30, 1e-3f);
+  EXPECT_NEAR(h.controller->ropeStage.target.point.y, 20.5f, 0.05f);  // 1 m below the struck point
+  EXPECT_FLOAT_EQ(h.player->stats.stamina.Current, 100 - h.controller->ropeStage.StaminaCost);
+  EXPECT_TRUE(h.controller->ropeStage.rope->RopeEnabled());
   Steps(22);  // the fly stage starts after 0.4 s
-  EXPECT_EQ(h.controller->ropeState, RopeShootState::Flying);
+  EXPECT_EQ(h.controller->ropeStage.ropeState, RopeShootState::Flying);
   int steps = 0;
-  while (steps < 300 && h.controller->ropeIsActive) Steps(1), ++steps;
-  ASSERT_FALSE(h.controller->ropeIsActive) << "still flying after 6 s";
+  while (steps < 300 && h.controller->ropeStage.ropeIsActive) Steps(1), ++steps;
+  ASSERT_FALSE(h.controller->ropeStage.ropeIsActive) << "still flying after 6 s";
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
   EXPECT_NEAR(h.position().z, 29.5f, 0.1f);
   EXPECT_NEAR(h.position().y, 20.5f, 0.1f);
-  EXPECT_FALSE(h.controller->rope->RopeEnabled());
+  EXPECT_FALSE(h.controller->ropeStage.rope->RopeEnabled());
   Steps(5);
-  EXPECT_TRUE(h.controller->IsWallClimbing());
+  EXPECT_TRUE(h.controller->climbing.IsWallClimbing());
 }
 
 // A wall far off and struck low: the pull is nearly level, so only the body's lack of gravity
@@ -130,18 +130,18 @@ TEST_F(RopeTest, ALongLevelFlightStaysWithoutGravityAndReachesTheWallEightyMetre
   Steps(25);
   AimAt({0, 1.5f, -1}, {0, 10, 80});
   Press(h);
-  ASSERT_EQ(h.controller->ropeState, RopeShootState::FlyStarting);
+  ASSERT_EQ(h.controller->ropeStage.ropeState, RopeShootState::FlyStarting);
   auto* body = h.go->GetComponent<engine::Rigidbody>();
   float lowest = 100;
   bool gravity = false;
   int steps = 0;
-  while (steps < 1000 && h.controller->ropeIsActive) {
+  while (steps < 1000 && h.controller->ropeStage.ropeIsActive) {
     Steps(1), ++steps;
-    if (h.controller->ropeState != RopeShootState::Flying) continue;
+    if (h.controller->ropeStage.ropeState != RopeShootState::Flying) continue;
     lowest = std::min(lowest, h.position().y);
     gravity = gravity || body->useGravity();
   }
-  ASSERT_FALSE(h.controller->ropeIsActive) << "still flying after 20 s";
+  ASSERT_FALSE(h.controller->ropeStage.ropeIsActive) << "still flying after 20 s";
   EXPECT_FALSE(gravity);
   EXPECT_GT(lowest, 1.5f);
   EXPECT_EQ(h.controller->CurAnimState(), AnimState::WallClimb);
@@ -155,19 +155,19 @@ TEST_F(RopeTest, AShotWithinASecondOfTheLastIsIgnoredAndAMissCoilsBack) {
   Steps(25);
   AimAt({0, 1.5f, -1}, {0, 50, 30});  // open sky
   Press(h);
-  float first = h.controller->cooldownStartTime;
+  float first = h.controller->ropeStage.cooldownStartTime;
   EXPECT_NEAR(first, engine::Time::time(), 0.05f);
-  EXPECT_FALSE(h.controller->ropeIsActive);
-  EXPECT_EQ(h.controller->ropeState, RopeShootState::Default);
-  Rope* rope = h.controller->rope.get();
+  EXPECT_FALSE(h.controller->ropeStage.ropeIsActive);
+  EXPECT_EQ(h.controller->ropeStage.ropeState, RopeShootState::Default);
+  Rope* rope = h.controller->ropeStage.rope.get();
   EXPECT_TRUE(rope->failShoot);
   Steps(40);
   // The animator leaves the fail animation; a press 0.8 s after the miss does nothing.
   Press(h);
-  EXPECT_FLOAT_EQ(h.controller->cooldownStartTime, first);
+  EXPECT_FLOAT_EQ(h.controller->ropeStage.cooldownStartTime, first);
   Steps(10);
   Press(h);
-  EXPECT_GT(h.controller->cooldownStartTime, first + 1.0f);
+  EXPECT_GT(h.controller->ropeStage.cooldownStartTime, first + 1.0f);
   EXPECT_FALSE(rope->RopeEnabled() && rope->state == RopeNamespace::State::disabled);
 }
 
@@ -178,14 +178,14 @@ TEST_F(RopeTest, ThePersonStruckIsKnockedDownAndPulledTowardTheHeroWithALift) {
   Steps(25);
   AimAt({0, 1.5f, -1}, {0, 1.2f, 10});
   Press(h);
-  EXPECT_EQ(h.controller->ropeState, RopeShootState::DragStarting);
-  EXPECT_FLOAT_EQ(h.player->stats.stamina.Current, 100 - h.controller->StaminaCost);
-  Vector3 hitPoint = h.controller->target.point;
+  EXPECT_EQ(h.controller->ropeStage.ropeState, RopeShootState::DragStarting);
+  EXPECT_FLOAT_EQ(h.player->stats.stamina.Current, 100 - h.controller->ropeStage.StaminaCost);
+  Vector3 hitPoint = h.controller->ropeStage.target.point;
   int steps = 0;
   while (steps < 60 && !KnockedDown(person)) Steps(1), ++steps;
   ASSERT_TRUE(KnockedDown(person));
   EXPECT_NEAR(steps * 0.02f, 0.5f, 0.05f);
-  EXPECT_FALSE(h.controller->ropeIsActive);
+  EXPECT_FALSE(h.controller->ropeStage.ropeIsActive);
   auto* hips = person->CurrentRagdoll()->GetComponentInChildren<engine::Rigidbody>();
   float d = Vector3::Distance(h.controller->rbody->position(), hitPoint);
   float pull = (d - 0.01f * d * d - 1) * 6;
@@ -203,7 +203,7 @@ TEST_F(RopeTest, APropStruckTurnsDynamicAndIsYankedTowardTheHero) {
   Steps(25);
   AimAt({0, 1.5f, -1}, {0, 0.6f, 20});
   Press(h);
-  EXPECT_EQ(h.controller->ropeState, RopeShootState::DragStarting);
+  EXPECT_EQ(h.controller->ropeStage.ropeState, RopeShootState::DragStarting);
   Steps(26);
   ASSERT_NE(prop->Body(), nullptr);
   Vector3 v = prop->Body()->velocity();

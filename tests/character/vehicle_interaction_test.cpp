@@ -288,7 +288,7 @@ TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
   Enter(v);  // 0.6 s: the clip's event came at 0.3 s
   AnimationController* ac = player->animController.get();
   EXPECT_FALSE(ac->enabled());
-  ASSERT_TRUE(ac->tweakStart);
+  ASSERT_TRUE(ac->getInOut.tweakStart);
   EXPECT_FALSE(ac->MainAnimator->enabled());
   EXPECT_EQ(hips->parent(), seatRig);
   EXPECT_NEAR((hips->position() - seatHips->position()).magnitude(), 0, 1e-4f);
@@ -301,7 +301,7 @@ TEST_F(InteractionTest, TheGetInClipHandsTheSkeletonOverToTheSeatRig) {
 
   int steps = 0;
   for (; steps < 200 && !pim->IsPossibleGetOut(); ++steps) Steps(1);
-  EXPECT_FALSE(ac->tweakStart);
+  EXPECT_FALSE(ac->getInOut.tweakStart);
   EXPECT_NEAR(0.6f + steps * 0.02f, 0.3f + pim->tweakTimeOut, 0.1f);  // tweakTimeOut after the event
   pim->GetOutFromVehicle(false);
   EXPECT_FALSE(pim->inVehicle);

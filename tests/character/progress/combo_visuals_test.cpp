@@ -84,10 +84,10 @@ TEST_F(ProgressTest, FlightParticlesFollowTheDefaultPlayersSuperFlight) {
     engine::Event<>* event;
     bool playing;
   } steps[] = {
-      {"landing", &controller->StopSuperFlyEvent, false},
-      {"take-off", &controller->StartSuperFlyEvent, true},
+      {"landing", &controller->superFlight.StopSuperFlyEvent, false},
+      {"take-off", &controller->superFlight.StartSuperFlyEvent, true},
       {"player disabled", &player->PlayerDisableEvent, false},
-      {"take-off again", &controller->StartSuperFlyEvent, true},
+      {"take-off again", &controller->superFlight.StartSuperFlyEvent, true},
       {"player enabled", &player->PlayerEnableEvent, false},
   };
   for (const auto& s : steps) {
@@ -95,8 +95,8 @@ TEST_F(ProgressTest, FlightParticlesFollowTheDefaultPlayersSuperFlight) {
     EXPECT_EQ(sparks->isPlaying(), s.playing) << s.what;
   }
   // Destroyed: stopped and no longer listening.
-  controller->StartSuperFlyEvent.Invoke();
+  controller->superFlight.StartSuperFlyEvent.Invoke();
   engine::Object::DestroyImmediate(fxObject);
-  controller->StartSuperFlyEvent.Invoke();
-  controller->StopSuperFlyEvent.Invoke();
+  controller->superFlight.StartSuperFlyEvent.Invoke();
+  controller->superFlight.StopSuperFlyEvent.Invoke();
 }

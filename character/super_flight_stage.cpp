@@ -1,5 +1,6 @@
-// Super flight, gliding and the super landing switch of the movement controller.
-#include "camera/camera_manager.h"
+// Super flight and the super landing switch of the movement controller.
+#include "character/super_flight_stage.h"
+
 #include "character/animation_controller.h"
 #include "character/player.h"
 #include "character/super_landing_ability.h"
@@ -11,7 +12,6 @@
 using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;
-using Game::Character::CameraManager;
 
 int SuperLandingAbility::UseSuperheroLandingsHash() {
   static const int hash = engine::Animator::StringToHash("UseSuperheroLandings");
@@ -22,50 +22,93 @@ void SuperLandingAbility::RunAbility(bool value, AnimationController* controller
   if (controller) controller->SetAnimation(UseSuperheroLandingsHash(), value);
 }
 
-void AnimationController::ManageSuperFlying() {
-  if (!UseSuperFly || !player) return;
-  bool flying = player->IsFlying();
-  if (flying && isGliding_) SetGliding(false);
+namespace character {
+
+SuperFlightStage::SuperFlightStage(AnimationController& body, const SuperFlightStage& o)
+    : UseSuperFly(o.UseSuperFly),
+      KeepFlyingAfterRagdoll(o.KeepFlyingAfterRagdoll),
+      RDExpInvulOnFly(o.RDExpInvulOnFly),
+      RDCollInvulOnFly(o.RDCollInvulOnFly),
+      SuperFlyDefaultSpeed(o.SuperFlyDefaultSpeed),
+      SuperFlyDefaultSprintSpeed(o.SuperFlyDefaultSprintSpeed),
+      MaxHigh(o.MaxHigh),
+      OverHighDamagePerTic(o.OverHighDamagePerTic),
+      FlyInputs(o.FlyInputs),
+      FlyInputsCD(o.FlyInputsCD),
+      MaxAngleNearTheGround(o.MaxAngleNearTheGround),
+      FlyRotationLerpMult(o.FlyRotationLerpMult),
+      SuperFlySpeed(o.SuperFlySpeed),
+      SuperFlyStrafeSpeed(o.SuperFlyStrafeSpeed),
+      SuperFlyBackwardsSpeed(o.SuperFlyBackwardsSpeed),
+      SuperFlySprintSpeed(o.SuperFlySprintSpeed),
+      body_(body) {}
+
+void SuperFlightStage::Initialize() {
+  SimpleObjectsLH = engine::LayerMask::NameToLayer("SimpleStaticObject");
+  ComplexObjectsLH = engine::LayerMask::NameToLayer("ComplexStaticObject");
+  SmallDynamicLH = engine::LayerMask::NameToLayer("SmallDynamic");
+}
+
+void SuperFlightStage::UpdateSpeeds(float mult) {
+  SuperFlySpeed = SuperFlyDefaultSpeed * mult;
+  SuperFlyStrafeSpeed = SuperFlyBackwardsSpeed = SuperFlySpeed * AnimationController::half;
+  SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * mult;
+}
+
+void SuperFlightStage::FixedStep() {
+  if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+}
+
+bool SuperFlightStage::CanStartSuperFly() const {
+  return body_.animState != AnimState::WallClimb && !body_.ropeStage.ropeIsActive;
+}
+
+void SuperFlightStage::ManageSuperFlying() {
+  if (!UseSuperFly || !body_.player) return;
+  bool flying = body_.player->IsFlying();
+  if (flying && body_.glide.IsGliding()) body_.glide.SetGliding(false);
   if (flying && !IsSuperFlying)
     StartSuperFlying();
   else if (!flying && IsSuperFlying)
     StopSuperFlying();
 }
 
-void AnimationController::StartSuperFlying() {
-  if (rbody) rbody->set_drag(1);
-  if (player) {
-    if (RDCollInvulOnFly) player->RDCollInvul(true);
-    if (RDExpInvulOnFly) player->RDExpInvul(true);
+void SuperFlightStage::StartSuperFlying() {
+  AnimationController& b = body_;
+  if (b.rbody) b.rbody->set_drag(1);
+  if (b.player) {
+    if (RDCollInvulOnFly) b.player->RDCollInvul(true);
+    if (RDExpInvulOnFly) b.player->RDExpInvul(true);
   }
   FlyInputsCDstart = SwitchButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
   IsSuperFlying = true;
   StartSuperFlyEvent.Invoke();
 }
 
-void AnimationController::StopSuperFlying() {
-  ResetDrag();
+void SuperFlightStage::StopSuperFlying() {
+  AnimationController& b = body_;
+  b.ResetDrag();
   ResetCollisionNormal();
-  if (player) {
-    if (RDCollInvulOnFly) player->RDCollInvul(false);
-    if (RDExpInvulOnFly) player->RDExpInvul(false);
+  if (b.player) {
+    if (RDCollInvulOnFly) b.player->RDCollInvul(false);
+    if (RDExpInvulOnFly) b.player->RDExpInvul(false);
   }
   FlyInputsCDstart = SwitchButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
   IsSuperFlying = false;
   StopSuperFlyEvent.Invoke();
-  engine::Transform* t = transform();
+  engine::Transform* t = b.transform();
   t->set_rotation(Quaternion::Euler(0, t->eulerAngles().y, 0));
-  if (rbody) rbody->set_rotation(t->rotation());
-  SetCapsuleToVertical();
+  if (b.rbody) b.rbody->set_rotation(t->rotation());
+  b.SetCapsuleToVertical();
 }
 
-void AnimationController::ResetCollisionNormal() {
+void SuperFlightStage::ResetCollisionNormal() {
   collisionNormal = Vector3::zero();
   resetNearWalls = true;
 }
 
-float AnimationController::SwitchButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
-                                              float CDstartTime, float CD) {
+float SuperFlightStage::SwitchButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
+                                           float CDstartTime, float CD) {
   float now = engine::Time::time();
   if (!(now - CDstartTime > CD)) return CDstartTime;
   for (auto& b : buttons)
@@ -73,30 +116,32 @@ float AnimationController::SwitchButtonsState(std::vector<engine::Handle<engine:
   return now;
 }
 
-void AnimationController::AutoResetButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
-                                                float CDstartTime, float CD) {
+void SuperFlightStage::AutoResetButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
+                                             float CDstartTime, float CD) {
   if (buttons.empty() || !buttons.front() || buttons.front()->activeSelf()) return;
   if (!(engine::Time::time() - CDstartTime > CD)) return;
   for (auto& b : buttons)
     if (b) b->SetActive(true);
 }
 
-void AnimationController::SuperFlyMovement(Vector3 lookDelta) {
-  SetGravity(false);
+void SuperFlightStage::SuperFlyMovement(Vector3 lookDelta) {
+  AnimationController& b = body_;
+  const AnimationController::Input& input = b.input;
+  b.SetGravity(false);
   flyNearWalls = collisionNormal.sqrMagnitude() > 0;
   if (resetNearWalls) {
     flyNearWalls = true;
     resetNearWalls = false;
   }
-  engine::Transform* t = transform();
-  float dt = Dt();
+  engine::Transform* t = b.transform();
+  float dt = b.Dt();
   bool stick = Mathf::Abs(input.inputMove.x) >= 0.1f || Mathf::Abs(input.inputMove.y) >= 0.1f;
   Quaternion yaw = Quaternion::identity(), pitch = Quaternion::identity();
   if (input.sprint) {
     float p = -Mathf::Atan2(lookDelta.y, lookDelta.z) * Mathf::Rad2Deg;
     if (input.smoothAimRotation) p *= dt * 10;
     pitch = Quaternion::AngleAxis(p, Vector3::right());
-  } else if (stick || isAiming) {
+  } else if (stick || b.isAiming) {
     float y = Mathf::Atan2(lookDelta.x, lookDelta.z) * Mathf::Rad2Deg;
     if (input.smoothAimRotation) y *= dt * 10;
     yaw = Quaternion::AngleAxis(y, Vector3::up());
@@ -104,11 +149,11 @@ void AnimationController::SuperFlyMovement(Vector3 lookDelta) {
   Vector3 e = (t->rotation() * yaw * pitch).eulerAngles();
   float E = e.x, F = e.y;
 
-  ::SurfaceSensor* sensor = SurfaceSensor.get();
+  ::SurfaceSensor* sensor = b.SurfaceSensor.get();
   bool inWater = sensor && sensor->InWater();
-  bool nearGround = AnimOnGround || inWater || (sensor && sensor->AboveWater());
-  Vector3 camForward = cameraTransform ? cameraTransform->forward() : t->forward();
-  Vector3 camRight = cameraTransform ? cameraTransform->right() : t->right();
+  bool nearGround = b.AnimOnGround || inWater || (sensor && sensor->AboveWater());
+  Vector3 camForward = b.cameraTransform ? b.cameraTransform->forward() : t->forward();
+  Vector3 camRight = b.cameraTransform ? b.cameraTransform->right() : t->right();
   Vector3 dir = camForward;
   if (nearGround) {
     // Pitch in 0..360: nose down is a small positive angle.
@@ -141,72 +186,39 @@ void AnimationController::SuperFlyMovement(Vector3 lookDelta) {
   if (input.sprint) {
     speed = SuperFlySprintSpeed;
     t->set_rotation(goal);
-    SetCapsuleToHorizontal();
+    b.SetCapsuleToHorizontal();
   } else {
     speed = input.inputMove.y >= 0 ? SuperFlySpeed : SuperFlyBackwardsSpeed;
     strafe = SuperFlyStrafeSpeed;
     t->set_rotation(Quaternion::Slerp(t->rotation(), Quaternion::Euler(0, goal.eulerAngles().y, 0),
                                       dt * FlyRotationLerpMult));
-    SetCapsuleToVertical();
+    b.SetCapsuleToVertical();
   }
+  engine::Rigidbody* rbody = b.rbody.get();
   if (rbody) rbody->set_rotation(t->rotation());
   if (!stick || !rbody) return;
   if (input.sprint) {
     Vector3 along = (nearGround || projected) ? dir : t->forward();
-    rbody->set_velocity(along * (speed * forwardAmount));
+    rbody->set_velocity(along * (speed * b.forwardAmount));
   } else {
-    rbody->set_velocity(dir * (speed * forwardAmount) + camRight * (strafe * strafeAmount));
+    rbody->set_velocity(dir * (speed * b.forwardAmount) + camRight * (strafe * b.strafeAmount));
   }
 }
 
-void AnimationController::SetGliding(bool on) {
-  if (on) {
-    if (!isGliding_) {
-      if (CameraManager* cm = CameraManager::Instance()) cm->SetMode(Game::Character::Modes::Type::Fly, false);
-      flyCameraEnabled = true;
-      isGliding_ = true;
-    }
-    Vector3 flat = transform()->forward();
-    flat.y = 0;
-    flat = flat.sqrMagnitude() > 1e-10f ? flat.normalized() : Vector3::zero();
-    Vector3 h = flat * superheroAirSpeed + Vector3(input.camMove.x, 0, input.camMove.z) * superheroFastAirSpeed;
-    velocity.x = h.x;
-    velocity.z = h.z;
-  } else if (isGliding_) {
-    if (CameraManager* cm = CameraManager::Instance()) cm->ResetCameraMode();
-    flyCameraEnabled = false;
-    isGliding_ = false;
-  }
-}
-
-void AnimationController::OnCollisionEnter(const engine::Collision& c) {
-  if (!c.gameObject) return;
+void SuperFlightStage::OnContactEnter(const engine::Collision& c) {
   int layer = c.gameObject->layer();
-  if (ropeState == RopeShootState::Flying && layer >= 0 && (WallsLayerMask & (1 << layer)) && !c.contacts.empty()) {
-    target.point = c.contacts.front().point;
-    target.normal = c.contacts.front().normal;
-    // A fast body can reach past the wall's face within a step, and the contact normal then
-    // points into the wall; the wall faces the way the rope came from.
-    if (Vector3::Dot(target.normal, TargetDirection()) > 0) target.normal = -target.normal;
-    if (IsClimbAngle(target.normal))
-      RopeFlyFinish();
-    else
-      RopeFlyCancel();
-  }
-  if (IsSuperFlying && (layer == SimpleObjectsLH || layer == ComplexObjectsLH))
+  if (IsSuperFlying && SteersFlight(layer))
     collisionNormal = c.impulse.magnitude() < 1e-5f ? Vector3::zero() : c.impulse.normalized();
 }
 
-void AnimationController::OnCollisionStay(const engine::Collision& c) {
-  FaceWall(c);
+void SuperFlightStage::OnContactStay(const engine::Collision& c) {
   if (!IsSuperFlying || !c.gameObject) return;
-  int layer = c.gameObject->layer();
-  if (layer != SimpleObjectsLH && layer != ComplexObjectsLH) return;
+  if (!SteersFlight(c.gameObject->layer())) return;
   collisionNormal = c.impulse.magnitude() < 1e-5f ? Vector3::zero() : c.impulse.normalized();
 }
 
-void AnimationController::OnCollisionExit(const engine::Collision& c) {
-  if (!c.gameObject) return;
-  int layer = c.gameObject->layer();
-  if (layer == SimpleObjectsLH || layer == ComplexObjectsLH) collisionNormal = Vector3::zero();
+void SuperFlightStage::OnContactExit(const engine::Collision& c) {
+  if (SteersFlight(c.gameObject->layer())) collisionNormal = Vector3::zero();
 }
+
+}  // namespace character

@@ -1,4 +1,6 @@
 // The rope stage of the movement controller: firing, the fly stage to a wall and the drag stage.
+#include "character/rope_stage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,41 +37,79 @@ void PlayRopeSound(Vector3 at) {
 bool InMask(int mask, int layer) { return layer >= 0 && (mask & (1 << layer)) != 0; }
 }  // namespace
 
-float AnimationController::RopeRayLength(Vector3 direction, float maxXZDistance) {
+namespace character {
+
+RopeStage::RopeStage(AnimationController& body, const RopeStage& o)
+    : useRope(o.useRope),
+      UseRopeWhileFlying(o.UseRopeWhileFlying),
+      ShootRopeButtons(o.ShootRopeButtons),
+      SprintButton(o.SprintButton),
+      WallsLayerMask(o.WallsLayerMask),
+      DoNotShootThroughThisLayerMask(o.DoNotShootThroughThisLayerMask),
+      DragLayerMask(o.DragLayerMask),
+      maxRopeXZDistance(o.maxRopeXZDistance),
+      ropeStartForce(o.ropeStartForce),
+      ropeForce(o.ropeForce),
+      dragDelay(o.dragDelay),
+      rope(o.rope),
+      ropeExpandTime(o.ropeExpandTime),
+      ropeStraighteningTime(o.ropeStraighteningTime),
+      cooldownTime(o.cooldownTime),
+      StaminaCost(o.StaminaCost),
+      flyStartDelay(o.flyStartDelay),
+      dragVerticalSpeedComponent(o.dragVerticalSpeedComponent),
+      targetOffset(o.targetOffset),
+      body_(body) {}
+
+void RopeStage::HashParameters() {
+  shootRopeFlyHash_ = engine::Animator::StringToHash("ShootRopeFly");
+  shootRopeDragHash_ = engine::Animator::StringToHash("ShootRopeDrag");
+  ropeFailHash_ = engine::Animator::StringToHash("RopeFail");
+}
+
+float RopeStage::RopeRayLength(Vector3 direction, float maxXZDistance) {
   float d = direction.magnitude() > 0 ? Mathf::Clamp(Vector3::Dot(direction.normalized(), Vector3::up()), -1.0f, 1.0f) : 0;
   // cos(asin(d)); near the vertical the divisor is held so the ray stays finite.
   float cosine = Mathf::Sqrt(Mathf::Max(0.0f, 1 - d * d));
   return maxXZDistance / Mathf::Max(cosine, 1 / MaxRopeRayLengthFactor);
 }
 
-Vector3 AnimationController::TargetDirection() const {
-  Vector3 d = target.point - transform()->position();
+Vector3 RopeStage::TargetDirection() const {
+  Vector3 d = target.point - body_.transform()->position();
   return d.magnitude() < 1e-5f ? Vector3::zero() : d.normalized();
 }
 
-float AnimationController::TargetDistance() const { return Vector3::Distance(transform()->position(), target.point); }
+float RopeStage::TargetDistance() const { return Vector3::Distance(body_.transform()->position(), target.point); }
 
-bool AnimationController::RopeAnimationsFinished() const {
-  if (!MainAnimator) return true;
-  auto info = MainAnimator->GetCurrentAnimatorStateInfo(BaseLayer);
+bool RopeStage::RopeAnimationsFinished() const {
+  if (!body_.MainAnimator) return true;
+  auto info = body_.MainAnimator->GetCurrentAnimatorStateInfo(AnimationController::BaseLayer);
   return !info.IsName("RopeDrag") && !info.IsName("Fail");
 }
 
-void AnimationController::HandleRopeStage() {
-  if (!isGliding_ && CharacterModel) CharacterModel->transform()->set_localRotation(Quaternion::identity());
+void RopeStage::Step() {
+  const AnimationController& b = body_;
+  bool flying = b.superFlight.IsSuperFlying;
+  if ((useRope || (flying && UseRopeWhileFlying)) && !(b.animState == AnimState::Fly && b.input.sprint))
+    HandleRopeStage();
+}
+
+void RopeStage::HandleRopeStage() {
+  AnimationController& b = body_;
+  if (!b.glide.IsGliding() && b.CharacterModel) b.CharacterModel->transform()->set_localRotation(Quaternion::identity());
   if (!ropeIsActive) ropeState = RopeShootState::Default;
-  if (flyCameraEnabled && (AnimOnGround || animState == AnimState::WallClimb)) {
+  if (b.flyCameraEnabled && (b.AnimOnGround || b.animState == AnimState::WallClimb)) {
     if (CameraManager* cm = CameraManager::Instance()) {
       cm->ResetCameraMode();
-      if (hasWall_)
+      if (b.climbing.hasWall())
         if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("WallClimb");
     }
-    flyCameraEnabled = false;
+    b.flyCameraEnabled = false;
   }
   HideShowButtons();
-  bool press = input.shootRope && Now() - cooldownStartTime > cooldownTime;
+  bool press = b.input.shootRope && Now() - cooldownStartTime > cooldownTime;
   if (press && !ropeIsActive) {
-    if (animState == AnimState::WallClimb) JumpOffTheWall();
+    if (b.animState == AnimState::WallClimb) b.climbing.JumpOffTheWall();
     ropeIsActive = true;
   }
   if (!press && !ropeIsActive) return;
@@ -78,12 +118,12 @@ void AnimationController::HandleRopeStage() {
     case RopeShootState::DragStarting: Drag(); break;
     case RopeShootState::Flying: RopeFlying(); break;
     case RopeShootState::Default:
-      if (input.shootRope) ShootRope();
+      if (b.input.shootRope) ShootRope();
       break;
   }
 }
 
-engine::Ray AnimationController::RopeRay() const {
+engine::Ray RopeStage::RopeRay() const {
   if (RopeAimRay) return RopeAimRay();
   CameraManager* cm = CameraManager::Instance();
   ::TargetManager* tm = ::TargetManager::Instance();
@@ -93,12 +133,13 @@ engine::Ray AnimationController::RopeRay() const {
     Vector3 d = r.direction();
     if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z) && d.sqrMagnitude() > 0.5f) return r;
   }
-  if (cameraTransform) return engine::Ray(cameraTransform->position(), cameraTransform->forward());
-  engine::Transform* t = transform();
+  if (body_.cameraTransform) return engine::Ray(body_.cameraTransform->position(), body_.cameraTransform->forward());
+  engine::Transform* t = body_.transform();
   return engine::Ray(t->position() + Vector3::up() * 1.5f, t->forward());
 }
 
-void AnimationController::ShootRope() {
+void RopeStage::ShootRope() {
+  AnimationController& b = body_;
   if (!RopeAnimationsFinished()) {
     ropeState = RopeShootState::Default;
     ropeIsActive = false;
@@ -111,7 +152,7 @@ void AnimationController::ShootRope() {
   int mask = WallsLayerMask | DragLayerMask | DoNotShootThroughThisLayerMask;
   auto hits = engine::Physics::RaycastAll(ray, length, mask);
   std::sort(hits.begin(), hits.end(), rayHitComparer_);
-  engine::Transform* t = transform();
+  engine::Transform* t = b.transform();
   Vector3 flat(ray.direction().x, 0, ray.direction().z);
   if (flat.sqrMagnitude() > 1e-8f) t->set_rotation(Quaternion::LookRotation(flat.normalized()));
   for (const engine::RaycastHit& hit : hits) {
@@ -120,14 +161,15 @@ void AnimationController::ShootRope() {
     if (InMask(DoNotShootThroughThisLayerMask, layer)) break;
     if (hit.collider->CompareTag("Player") || hit.distance < 1) continue;
     target = hit;
-    if (!IsSuperFlying && InMask(WallsLayerMask, layer) && IsClimbAngle(hit.normal) && EnableClimbWalls) {
+    if (!b.superFlight.IsSuperFlying && InMask(WallsLayerMask, layer) && b.climbing.IsClimbAngle(hit.normal) &&
+        b.climbing.EnableClimbWalls) {
       target.point = target.point - targetOffset;
       if (rope) rope->ShootTarget(hit.point, ropeExpandTime, ropeStraighteningTime);
       BeginRopeFlyStage();
       PlayRopeSound(t->position());
       return;
     }
-    if (InMask(DragLayerMask, layer) && animState != AnimState::WallClimb && !isGliding_) {
+    if (InMask(DragLayerMask, layer) && b.animState != AnimState::WallClimb && !b.glide.IsGliding()) {
       PlayRopeSound(t->position());
       movingTargetOffset = hit.point - hit.collider->transform()->position();
       if (rope) rope->ShootMovingTarget(hit.collider->transform(), movingTargetOffset, ropeExpandTime, ropeStraighteningTime);
@@ -137,72 +179,75 @@ void AnimationController::ShootRope() {
   }
   PlayRopeSound(t->position());
   if (rope) rope->ShootFail(ray.direction(), length, ropeExpandTime, ropeStraighteningTime);
-  if ((AnimOnGround || IsSuperFlying) && MainAnimator) MainAnimator->SetTrigger(hash_.RopeFail);
+  if ((b.AnimOnGround || b.superFlight.IsSuperFlying) && b.MainAnimator) b.MainAnimator->SetTrigger(ropeFailHash_);
   ropeState = RopeShootState::Default;
   ropeIsActive = false;
 }
 
-void AnimationController::BeginRopeFlyStage() {
+void RopeStage::BeginRopeFlyStage() {
+  AnimationController& b = body_;
   if (ropeState != RopeShootState::Default) return;
-  SetGravity(false);
-  if (player) player->stats.stamina.SetAmount(-StaminaCost);
+  b.SetGravity(false);
+  if (b.player) b.player->stats.stamina.SetAmount(-StaminaCost);
   startTime = Now();
   ropeState = RopeShootState::FlyStarting;
-  if (MainAnimator) MainAnimator->SetTrigger(hash_.ShootRopeFly);
-  if (AnimOnGround) {
-    velocity.y = 10;
-    AnimOnGround = false;
-    JumpEvent.Invoke();
+  if (b.MainAnimator) b.MainAnimator->SetTrigger(shootRopeFlyHash_);
+  if (b.AnimOnGround) {
+    b.velocity.y = 10;
+    b.AnimOnGround = false;
+    b.JumpEvent.Invoke();
   }
 }
 
-void AnimationController::RopeFlyStart() {
+void RopeStage::RopeFlyStart() {
+  AnimationController& b = body_;
   if (!(Now() - startTime > flyStartDelay)) return;
-  if (hasWall_) {
-    if (MainAnimator) MainAnimator->ResetTrigger(hash_.ShootRopeFly);
-    animState = AnimState::WallClimb;
+  if (b.climbing.hasWall()) {
+    if (b.MainAnimator) b.MainAnimator->ResetTrigger(shootRopeFlyHash_);
+    b.animState = AnimState::WallClimb;
     if (rope) rope->Disable();
     ropeIsActive = false;
     return;
   }
-  velocity = Vector3::zero();
-  if (rbody) rbody->set_velocity(Vector3::zero());
+  b.velocity = Vector3::zero();
+  if (b.rbody) b.rbody->set_velocity(Vector3::zero());
   if (CameraManager* cm = CameraManager::Instance()) cm->SetMode(Game::Character::Modes::Type::Fly, true);
-  flyCameraEnabled = true;
-  AddImpulse(TargetDirection() * ropeStartForce);
+  b.flyCameraEnabled = true;
+  b.AddImpulse(TargetDirection() * ropeStartForce);
   ropeState = RopeShootState::Flying;
 }
 
-void AnimationController::RopeFlying() {
-  engine::Transform* t = transform();
+void RopeStage::RopeFlying() {
+  AnimationController& b = body_;
+  engine::Transform* t = b.transform();
   // The body turns toward the target about the vertical only: a pitched capsule lets the body
   // slip into the wall it flies at.
   Vector3 look = target.point - t->position();
   look.y = 0;
   if (look.sqrMagnitude() > 1e-8f) t->set_rotation(Quaternion::LookRotation(look.normalized()));
-  if (rbody) rbody->AddForce(TargetDirection() * ropeForce);
-  if (weaponController) weaponController->ActivateFists();
-  if (rbody && Mathf::Abs(t->position().y - target.point.y) < 0.5f && Mathf::Abs(rbody->velocity().y) > 0) {
-    Vector3 v = rbody->velocity();
-    velocity = Vector3(v.x, 0, v.z);
+  if (b.rbody) b.rbody->AddForce(TargetDirection() * ropeForce);
+  if (b.weaponController) b.weaponController->ActivateFists();
+  if (b.rbody && Mathf::Abs(t->position().y - target.point.y) < 0.5f && Mathf::Abs(b.rbody->velocity().y) > 0) {
+    Vector3 v = b.rbody->velocity();
+    b.velocity = Vector3(v.x, 0, v.z);
   }
-  if (AnimOnGround || hasWall_ || input.jump) {
+  if (b.AnimOnGround || b.climbing.hasWall() || b.input.jump) {
     RopeFlyCancel();
     return;
   }
-  float speed = rbody ? rbody->velocity().magnitude() : 0;
-  if (TargetDistance() < speed * Dt() * 10) {
+  float speed = b.rbody ? b.rbody->velocity().magnitude() : 0;
+  if (TargetDistance() < speed * b.Dt() * 10) {
     RopeFlyFinish();
     return;
   }
-  if (input.shootRope && Now() - cooldownStartTime > cooldownTime) {
+  if (b.input.shootRope && Now() - cooldownStartTime > cooldownTime) {
     ropeState = RopeShootState::Default;
     ShootRope();
   }
 }
 
-void AnimationController::RopeFlyCancel() {
-  engine::Transform* t = transform();
+void RopeStage::RopeFlyCancel() {
+  engine::Transform* t = body_.transform();
   Vector3 flat = t->forward();
   flat.y = 0;
   if (flat.sqrMagnitude() > 1e-8f) t->set_rotation(Quaternion::LookRotation(flat.normalized()));
@@ -211,33 +256,35 @@ void AnimationController::RopeFlyCancel() {
   if (rope) rope->Disable();
 }
 
-void AnimationController::RopeFlyFinish() {
-  velocity = Vector3::zero();
-  if (rbody) rbody->set_velocity(Vector3::zero());
+void RopeStage::RopeFlyFinish() {
+  AnimationController& b = body_;
+  b.velocity = Vector3::zero();
+  if (b.rbody) b.rbody->set_velocity(Vector3::zero());
   ropeState = RopeShootState::Default;
-  animState = AnimState::WallClimb;
+  b.animState = AnimState::WallClimb;
   ropeIsActive = false;
-  engine::Transform* t = transform();
+  engine::Transform* t = b.transform();
   Vector3 n = target.normal;
   t->SetPositionAndRotation(target.point + n * 0.5f,
                             n.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(-n, Vector3::up()) : t->rotation());
   if (rope) rope->Disable();
 }
 
-void AnimationController::RopeFlyReshoot() {
+void RopeStage::RopeFlyReshoot() {
   ropeState = RopeShootState::Default;
   ShootRope();
 }
 
-void AnimationController::BeginDragStage() {
+void RopeStage::BeginDragStage() {
+  AnimationController& b = body_;
   if (ropeState != RopeShootState::Default) return;
-  if (player) player->stats.stamina.SetAmount(-StaminaCost);
+  if (b.player) b.player->stats.stamina.SetAmount(-StaminaCost);
   startTime = Now();
   ropeState = RopeShootState::DragStarting;
-  if (MainAnimator) MainAnimator->SetTrigger(hash_.ShootRopeDrag);
+  if (b.MainAnimator) b.MainAnimator->SetTrigger(shootRopeDragHash_);
 }
 
-void AnimationController::Drag() {
+void RopeStage::Drag() {
   if (!(Now() - startTime > dragDelay)) return;
   if (rope) rope->Decrease();
   ropeIsActive = false;
@@ -247,34 +294,53 @@ void AnimationController::Drag() {
   for (engine::Transform* at = target.collider->transform(); at && !draggable; at = at->parent())
     for (engine::Component* c : at->gameObject()->GetComponents<engine::Component>())
       if ((draggable = dynamic_cast<IDraggable*>(c))) break;
+  engine::Rigidbody* source = body_.rbody.get();
   if (draggable) {
-    draggable->Drag(target, rbody.get());
+    draggable->Drag(target, source);
     return;
   }
   // Props live below the character code and take the drag through their own entry point.
-  if (auto* prop = target.collider->GetComponentInParent<PseudoDynamicObject>()) prop->Drag(target, rbody.get());
+  if (auto* prop = target.collider->GetComponentInParent<PseudoDynamicObject>()) prop->Drag(target, source);
 }
 
-void AnimationController::HideShowButtons() {
-  if (SprintButton) SprintButton->SetActive(!ropeIsActive && animState != AnimState::WallClimb);
-  bool enough = player && player->stats.stamina.Current >= StaminaCost;
-  if (enough && animState != AnimState::MoveAim) {
-    for (auto& b : ShootRopeButtons) {
-      if (!b || b->activeSelf()) continue;
-      activateTimerValue += Dt();
+void RopeStage::HideShowButtons() {
+  AnimationController& b = body_;
+  if (SprintButton) SprintButton->SetActive(!ropeIsActive && b.animState != AnimState::WallClimb);
+  bool enough = b.player && b.player->stats.stamina.Current >= StaminaCost;
+  if (enough && b.animState != AnimState::MoveAim) {
+    for (auto& button : ShootRopeButtons) {
+      if (!button || button->activeSelf()) continue;
+      activateTimerValue += b.Dt();
       if (activateTimerValue > 0.5f) {
-        b->SetActive(true);
+        button->SetActive(true);
         activateTimerValue = 0;
       }
     }
   } else {
-    for (auto& b : ShootRopeButtons)
-      if (b) b->SetActive(false);
+    for (auto& button : ShootRopeButtons)
+      if (button) button->SetActive(false);
     activateTimerValue = 0;
   }
 }
 
-void AnimationController::ActivateObjectWithDelay(engine::GameObject* object, float delay) {
+void RopeStage::ActivateObjectWithDelay(engine::GameObject* object, float delay) {
   engine::Handle<engine::GameObject> h = object;
-  Invoke([h] { if (h) h->SetActive(true); }, delay);
+  body_.Invoke([h] { if (h) h->SetActive(true); }, delay);
 }
+
+void RopeStage::OnContact(const engine::Collision& c) {
+  int layer = c.gameObject->layer();
+  if (ropeState != RopeShootState::Flying || layer < 0 || !(WallsLayerMask & (1 << layer)) || c.contacts.empty())
+    return;
+  target.point = c.contacts.front().point;
+  target.normal = c.contacts.front().normal;
+  // A fast body can reach past the wall's face within a step, and the contact normal then
+  // points into the wall; the wall faces the way the rope came from.
+  if (Vector3::Dot(target.normal, TargetDirection()) > 0) target.normal = -target.normal;
+  if (body_.climbing.IsClimbAngle(target.normal))
+    RopeFlyFinish();
+  else
+    RopeFlyCancel();
+}
+
+}  // namespace character
