@@ -65,19 +65,15 @@ bool CameraManager::CameraTransform::Step(Vector3 camPos, Quaternion camRot, flo
   return !done;
 }
 
-CameraManager* CameraManager::Instance() {
-  if (!instance) instance = engine::FindObjectOfType<CameraManager>();
-  return instance.get();
-}
-
 void CameraManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::ICameraManager>::Connect(this);
   if (!CameraTarget) {
     engine::Log::Warning("Empty CameraTarget! Creating dummy one...");
     engine::GameObject* dummy = engine::GameObject::Create("DummyTarget");
     dummyTarget_ = dummy;
     CameraTarget = dummy->transform();
   }
-  instance = this;
   cameraModes.clear();
   currMode = nullptr;
   if (!ViewCamera) ViewCamera = GetComponent<MultiCamera>();
@@ -91,7 +87,8 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::ICameraManager>::Disconnect(this);
 }
 
 void CameraManager::RegisterMode(CameraMode* mode) {

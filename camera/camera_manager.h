@@ -3,16 +3,17 @@
 // a blended transition, and each frame steps the input, the current mode and the blend.
 #include <map>
 
-#include "contracts/camera_mode_type.h"
+#include "camera/modes/camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"
+#include "contracts/camera_mode_type.h"
+#include "contracts/i_camera_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/base/event.h"
 #include "engine/math/quaternion.h"
 
 namespace Game::Character {
 
-class CameraMode;
-
-class CameraManager : public engine::Behaviour {
+class CameraManager : public core::SceneSingleton<CameraManager>, public contracts::ICameraManager {
  public:
   // A blended camera pose with the velocities its smoothing keeps.
   struct CameraTransform {
@@ -51,24 +52,27 @@ class CameraManager : public engine::Behaviour {
 
   static inline const engine::Vector3 PointBounds{0.1f, 0.1f, 0.1f};
 
-  // The published manager, else the first one in the scene (then published).
-  static CameraManager* Instance();
+  // The live manager, or null.
+  static CameraManager* Instance() { return Find(); }
 
   CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
   // Throws std::out_of_range for a type without a registered mode.
-  CameraMode* SetMode(Modes::Type modeType, bool fastTranslation = false);
-  CameraMode* GetCameraModeByType(Modes::Type type) const;
-  CameraMode* GetCurrentCameraMode() const { return currMode.get(); }
-  void ResetCameraMode() { SetMode(ActivateModeOnStart.get(), false); }
+  CameraMode* SetMode(Modes::Type modeType, bool fastTranslation = false) override;
+  CameraMode* GetCameraModeByType(Modes::Type type) const override;
+  CameraMode* GetCurrentCameraMode() const override { return currMode.get(); }
+  void ResetCameraMode() override { SetMode(ActivateModeOnStart.get(), false); }
+  MultiCamera* viewCamera() const override { return ViewCamera.get(); }
+  CameraMode* StartMode() const override { return ActivateModeOnStart.get(); }
+  void SetStartMode(contracts::ICameraMode* mode) override { ActivateModeOnStart = dynamic_cast<CameraMode*>(mode); }
   // Adds the mode under its type (a second mode of a type throws) and deactivates its object.
   void RegisterMode(CameraMode* mode);
-  void SetCameraTarget(engine::Transform* target);
+  void SetCameraTarget(engine::Transform* target) override;
   void SetDefaultConfiguration(Modes::Type type, const std::string& configuration);
   void SetCameraStatus(bool status);
   void RegisterTransitionCallback(const OnTransitionFinished& cb) { finishedCallbak.Add(cb); }
   void UnregisterTransitionCallback(const OnTransitionFinished& cb) { finishedCallbak.Remove(cb); }
   bool IsInCameraFrustrum(engine::Vector3 point) const;
-  void SetMultiCamerasConfig(MultiCamerasConfig* conf);
+  void SetMultiCamerasConfig(MultiCamerasConfig* conf) override;
   void SetMultiCamerasConfig(bool enableTwoCameras);
   float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
   float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
@@ -84,7 +88,6 @@ class CameraManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline engine::Handle<CameraManager> instance;
   std::map<Modes::Type, engine::Handle<CameraMode>> cameraModes;
   bool transition = false;
   engine::Handle<CameraMode> currMode;

@@ -28,7 +28,7 @@
 #include "camera/effects/stomp.h"
 #include "camera/effects/yes.h"
 #include "camera/collision/camera_collision.h"
-#include "camera/collision/ignore_collision.h"
+#include "contracts/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
 #include "camera/collision/transparent_collision.h"
 #include "camera/modes/dead_camera_mode.h"

@@ -1,10 +1,10 @@
 #include "character/ai_controller.h"
 
-#include "camera/camera_manager.h"
-#include "camera/input/input_manager.h"
-#include "camera/multi_camera/multi_camera.h"
 #include "character/animation_controller.h"
 #include "character/human.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_input_manager.h"
+#include "contracts/i_multi_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -12,7 +12,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-using Game::Character::Input::InputManager;
 using Game::Character::Input::InputPreset;
 
 AIController::AIController(const AIController& o)
@@ -26,7 +25,7 @@ void AIController::Awake() {
   agent = GetComponent<engine::NavMeshAgent>();
   if (agent) agent->set_enabled(true);
   animController = GetComponent<AnimationController>();
-  inputManager = InputManager::Instance();
+  inputManager = core::Seam<contracts::IInputManager>::Find();
   human = GetComponent<Human>();
   velocityFilter = Game::Character::Input::InputFilter{10, 1.0f};
 }
@@ -64,10 +63,11 @@ void AIController::UpdateInput() {
     return;
   }
   const auto& move = inputManager->GetInput(InputType::Move);
-  if (inputManager->InputPreset == InputPreset::RPG && move.Valid && std::holds_alternative<Vector2>(move.Value)) {
+  if (inputManager->GetInputPreset() == InputPreset::RPG && move.Valid && std::holds_alternative<Vector2>(move.Value)) {
     Vector2 m = move.Get<Vector2>();
     engine::Transform* cam = nullptr;
-    if (auto* cm = Game::Character::CameraManager::Instance(); cm && cm->ViewCamera) cam = cm->ViewCamera->transform();
+    if (auto* cm = core::Seam<contracts::ICameraManager>::Find(); cm && cm->viewCamera())
+      cam = cm->viewCamera()->cameraTransform();
     Vector3 f = cam ? cam->forward() : transform()->forward();
     Vector3 r = cam ? cam->right() : transform()->right();
     f.y = 0;
@@ -120,7 +120,7 @@ void AIController::Update() {
   if (human) human->Aim(aim);
   bool reset = inputManager && inputManager->GetInput(InputType::Reset).Valid;
   if (reset) {
-    if (auto* cm = Game::Character::CameraManager::Instance()) cm->ResetCameraMode();
+    if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->ResetCameraMode();
     if (human) human->Resurrect();
   }
   if (!animController) return;

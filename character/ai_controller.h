@@ -4,7 +4,7 @@
 // input for the controller.
 #include <functional>
 
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -13,8 +13,8 @@
 class AnimationController;
 class HitEntity;
 class Human;
-namespace Game::Character::Input {
-class InputManager;
+namespace contracts {
+class IInputManager;
 }
 
 class AIController : public engine::Behaviour {
@@ -31,7 +31,7 @@ class AIController : public engine::Behaviour {
   engine::Handle<engine::NavMeshAgent> agent;
   engine::Handle<AnimationController> animController;
   engine::Vector3 targetPos;
-  engine::Handle<Game::Character::Input::InputManager> inputManager;
+  engine::Handle<contracts::IInputManager> inputManager;
   engine::Handle<Human> human;
   Game::Character::Input::InputFilter velocityFilter{10, 1.0f};
   engine::Handle<HitEntity> enemyTarget;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "camera/camera_manager.h"
-#include "camera/multi_camera/multi_cameras_config.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/multi_cameras_config.h"
 #include "character/level_manager.h"
 #include "character/player.h"
 #include "character/player_info_manager.h"
@@ -20,7 +20,6 @@
 #include "quests/qwest.h"
 #include "ui/mini_map.h"
 
-using Game::Character::CameraManager;
 using Game::Character::MultiCamerasConfig;
 
 CheatManager::CheatManager(const CheatManager& o)
@@ -88,12 +87,12 @@ void CheatManager::AddMoney() { PlayerInfoManager::SetMoney(AddClamped(PlayerInf
 void CheatManager::AddGems() { PlayerInfoManager::SetGems(AddClamped(PlayerInfoManager::Gems(), GemsForAdd)); }
 
 void CheatManager::ChangeCameraConfig() {
-  if (CameraManager* cm = CameraManager::Instance()) cm->SetMultiCamerasConfig(config ? FirstConfig.get() : SecondConfig.get());
+  if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetMultiCamerasConfig(config ? FirstConfig.get() : SecondConfig.get());
   config = !config;
 }
 
 void CheatManager::ChangeCameraConfig(bool value) {
-  if (CameraManager* cm = CameraManager::Instance()) cm->SetMultiCamerasConfig(value ? SecondConfig.get() : FirstConfig.get());
+  if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetMultiCamerasConfig(value ? SecondConfig.get() : FirstConfig.get());
   config = value;
 }
 

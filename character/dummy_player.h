@@ -4,8 +4,8 @@
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 
-namespace Game::Character::Input {
-class InputManager;
+namespace contracts {
+class IInputManager;
 }
 
 class DummyPlayer : public engine::Behaviour {
@@ -13,7 +13,7 @@ class DummyPlayer : public engine::Behaviour {
   static void Bind();
 
   engine::Handle<engine::Transform> cam;
-  engine::Handle<Game::Character::Input::InputManager> inputManager;
+  engine::Handle<contracts::IInputManager> inputManager;
   engine::Vector3 targetPos;
 
   void Start() override;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "camera/camera_manager.h"
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/input/input_manager.h"
 #include "camera/modes/camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"

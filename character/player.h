@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "character/human.h"
 #include "character/stats_manager.h"
 #include "engine/audio/audio_clip.h"

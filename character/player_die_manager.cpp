@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "character/player.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/camera_manager.h"
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/modes/camera_mode.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"

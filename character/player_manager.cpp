@@ -6,16 +6,16 @@
 
 #include <algorithm>
 
-#include "camera/camera_manager.h"
-#include "camera/input/input_manager.h"
-#include "camera/modes/camera_mode.h"
-#include "camera/panels/controls_panel_manager.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_camera_mode.h"
+#include "contracts/i_controls_panel_manager.h"
+#include "contracts/i_input_manager.h"
+#include "contracts/i_multi_camera.h"
 #include "character/animation_controller.h"
 #include "character/dummy_player.h"
 #include "character/player.h"
 #include "character/player_initializer.h"
 #include "character/player_interactions_manager.h"
-#include "camera/multi_camera/multi_camera.h"
 #include "character/player_setuper.h"
 #include "character/player_setuper_helper.h"
 #include "character/surface_sensor.h"
@@ -30,7 +30,7 @@
 
 using engine::GameObject;
 using engine::Vector3;
-using Game::Character::CameraManager;
+using contracts::ICameraManager;
 
 // ---- PlayerManager ----
 
@@ -105,7 +105,7 @@ void PlayerManager::SetDefualtPlayer() {
   } else if (PlayerInitializer* init = player->GetComponent<PlayerInitializer>()) {
     init->Initialaize();
   }
-  if (CameraManager* cm = CameraManager::Instance()) defaulCameraMode_ = cm->ActivateModeOnStart;
+  if (ICameraManager* cm = core::Seam<ICameraManager>::Find()) defaulCameraMode_ = cm->StartMode();
 }
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
@@ -181,11 +181,11 @@ void PlayerManager::SwitchPlayer(GameObject* playerTemplate) {
   PlayerSetuper::SetUpUI(helper, defaultHelper_.get(), nullptr);
   if (helper && helper->Initializer) helper->Initializer->Initialaize();
 
-  if (CameraManager* cm = CameraManager::Instance()) {
+  if (ICameraManager* cm = core::Seam<ICameraManager>::Find()) {
     Game::Character::Modes::Type wanted = helper ? helper->CameraModeType : Game::Character::Modes::Type::ThirdPerson;
-    Game::Character::CameraMode* start = cm->ActivateModeOnStart.get();
+    contracts::ICameraMode* start = cm->StartMode();
     if (!start || start->Type() != wanted)
-      if (Game::Character::CameraMode* m = cm->GetCameraModeByType(wanted)) cm->ActivateModeOnStart = m;
+      if (contracts::ICameraMode* m = cm->GetCameraModeByType(wanted)) cm->SetStartMode(m);
     cm->ResetCameraMode();
   }
   if (GameEventManager* quests = GameEventManager::Instance()) quests->RefreshQwestArrow();
@@ -216,8 +216,8 @@ void PlayerManager::ResetPlayer() {
   PlayerSetuper::SetUpUI(defaultHelper_.get(), defaultHelper_.get(), nullptr);
   if (PlayerSetuperHelper* h = defaultHelper_.get())
     if (h->Initializer) h->Initializer->Initialaize();
-  if (CameraManager* cm = CameraManager::Instance()) {
-    if (defaulCameraMode_) cm->ActivateModeOnStart = defaulCameraMode_;
+  if (ICameraManager* cm = core::Seam<ICameraManager>::Find()) {
+    if (defaulCameraMode_) cm->SetStartMode(defaulCameraMode_.get());
     cm->ResetCameraMode();
   }
   if (GameEventManager* quests = GameEventManager::Instance()) quests->RefreshQwestArrow();
@@ -244,8 +244,8 @@ void PlayerInitializer::Awake() {
     transform()->set_rotation(settings.playerPosition->rotation());
     // The camera manager, awake earlier in the scene, set its mode up at the player's template
     // position; it starts again from the start point instead of sweeping in from there.
-    if (CameraManager* cm = CameraManager::Instance())
-      if (Game::Character::CameraMode* mode = cm->GetCurrentCameraMode()) mode->Init();
+    if (ICameraManager* cm = core::Seam<ICameraManager>::Find())
+      if (contracts::ICameraMode* mode = cm->GetCurrentCameraMode()) mode->Init();
     return;
   }
 }
@@ -289,7 +289,7 @@ void PlayerSetuperHelper::Awake() {
 void PlayerSetuper::SetUpManagers(PlayerSetuperHelper* helper, GameObject* ui) {
   (void)ui;
   if (!helper || !helper->PlayerScript) return;
-  if (CameraManager* cm = CameraManager::Instance()) cm->SetCameraTarget(helper->PlayerScript->transform());
+  if (ICameraManager* cm = core::Seam<ICameraManager>::Find()) cm->SetCameraTarget(helper->PlayerScript->transform());
 }
 
 void PlayerSetuper::SetUpUI(PlayerSetuperHelper* helper, PlayerSetuperHelper* defaultHelper, GameObject* ui) {
@@ -306,7 +306,7 @@ void PlayerSetuper::SetUpUI(PlayerSetuperHelper* helper, PlayerSetuperHelper* de
   const size_t n = helper->TransformationControlsPanels.size();
   if (GameObject* b = below(CharacterControls + "OnGroundControls/Transformation")) b->SetActive(n > 0);
   if (GameObject* b = below(CharacterControls + "OnGroundControls/GetInButton")) b->SetActive(n < 1);
-  ControlsPanelManager* panels = ControlsPanelManager::Instance();
+  contracts::IControlsPanelManager* panels = core::Seam<contracts::IControlsPanelManager>::Find();
   if (!panels) return;
   for (ControlsType type : allControlsPanels) {
     engine::Transform* panel = panels->GetControlPanel(type);
@@ -323,18 +323,18 @@ void PlayerSetuper::SetUpUI(PlayerSetuperHelper* helper, PlayerSetuperHelper* de
 void DummyPlayer::Bind() { engine::RegisterType<DummyPlayer>("DummyPlayer"); }
 
 void DummyPlayer::Start() {
-  if (CameraManager* cm = CameraManager::Instance())
-    cam = cm->ViewCamera ? cm->ViewCamera->transform() : cm->transform();
-  inputManager = Game::Character::Input::InputManager::Instance();
+  if (ICameraManager* cm = core::Seam<ICameraManager>::Find())
+    cam = cm->viewCamera() ? cm->viewCamera()->cameraTransform() : dynamic_cast<engine::Component*>(cm)->transform();
+  inputManager = core::Seam<contracts::IInputManager>::Find();
   targetPos = transform()->position();
 }
 
 void DummyPlayer::FixedUpdate() {
   using Game::Character::Input::InputPreset;
   using Type = Game::Character::Modes::Type;
-  Game::Character::Input::InputManager* im = inputManager.get();
-  CameraManager* cm = CameraManager::Instance();
-  Game::Character::CameraMode* m = cm ? cm->GetCurrentCameraMode() : nullptr;
+  contracts::IInputManager* im = inputManager.get();
+  ICameraManager* cm = core::Seam<ICameraManager>::Find();
+  contracts::ICameraMode* m = cm ? cm->GetCurrentCameraMode() : nullptr;
   if (!im || !m) return;
   Type t = m->Type();
   engine::Rigidbody* body = GetComponent<engine::Rigidbody>();

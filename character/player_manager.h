@@ -3,7 +3,7 @@
 // controllers and its ragdoll double. At wake it takes the scene's player as the default player,
 // creates the double and runs the player's set-up; SwitchPlayer swaps in another model and
 // ResetPlayer brings the default one back.
-#include "camera/modes/camera_mode.h"
+#include "contracts/i_camera_mode.h"
 #include "contracts/i_player_manager.h"
 #include "core/scene_singleton.h"
 #include "engine/physics/layer_mask.h"
@@ -80,6 +80,6 @@ class PlayerManager : public core::SceneSingleton<PlayerManager>, public contrac
   engine::Handle<engine::GameObject> defaultPlayerInstance_;
   engine::Handle<PlayerSetuperHelper> defaultHelper_;
   engine::Handle<engine::GameObject> defaultRagdollInstance_;
-  engine::Handle<Game::Character::CameraMode> defaulCameraMode_;
+  engine::Handle<contracts::ICameraMode> defaulCameraMode_;
   engine::Handle<engine::GameObject> currPlayerInstance_;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "character/animation_controller.h"
 #include "character/human.h"
 #include "character/player.h"

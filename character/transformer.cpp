@@ -1,10 +1,10 @@
 #include "character/transformer.h"
 
-#include "camera/camera_manager.h"
-#include "camera/input/input_manager.h"
-#include "camera/modes/camera_mode.h"
 #include "character/animation_controller.h"
 #include "contracts/hit_entity.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_camera_mode.h"
+#include "contracts/i_input_manager.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "contracts/i_point_sound_manager.h"
@@ -105,7 +105,7 @@ void Transformer::DeInit() {
 
 void Transformer::Update() {
   if (isPlayer && !transformating) {
-    if (auto* inputs = Game::Character::Input::InputManager::Instance())
+    if (auto* inputs = core::Seam<contracts::IInputManager>::Find())
       if (inputs->GetInput<bool>(InputType::Action, false)) Transform();
   }
   if (engine::Animator* a = mainAnimator.get()) a->set_applyRootMotion(!transformating);
@@ -169,7 +169,7 @@ engine::Routine Transformer::TransformToCarCorutine() {
   transformating = true;
   auto* player = GetComponent<Player>();
   if (isPlayer) {
-    if (auto* cm = Game::Character::CameraManager::Instance())
+    if (auto* cm = core::Seam<contracts::ICameraManager>::Find())
       if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("Default");
   }
   co_await engine::WaitForSeconds(timeToTPose);

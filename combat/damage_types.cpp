@@ -31,7 +31,7 @@
 #include "combat/ranged_weapon.h"
 #include "combat/install.h"
 #include "combat/sparks_hit_effect.h"
-#include "camera/multi_camera/multi_camera.h"
+#include "contracts/i_multi_camera.h"
 #include "combat/target_manager.h"
 #include "combat/trace_sfx.h"
 #include "combat/weapon_controller.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "contracts/attack_state.h"
 #include "combat/action_state.h"
 #include "contracts/action_type.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "camera/camera_manager.h"
-#include "camera/multi_camera/multi_camera.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_multi_camera.h"
 #include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
@@ -58,14 +58,14 @@ void TargetManager::Start() {
   }
 }
 
-Game::Character::MultiCamera* TargetManager::GameCamera() const {
+contracts::IMultiCamera* TargetManager::GameCamera() const {
   if (Camera) return Camera.get();
-  Game::Character::CameraManager* cm = Game::Character::CameraManager::Instance();
-  return cm ? cm->ViewCamera.get() : nullptr;
+  contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find();
+  return cm ? cm->viewCamera() : nullptr;
 }
 
 namespace {
-bool Usable(Game::Character::MultiCamera* mc) { return mc && mc->CheckCameras(); }
+bool Usable(contracts::IMultiCamera* mc) { return mc && mc->CheckCameras(); }
 }  // namespace
 
 engine::Ray TargetManager::ScreenRay(Vector3 p) const {
@@ -81,13 +81,13 @@ Vector3 TargetManager::ToScreen(Vector3 p) const {
 }
 
 Vector3 TargetManager::CameraPosition() const {
-  if (auto* mc = GameCamera(); Usable(mc)) return mc->transform()->position();
+  if (auto* mc = GameCamera(); Usable(mc)) return mc->cameraTransform()->position();
   if (engine::Camera* cam = engine::Camera::main()) return cam->transform()->position();
   return Vector3::zero();
 }
 
 Vector3 TargetManager::CameraForward() const {
-  if (auto* mc = GameCamera(); Usable(mc)) return mc->transform()->forward();
+  if (auto* mc = GameCamera(); Usable(mc)) return mc->cameraTransform()->forward();
   if (engine::Camera* cam = engine::Camera::main()) return cam->transform()->forward();
   return Vector3::forward();
 }

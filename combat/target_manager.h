@@ -16,8 +16,8 @@ class Camera;
 class Image;
 class Transform;
 }  // namespace engine
-namespace Game::Character {
-class MultiCamera;
+namespace contracts {
+class IMultiCamera;
 }
 
 class TargetManager : public engine::Behaviour {
@@ -42,7 +42,7 @@ class TargetManager : public engine::Behaviour {
   bool ColorCrosshair = true;
   engine::Handle<engine::Transform> AutoAimTarget;
   // The game camera; taken from the camera manager when unset (the main camera without one).
-  engine::Handle<Game::Character::MultiCamera> Camera;
+  engine::Handle<contracts::IMultiCamera> Camera;
   engine::Vector3 HumanoidWeaponHoldPosition{0, 1, 0};
   engine::Vector3 ropeAimPosition;
   engine::Handle<Player> player;
@@ -84,7 +84,7 @@ class TargetManager : public engine::Behaviour {
   float FarClip() const;
 
  private:
-  Game::Character::MultiCamera* GameCamera() const;
+  contracts::IMultiCamera* GameCamera() const;
   void UpdateCrosshair();
   float searchTimer_ = 0;
   bool searching_ = false;

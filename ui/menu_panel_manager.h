@@ -3,10 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "contracts/i_menu_panel_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/world.h"
 
-class MenuPanelManager : public engine::Behaviour {
+class MenuPanelManager : public engine::Behaviour, public contracts::IMenuPanelManager {
  public:
   // Where panel changes are reported (the analytics logger installs itself; unset: nothing).
   // Called with the panel object's name and true when it is shown, false when it is closed.
@@ -21,7 +22,8 @@ class MenuPanelManager : public engine::Behaviour {
 
   // Closes the open panel ("Open" flag cleared, object deactivated) and opens the given one
   // (object activated, "Open" flag set), which becomes the current panel.
-  void OpenPanel(engine::Animator* panel);
+  void OpenPanel(engine::Animator* panel) override;
+  engine::Animator* FirstOpenPanel() const override { return FirstOpen.get(); }
   // Toggles between a panel and FirstOpen: the open panel is closed; the given one opens unless it
   // was the open one, which brings FirstOpen back. Leaving a panel other than "Pause" asks the ads
   // hub for an interstitial named after it. The "Open" flag is left false.

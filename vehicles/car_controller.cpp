@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "camera/camera_manager.h"
-#include "camera/controls.h"
-#include "camera/panels/controls_panel_manager.h"
+#include "contracts/controls.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_controls_panel_manager.h"
 #include "engine/math/mathf.h"
 #include "engine/serialization/type_registry.h"
 #include "vehicles/drivable_vehicle.h"
@@ -44,8 +44,8 @@ void CarController::Init(DrivableVehicle* driven) {
     w->set_brakeTorque(0);
   }
   // The driving panel and the vehicle camera, when the scene has them.
-  if (ControlsPanelManager::Instance()) Controls::SetControlsByVehicle(driven->GetVehicleType());
-  if (auto* cm = Game::Character::CameraManager::Instance()) {
+  if (core::Seam<contracts::IControlsPanelManager>::connected()) Controls::SetControlsByVehicle(driven->GetVehicleType());
+  if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) {
     if (cm->GetCameraModeByType(Game::Character::Modes::Type::ThirdPersonVehicle)) {
       cm->SetCameraTarget(t);
       cm->SetMode(Game::Character::Modes::Type::ThirdPersonVehicle, true);

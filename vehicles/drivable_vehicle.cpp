@@ -1,6 +1,6 @@
 #include "vehicles/drivable_vehicle.h"
 
-#include "camera/collision/ignore_collision.h"
+#include "contracts/ignore_collision.h"
 #include "contracts/rope_drag_ability.h"
 #include "contracts/i_water_sensor.h"
 #include "combat/driver_status.h"

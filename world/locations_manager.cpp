@@ -1,6 +1,6 @@
 #include "world/locations_manager.h"
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "engine/content/scene_manager.h"
 
 void LocationsManager::PlayerDieEvent() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "contracts/hit_entity.h"
 #include "character/level_manager.h"
 #include "character/player.h"

@@ -9,7 +9,7 @@ namespace Game::Character {
 
 void CameraCollision::Awake() {
   instance_ = this;
-  ICameraCollision::Register(this);
+  core::Seam<contracts::ICameraCollision>::Connect(this);
   Enabled = true;
   if (!unityCamera) {
     if (CameraManager* m = CameraManager::Instance()) unityCamera = m->ViewCamera.get();
@@ -37,7 +37,7 @@ void CameraCollision::Start() {
 }
 
 void CameraCollision::OnDestroy() {
-  ICameraCollision::Unregister(this);
+  core::Seam<contracts::ICameraCollision>::Disconnect(this);
   if (instance_.get() == this) instance_ = nullptr;
 }
 

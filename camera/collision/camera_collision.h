@@ -9,12 +9,12 @@
 #include "camera/collision/spherical_collision.h"
 #include "camera/collision/target_collision.h"
 #include "camera/collision/volumetric_collision.h"
-#include "camera/modes/camera_collision_hook.h"
+#include "contracts/i_camera_collision.h"
 #include "camera/multi_camera/multi_camera.h"
 
 namespace Game::Character {
 
-class CameraCollision : public engine::Behaviour, public ICameraCollision {
+class CameraCollision : public engine::Behaviour, public contracts::ICameraCollision {
  public:
   static constexpr float DistanceToSwitchNearClipPlanes = 2.0f;
   static constexpr float LowDistanceNearClipPlanes = 0.07f;
@@ -24,7 +24,7 @@ class CameraCollision : public engine::Behaviour, public ICameraCollision {
   CameraCollision() = default;
   // A copy builds its own algorithms when it wakes.
   CameraCollision(const CameraCollision& o)
-      : engine::Behaviour(o), ICameraCollision(o), unityCamera(o.unityCamera), config(o.config) {}
+      : engine::Behaviour(o), contracts::ICameraCollision(o), unityCamera(o.unityCamera), config(o.config) {}
 
   engine::Handle<MultiCamera> unityCamera;
   engine::Handle<Config> config;

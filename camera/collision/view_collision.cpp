@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/collision/ignore_collision.h"
+#include "contracts/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
 #include "camera/collision/transparent_collision.h"
 #include "engine/scene/game_object.h"

@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "camera/input/input.h"
-#include "camera/input/input_filter.h"
-#include "camera/input/input_preset.h"
+#include "contracts/input.h"
+#include "contracts/input_filter.h"
+#include "contracts/input_preset.h"
 #include "engine/scene/world.h"
 
 namespace Game::Character::Input {

@@ -4,14 +4,8 @@
 
 #include "camera/input/input_wrapper.h"
 #include "camera/touch/mobile_controls.h"
-#include "camera/utils/camera_instance.h"
 
 namespace Game::Character::Input {
-
-InputManager* InputManager::Instance() {
-  if (!instance_) instance_ = Utils::CameraInstance::CreateInstance<InputManager>("CameraInput");
-  return instance_.get();
-}
 
 Input& InputManager::GetInput(InputType type) {
   const auto index = static_cast<size_t>(type);
@@ -70,7 +64,8 @@ void InputManager::GameUpdate() {
 }
 
 void InputManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IInputManager>::Connect(this);
   for (int i = 0; i < kInputCount; ++i) inputs[i] = Input(static_cast<InputType>(i));
   CollectPresets();
   SetInputPreset(InputPreset);
@@ -87,7 +82,8 @@ void InputManager::Start() {
 }
 
 void InputManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IInputManager>::Disconnect(this);
 }
 
 }  // namespace Game::Character::Input

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "camera/input/game_input.h"
+#include "contracts/i_input_manager.h"
+#include "core/scene_singleton.h"
 
 namespace Game::Character::Input {
 
-class InputManager : public engine::Behaviour {
+class InputManager : public core::SceneSingleton<InputManager>, public contracts::IInputManager {
  public:
   // Longest interval between two clicks that counts as a double click (desktop presets).
   static inline float DoubleClickTimeout = 0.25f;
@@ -22,13 +24,12 @@ class InputManager : public engine::Behaviour {
   // Set by every step.
   bool IsValid = false;
 
-  // The published manager; while none exists, the one on the camera root or its active
-  // descendants, else a new "CameraInput" child of the root with a new manager.
-  static InputManager* Instance();
+  // The live manager ("CameraInput" under the camera root), or null.
+  static InputManager* Instance() { return Find(); }
 
   // The record of a type, valid or not; a type outside 0..18 raises std::out_of_range.
   Input& GetInput(InputType type);
-  const Input& GetInput(InputType type) const;
+  const Input& GetInput(InputType type) const override;
   // The record's value when valid, else defaultValue; a valid record of another kind raises
   // std::bad_variant_access.
   template <typename T>
@@ -39,7 +40,8 @@ class InputManager : public engine::Behaviour {
 
   // Makes the first preset component of that type current and stores the type; ignored when no
   // component matches.
-  void SetInputPreset(::Game::Character::Input::InputPreset preset);
+  void SetInputPreset(::Game::Character::Input::InputPreset preset) override;
+  ::Game::Character::Input::InputPreset GetInputPreset() const override { return InputPreset; }
   InputArray& GetInputArray() { return inputs; }
   GameInput* GetInputPresetCurrent() const { return currInput.get(); }
   // Sets Enabled of the group's records; None changes nothing.
@@ -56,7 +58,6 @@ class InputManager : public engine::Behaviour {
  private:
   void CollectPresets();
 
-  static inline engine::Handle<InputManager> instance_;
   InputArray inputs;
   std::vector<engine::Handle<GameInput>> GameInputs;
   int presetsCollectedAt_ = -1;  // component count of the object when GameInputs was built

@@ -1,6 +1,6 @@
 #include "camera/input/third_person_input.h"
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/utils/cursor_locking.h"
 
 namespace Game::Character::Input {

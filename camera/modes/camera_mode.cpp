@@ -23,7 +23,7 @@ void CameraMode::Init() {
     cameraTarget = t->position();
     if (engine::Transform* cam = cameraTransform()) targetDistance = (cam->position() - cameraTarget).magnitude();
   }
-  collision = ICameraCollision::Instance();
+  collision = core::Seam<contracts::ICameraCollision>::Find();
 }
 
 void CameraMode::SetCameraConfigMode(const std::string& modeName) {
@@ -41,7 +41,7 @@ void CameraMode::GameUpdate() {
 }
 
 Vector3 CameraMode::GetTargetHeadPos() const {
-  float h = collision ? collision->GetHeadOffset() : ICameraCollision::kDefaultHeadOffset;
+  float h = collision ? collision->GetHeadOffset() : contracts::ICameraCollision::kDefaultHeadOffset;
   if (InputManager && InputManager->GetInput<bool>(InputType::Crouch, false)) h = 1.2f;
   Vector3 base = Target ? Target->position() : cameraTarget;
   return base + Vector3::up() * h;

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "contracts/camera_mode_type.h"
+#include "contracts/i_camera_mode.h"
 #include "camera/config/config.h"
 #include "camera/input/input_manager.h"
-#include "camera/modes/camera_collision_hook.h"
+#include "contracts/i_camera_collision.h"
 #include "camera/multi_camera/multi_camera.h"
 #include "engine/scene/transform.h"
 
 namespace Game::Character {
 
-class CameraMode : public engine::Behaviour {
+class CameraMode : public engine::Behaviour, public contracts::ICameraMode {
  public:
   // The object the mode follows.
   engine::Handle<engine::Transform> Target;
@@ -23,13 +24,12 @@ class CameraMode : public engine::Behaviour {
   std::string DefaultConfiguration = "Default";
   bool disableInput = false;
 
-  virtual Modes::Type Type() const = 0;
   // Set-up on every switch to the mode.
-  virtual void Init();
+  void Init() override;
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void SetCameraTarget(engine::Transform* target) { Target = target; }
-  virtual void SetCameraConfigMode(const std::string& modeName);
+  void SetCameraConfigMode(const std::string& modeName) override;
   virtual void Reset() {}
   // Per frame, before the frame's movement.
   virtual void GameUpdate();
@@ -56,7 +56,7 @@ class CameraMode : public engine::Behaviour {
  protected:
   engine::Transform* cameraTransform() const { return ViewCamera ? ViewCamera->transform() : nullptr; }
 
-  ICameraCollision* collision = nullptr;
+  contracts::ICameraCollision* collision = nullptr;
   engine::Handle<Input::InputManager> InputManager;
   engine::Handle<MultiCamera> ViewCamera;
   engine::Handle<Config> config;

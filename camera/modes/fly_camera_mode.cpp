@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/config/fly_config.h"
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/utils/debug_draw.h"
 #include "camera/utils/ring_primitive.h"
 #include "engine/scene/game_object.h"

@@ -2,7 +2,7 @@
 // Follows the player while gliding and in rope flight: placed after each frame's movement with the
 // offset in the camera's horizontal frame, rotated by the right stick, pulled back with speed and
 // turned by itself along the flight path, pitch included.
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "camera/modes/camera_mode.h"
 #include "camera/modes/follow_helpers.h"
 

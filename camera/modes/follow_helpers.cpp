@@ -66,7 +66,7 @@ float TurnTowards(Vector3& cur, Vector3 goal, float maxDeg) {
   return AngleDeg(before, cur);
 }
 
-void CollisionStep(ICameraCollision* collision, Vector3 p, Vector3 h, Vector3 forward, float D, float dt,
+void CollisionStep(contracts::ICameraCollision* collision, Vector3 p, Vector3 h, Vector3 forward, float D, float dt,
                    CollisionState& s, float& targetDistance) {
   if (collision) {
     collision->ProcessCollision(p, h, forward, D, s.collisionTargetDist, s.collisionDistance);
@@ -75,11 +75,11 @@ void CollisionStep(ICameraCollision* collision, Vector3 p, Vector3 h, Vector3 fo
     s.collisionDistance = D;
   }
   if (D > 0) s.collisionTargetDist = std::min(s.collisionTargetDist, s.collisionDistance / D);
-  float clip = collision ? collision->GetClipSpeed() : ICameraCollision::kDefaultClipSpeed;
-  float ret = collision ? collision->GetReturnSpeed() : ICameraCollision::kDefaultReturnSpeed;
+  float clip = collision ? collision->GetClipSpeed() : contracts::ICameraCollision::kDefaultClipSpeed;
+  float ret = collision ? collision->GetReturnSpeed() : contracts::ICameraCollision::kDefaultReturnSpeed;
   targetDistance += (s.collisionDistance - targetDistance) * (targetDistance > s.collisionDistance ? clip : ret);
-  float targetClip = collision ? collision->GetTargetClipSpeed() : ICameraCollision::kDefaultTargetClipSpeed;
-  float returnTarget = collision ? collision->GetReturnTargetSpeed() : ICameraCollision::kDefaultReturnTargetSpeed;
+  float targetClip = collision ? collision->GetTargetClipSpeed() : contracts::ICameraCollision::kDefaultTargetClipSpeed;
+  float returnTarget = collision ? collision->GetReturnTargetSpeed() : contracts::ICameraCollision::kDefaultReturnTargetSpeed;
   s.currCollisionTargetDist =
       Mathf::SmoothDamp(s.currCollisionTargetDist, s.collisionTargetDist, s.collisionTargetVelocity,
                         s.currCollisionTargetDist > s.collisionTargetDist ? targetClip : returnTarget, dt);

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "camera/config/config.h"
-#include "camera/modes/camera_collision_hook.h"
+#include "contracts/i_camera_collision.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector2.h"
@@ -63,7 +63,7 @@ struct CollisionState {
 };
 // Asks the collision (or takes the view as free without one) for look-at point p, head h and the
 // wanted distance D, then moves targetDistance and the smoothed look-at ratio towards the answer.
-void CollisionStep(ICameraCollision* collision, engine::Vector3 p, engine::Vector3 h, engine::Vector3 forward,
+void CollisionStep(contracts::ICameraCollision* collision, engine::Vector3 p, engine::Vector3 h, engine::Vector3 forward,
                    float D, float dt, CollisionState& s, float& targetDistance);
 
 }  // namespace Game::Character::Follow

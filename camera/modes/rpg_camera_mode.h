@@ -1,6 +1,6 @@
 #pragma once
 // Top-down follow camera whose pitch depends on the zoom.
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "camera/modes/camera_mode.h"
 
 namespace Game::Character {

@@ -6,7 +6,7 @@
 #include "camera/camera_sensitivity_slider.h"
 #include "camera/config/third_person_config.h"
 #include "camera/config/third_person_config_big.h"
-#include "camera/modes/auto_aim_source.h"
+#include "contracts/i_auto_aim_source.h"
 #include "camera/modes/third_person_camera_mode_big.h"
 #include "camera/utils/debug_draw.h"
 #include "camera/utils/ring_primitive.h"
@@ -88,12 +88,12 @@ void ThirdPersonCameraMode::CollisionStep(float dt) {
   }
   // A zero wanted distance says nothing about the look-at point.
   if (D > 0) collisionTargetDist = std::min(collisionTargetDist, collisionDistance / D);
-  float clip = collision ? collision->GetClipSpeed() : ICameraCollision::kDefaultClipSpeed;
-  float ret = collision ? collision->GetReturnSpeed() : ICameraCollision::kDefaultReturnSpeed;
+  float clip = collision ? collision->GetClipSpeed() : contracts::ICameraCollision::kDefaultClipSpeed;
+  float ret = collision ? collision->GetReturnSpeed() : contracts::ICameraCollision::kDefaultReturnSpeed;
   float k = targetDistance > collisionDistance ? clip : ret;
   targetDistance += (collisionDistance - targetDistance) * k;
-  float targetClip = collision ? collision->GetTargetClipSpeed() : ICameraCollision::kDefaultTargetClipSpeed;
-  float returnTarget = collision ? collision->GetReturnTargetSpeed() : ICameraCollision::kDefaultReturnTargetSpeed;
+  float targetClip = collision ? collision->GetTargetClipSpeed() : contracts::ICameraCollision::kDefaultTargetClipSpeed;
+  float returnTarget = collision ? collision->GetReturnTargetSpeed() : contracts::ICameraCollision::kDefaultReturnTargetSpeed;
   currCollisionTargetDist =
       Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity,
                         currCollisionTargetDist > collisionTargetDist ? targetClip : returnTarget, dt);
@@ -213,7 +213,7 @@ void ThirdPersonCameraMode::PostUpdate() {
 }
 
 void ThirdPersonCameraMode::AutoAim(float dt) {
-  IAutoAimSource* source = IAutoAimSource::Instance();
+  contracts::IAutoAimSource* source = core::Seam<contracts::IAutoAimSource>::Find();
   if (!source || !source->UseAutoAim()) return;
   engine::Transform* T = source->AutoAimTarget();
   if (T && !T->gameObject()->activeInHierarchy()) return;

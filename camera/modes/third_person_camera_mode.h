@@ -3,7 +3,7 @@
 // with the rotate input, follows sideways movement, settles back to the default pitch, snaps
 // behind the target on demand, pulls in where the collision says and turns towards the auto-aim
 // target while aiming. Tuning comes from the ThirdPersonConfig store on the same object.
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "camera/modes/camera_mode.h"
 
 namespace Game::Character {

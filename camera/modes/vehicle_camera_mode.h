@@ -5,7 +5,7 @@
 // The vehicle's controller makes the vehicle the camera target (CameraManager::SetCameraTarget),
 // switches to this mode's type with a fast blend and picks its configuration mode; the mode reads
 // only the target's transform.
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "camera/modes/camera_mode.h"
 #include "camera/modes/follow_helpers.h"
 

@@ -10,12 +10,6 @@
 
 namespace Game::Character {
 
-float MultiCamerasConfig::GetFarClipPlan(int n) const {
-  if (n >= 1 && n <= static_cast<int>(camerasFarClipPlans.size())) return camerasFarClipPlans[n - 1];
-  engine::Log::Error("Something wrong in MultiCamerasConfig");
-  return 0;
-}
-
 bool MultiCamera::CheckCameras() const {
   if (unityCameras.empty()) return false;
   for (const auto& c : unityCameras)

@@ -5,13 +5,14 @@
 #include <array>
 #include <vector>
 
-#include "camera/multi_camera/multi_cameras_config.h"
+#include "contracts/i_multi_camera.h"
+#include "contracts/multi_cameras_config.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 
 namespace Game::Character {
 
-class MultiCamera : public engine::Behaviour {
+class MultiCamera : public engine::Behaviour, public contracts::IMultiCamera {
  public:
   static constexpr float DefaultNearFarClipPlan = 0.3f;
   static constexpr float ToHalfRadians = 0.00872664f;
@@ -37,7 +38,7 @@ class MultiCamera : public engine::Behaviour {
   // The main camera's near plane; it holds through later far-plane changes.
   void set_nearClipPlane(float d);
   // The farthest active slice's far plane: the total view distance.
-  float farClipPlane() const;
+  float farClipPlane() const override;
   void set_farClipPlane(float d) { SetCameraFarClipPlan(d); }
   engine::CameraClearFlags clearFlags() const;
   void set_clearFlags(engine::CameraClearFlags f);
@@ -49,8 +50,9 @@ class MultiCamera : public engine::Behaviour {
   void set_orthographicSize(float s);
 
   std::array<engine::Plane, 6> CalculateFrustumPlanes() const;
-  engine::Ray ScreenPointToRay(engine::Vector3 screenPoint) const;
-  engine::Vector3 WorldToScreenPoint(engine::Vector3 p) const;
+  engine::Ray ScreenPointToRay(engine::Vector3 screenPoint) const override;
+  engine::Vector3 WorldToScreenPoint(engine::Vector3 p) const override;
+  engine::Transform* cameraTransform() const override { return transform(); }
 
   void SetMultiCamerasConfig(MultiCamerasConfig* config);
   void SetFieldOfView(float f);
@@ -58,7 +60,7 @@ class MultiCamera : public engine::Behaviour {
   void SetDefaultCamera();
   void SetUpTargetTextures();
   // The camera array exists, is not empty and has no missing entry.
-  bool CheckCameras() const;
+  bool CheckCameras() const override;
 
   void Awake() override;
 

@@ -7,16 +7,8 @@
 #include "engine/base/log.h"
 #include "engine/scene/hierarchy_queries.h"
 
-ControlsPanelManager* ControlsPanelManager::Instance() {
-  if (!instance_) {
-    if (engine::GameObject* go = engine::GameObject::Find(ControlsPath))
-      instance_ = go->GetComponent<ControlsPanelManager>();
-  }
-  return instance_.get();
-}
-
-MenuPanelManager* ControlsPanelManager::PanelManager() {
-  if (!panelManager) panelManager = GetComponent<MenuPanelManager>();
+contracts::IMenuPanelManager* ControlsPanelManager::PanelManager() {
+  if (!panelManager) panelManager = GetComponent<contracts::IMenuPanelManager>();
   return panelManager.get();
 }
 
@@ -36,15 +28,15 @@ engine::Transform* ControlsPanelManager::GetControlPanel(ControlsType type) {
   return panel ? panel->transform() : nullptr;
 }
 
-ControlPanel* ControlsPanelManager::GetControlPanel(MenuPanelManager* manager) {
-  std::set<MenuPanelManager*> seen;  // a manager whose first panel leads back to it ends the search
+ControlPanel* ControlsPanelManager::GetControlPanel(contracts::IMenuPanelManager* manager) {
+  std::set<contracts::IMenuPanelManager*> seen;  // a manager whose first panel leads back to it ends the search
   engine::GameObject* at = nullptr;
   while (manager && seen.insert(manager).second) {
-    engine::Animator* first = manager->FirstOpen.get();
-    at = first ? first->gameObject() : manager->gameObject();
+    engine::Animator* first = manager->FirstOpenPanel();
+    at = first ? first->gameObject() : dynamic_cast<engine::Component*>(manager)->gameObject();
     if (!first) break;
     if (auto* panel = at->GetComponent<ControlPanel>()) return panel;
-    manager = at->GetComponent<MenuPanelManager>();
+    manager = at->GetComponent<contracts::IMenuPanelManager>();
   }
   engine::Log::Info(std::string("Check ") + (at ? "'" + at->name() + "'" : "the controls object") +
                         " for a ControlPanel or MenuPanelManager component",
@@ -53,21 +45,23 @@ ControlPanel* ControlsPanelManager::GetControlPanel(MenuPanelManager* manager) {
 }
 
 void ControlsPanelManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IControlsPanelManager>::Connect(this);
   SetUpPanels();
   activePanel = GetControlPanel(PanelManager());
   activePanel->OnOpen();
 }
 
 void ControlsPanelManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IControlsPanelManager>::Disconnect(this);
 }
 
 void ControlsPanelManager::SwitchPanel(ControlsType type) {
   ControlPanel* panel = panels.at(type).get();
   if (!panel || panel == activePanel.get()) return;
   if (ControlPanel* old = activePanel.get()) old->OnClose();
-  if (MenuPanelManager* menu = PanelManager()) menu->OpenPanel(panel->PanelAnimator());
+  if (contracts::IMenuPanelManager* menu = PanelManager()) menu->OpenPanel(panel->PanelAnimator());
   panel->OnOpen();
   activePanel = panel;
 }

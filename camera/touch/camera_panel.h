@@ -1,6 +1,6 @@
 #pragma once
 // A drag area turning the owned finger's movement into a smoothed 2-axis value.
-#include "camera/input/input_filter.h"
+#include "contracts/input_filter.h"
 #include "camera/touch/base_control.h"
 
 namespace Game::Character::Input {

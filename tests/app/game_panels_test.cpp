@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/src/boot.h"
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/panels/controls_panel_manager.h"
 #include "core/physics_settings.h"
 #include "engine/content/resources.h"

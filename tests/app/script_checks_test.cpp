@@ -9,7 +9,7 @@
 
 #include "app/src/boot.h"
 #include "app/src/script.h"
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "game_paths.h"

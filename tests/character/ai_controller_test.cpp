@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "tests/character/human_fixture.h"
+#include "tests/support/camera_input.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ class AIControllerTest : public HumanTest {
     ASSERT_TRUE(nav->BuildNavMesh());
     auto* templ = engine::Resources::Load<engine::GameObject>("Prefabs/Hero");
     ASSERT_NE(templ, nullptr);
+    input = test_support::AddCameraInput();
     hero = engine::Instantiate(templ, Vector3::zero(), engine::Quaternion::identity());
     hero->SetActive(false);
     auto* agent = hero->AddComponent<engine::NavMeshAgent>();
@@ -39,8 +41,7 @@ class AIControllerTest : public HumanTest {
     ai = hero->AddComponent<AIController>();
     hero->SetActive(true);
     hero->GetComponent<AnimationController>()->Initialization();
-    input = InputManager::Instance();
-    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(InputManager::Instance(), input);
   }
   void Tap(Vector3 at) {
     auto& record = input->GetInput(InputType::WaypointPos);

@@ -21,6 +21,7 @@
 #include "core/props/pseudo_dynamic_object.h"
 #include "combat/weapon_controller.h"
 #include "tests/character/movement_fixture.h"
+#include "tests/support/camera_input.h"
 #include "ui/danger_indicator.h"
 #include "ui/mini_map.h"
 
@@ -51,7 +52,7 @@ class PlayerTest : public movement_test::MovementTest {
     player->StaminaPerSprint = 10;
     player->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
     engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();  // makes the ragdoll double
-    inputs = InputManager::Instance();
+    inputs = test_support::AddCameraInput();
     player->Initialization(true, true);
     // A camera behind the hero looking north.
     camera = engine::GameObject::Create("Camera")->transform();

@@ -2,7 +2,7 @@
 // the entry rule, stopping, the navigation obstacle, the driver and the driving controller.
 #include <cmath>
 
-#include "camera/collision/ignore_collision.h"
+#include "contracts/ignore_collision.h"
 #include "character/water_sensor.h"
 #include "combat/driver_status.h"
 #include "engine/input/virtual_input.h"

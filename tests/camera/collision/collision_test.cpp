@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "camera/collision/camera_collision.h"
-#include "camera/collision/ignore_collision.h"
+#include "contracts/ignore_collision.h"
 #include "camera/collision/transparency_manager.h"
 #include "camera/collision/transparent_collision.h"
 #include "camera/config/collision_config.h"

@@ -23,7 +23,7 @@ using engine::Vector3;
 
 namespace {
 
-class FreeView : public ICameraCollision {
+class FreeView : public contracts::ICameraCollision {
  public:
   void ProcessCollision(Vector3, Vector3, Vector3, float distance, float& target, float& d) override {
     target = 1;
@@ -71,7 +71,7 @@ class FollowModeTest : public CameraSceneTest {
 
   void SetUp() override {
     CameraSceneTest::SetUp();
-    ICameraCollision::Register(&collision);
+    core::Seam<contracts::ICameraCollision>::Connect(&collision);
     CameraSensitivitySlider::sensitivityValue = 1;
     h = engine::VirtualInput::CreateAxis("Horizontal_R");
     v = engine::VirtualInput::CreateAxis("Vertical_R");
@@ -79,7 +79,7 @@ class FollowModeTest : public CameraSceneTest {
   void TearDown() override {
     h->Remove();
     v->Remove();
-    ICameraCollision::Unregister(&collision);
+    core::Seam<contracts::ICameraCollision>::Disconnect(&collision);
     rig.reset();
     CameraSceneTest::TearDown();
   }

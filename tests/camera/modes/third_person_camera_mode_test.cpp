@@ -9,7 +9,7 @@
 #include "camera/config/third_person_config_big.h"
 #include "camera/input/game_input.h"
 #include "camera/input/input_manager.h"
-#include "camera/modes/auto_aim_source.h"
+#include "contracts/i_auto_aim_source.h"
 #include "camera/modes/third_person_camera_mode_big.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/camera_scene_fixture.h"
@@ -32,7 +32,7 @@ class ScriptedInput : public Input::GameInput {
 };
 
 // A collision system with fixed answers.
-class FixedCollision : public ICameraCollision {
+class FixedCollision : public contracts::ICameraCollision {
  public:
   float allowedShare = 1, allowedDistance = -1;  // -1: the wanted distance
   float clip = 1, ret = 1, targetClip = 0, returnTarget = 0, head = 1.6f;
@@ -48,7 +48,7 @@ class FixedCollision : public ICameraCollision {
   void SetEnabled(bool) override {}
 };
 
-class FixedAutoAim : public IAutoAimSource {
+class FixedAutoAim : public contracts::IAutoAimSource {
  public:
   bool use = true;
   engine::Transform* target = nullptr;
@@ -90,12 +90,12 @@ class ThirdPersonTest : public CameraSceneTest {
     std::ofstream(dir_ / "Config" / "ThirdPersonConfig.json")
         << R"({"Default": {"DefaultYRotation": ["Range", 20, -80, 80]}})";
     engine::Resources::SetDataRoot(dir_.string());
-    ICameraCollision::Register(&collision);
+    core::Seam<contracts::ICameraCollision>::Connect(&collision);
     CameraSensitivitySlider::sensitivityValue = 1;
   }
   void TearDown() override {
-    ICameraCollision::Unregister(&collision);
-    IAutoAimSource::Unregister(&aim);
+    core::Seam<contracts::ICameraCollision>::Disconnect(&collision);
+    core::Seam<contracts::IAutoAimSource>::Disconnect(&aim);
     CameraSensitivitySlider::sensitivityValue = 1;
     rig.reset();
     CameraSceneTest::TearDown();
@@ -322,7 +322,7 @@ TEST_F(ThirdPersonTest, AutoAimTurnsTowardsTheTargetForOnePress) {
   enemy->transform()->set_position(Vector3(4, 0, 10));
   aim.target = enemy->transform();
   aim.offset = Vector3(0, 1, 0);
-  IAutoAimSource::Register(&aim);
+  core::Seam<contracts::IAutoAimSource>::Connect(&aim);
   Build();
   Frames(1);
   Set(InputType::Aim, true);

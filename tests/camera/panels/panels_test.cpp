@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "camera/controls.h"
+#include "contracts/controls.h"
 #include "camera/panels/aircraft_control_panel.h"
 #include "camera/panels/bike_control_panel.h"
 #include "camera/panels/car_control_panel.h"
@@ -9,6 +9,7 @@
 #include "camera/panels/mech_control_panel.h"
 #include "camera/panels/sub_character_panel.h"
 #include "camera/panels/sub_panels_controller.h"
+#include "ui/menu_panel_manager.h"
 #include "camera/panels/tank_control_panel.h"
 #include "tests/camera/camera_fixture.h"
 

@@ -10,8 +10,9 @@ using engine::GameObject;
 class CameraInstanceTest : public CameraTest {};
 
 TEST_F(CameraInstanceTest, InstanceIsCreatedOnceUnderTheCameraRoot) {
-  InputManager* a = InputManager::Instance();
+  InputManager* a = CameraInstance::CreateInstance<InputManager>("CameraInput");
   ASSERT_NE(a, nullptr);
+  EXPECT_EQ(InputManager::Instance(), a);
   EXPECT_EQ(a->gameObject()->name(), "CameraInput");
   EXPECT_EQ(a->transform()->parent(), CameraInstance::GetCameraRoot()->transform());
   EXPECT_EQ(CameraInstance::GetCameraRoot()->name(), "GameCamera");
@@ -20,7 +21,8 @@ TEST_F(CameraInstanceTest, InstanceIsCreatedOnceUnderTheCameraRoot) {
   EXPECT_EQ(CameraInstance::GetCameraRoot()->transform()->childCount(), 1);
 
   engine::Object::DestroyImmediate(a->gameObject());
-  InputManager* b = InputManager::Instance();
+  EXPECT_EQ(InputManager::Instance(), nullptr);
+  InputManager* b = CameraInstance::CreateInstance<InputManager>("CameraInput");
   ASSERT_NE(b, nullptr);
   EXPECT_NE(b, a);
   EXPECT_EQ(CameraInstance::GetCameraRoot()->transform()->childCount(), 1);

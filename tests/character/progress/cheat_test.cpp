@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/multi_camera/multi_camera.h"
-#include "camera/multi_camera/multi_cameras_config.h"
+#include "contracts/multi_cameras_config.h"
 #include "character/level_manager.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"

@@ -1,6 +1,6 @@
-#include "camera/controls.h"
+#include "contracts/controls.h"
 
-#include "camera/panels/controls_panel_manager.h"
+#include "contracts/i_controls_panel_manager.h"
 #include "engine/base/log.h"
 #include "engine/input/virtual_input.h"
 
@@ -10,8 +10,8 @@ bool Controls::GetButtonDown(std::string_view btnName) { return engine::VirtualI
 bool Controls::GetButtonUp(std::string_view btnName) { return engine::VirtualInput::GetButtonUp(btnName); }
 
 namespace {
-ControlsPanelManager* PanelManager() {
-  ControlsPanelManager* manager = ControlsPanelManager::Instance();
+contracts::IControlsPanelManager* PanelManager() {
+  contracts::IControlsPanelManager* manager = core::Seam<contracts::IControlsPanelManager>::Find();
   if (!manager) engine::Log::Error("ControlsPanelManager is not initialized");
   return manager;
 }
@@ -31,9 +31,9 @@ void Controls::SetControlsByVehicle(VehicleType vehicleType) {
 }
 
 void Controls::SetControlsByType(ControlsType controlsType) {
-  if (ControlsPanelManager* manager = PanelManager()) manager->SwitchPanel(controlsType);
+  if (contracts::IControlsPanelManager* manager = PanelManager()) manager->SwitchPanel(controlsType);
 }
 
 void Controls::SetControlsSubPanel(ControlsType controlsType, int index) {
-  if (ControlsPanelManager* manager = PanelManager()) manager->SwitchSubPanel(controlsType, index);
+  if (contracts::IControlsPanelManager* manager = PanelManager()) manager->SwitchSubPanel(controlsType, index);
 }
