@@ -1,7 +1,7 @@
 #pragma once
 // A timed, stackable buff: each start adds a stack up to MaxStacks and restarts (or, stackable,
 // extends) its end; it stops by itself once the end has passed, undoing every stack.
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "engine/scene/component.h"
 
 class BaseBuff : public engine::Behaviour {

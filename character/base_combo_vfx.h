@@ -3,7 +3,7 @@
 // one particle per activation.
 #include <vector>
 
-#include "combat/base_particles_vfx.h"
+#include "contracts/base_particles_vfx.h"
 
 class BaseComboVFX : public BaseParticlesVFX {
  public:

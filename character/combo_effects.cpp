@@ -15,8 +15,7 @@
 #include "character/player_interactions_manager.h"
 #include "character/special_weapon_combo_controller.h"
 #include "character/speed_burst_combo.h"
-#include "combat/melee_weapon.h"
-#include "combat/weapon.h"
+#include "contracts/i_weapon.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
@@ -30,18 +29,16 @@ Player* ThePlayer() {
 float Raised(float v, int stacks, float percent) { return v + v * static_cast<float>(stacks) * percent / 100.0f; }
 // The weapon's damage through the installed access, else the weapon's own (a melee weapon's
 // triggers too).
-float GetDamage(Weapon* w) {
+float GetDamage(contracts::IWeapon* w) {
   auto& a = DamageBurstCombo::damageAccess();
-  return a.get ? a.get(w) : w->Damage;
+  return a.get ? a.get(w) : w->GetDamage();
 }
-void SetDamage(Weapon* w, float d) {
+void SetDamage(contracts::IWeapon* w, float d) {
   auto& a = DamageBurstCombo::damageAccess();
   if (a.set)
     a.set(w, d);
-  else if (auto* melee = dynamic_cast<MeleeWeapon*>(w))
-    melee->SetDamage(d);
   else
-    w->Damage = d;
+    w->SetDamage(d);
 }
 }  // namespace
 
@@ -159,7 +156,7 @@ void SpecialWeaponComboController::Start() {
     (WeaponDependent ? cm->WeaponComboEvent : cm->OverallComboEvent).Add(comboHandler_);
   }
   if (WeaponDependent) {
-    if (!LinkedWeapon) LinkedWeapon = gameObject()->GetComponent<::Weapon>();
+    if (!LinkedWeapon) LinkedWeapon = gameObject()->GetComponent<contracts::IWeapon>();
     if (!LinkedWeapon) {
       comboAllowed = false;
       if (DebugLog) engine::Log::Error("Не выставленно комбо-оружие! Комбо заблокированно!", this);
@@ -187,7 +184,7 @@ void SpecialWeaponComboController::AutoAllowCombo() {
 
 void SpecialWeaponComboController::OnCombo(const ComboManager::ComboInfo& info) {
   ComboManager* cm = ComboManager::Instance();
-  if (!comboAllowed || (WeaponDependent && (!LinkedWeapon || info.WeaponNameInList != LinkedWeapon->WeaponNameInList))) {
+  if (!comboAllowed || (WeaponDependent && (!LinkedWeapon || info.WeaponNameInList != LinkedWeapon->GetWeaponName()))) {
     if (cm) cm->UpdateComboMeter(0, "", true);
     return;
   }
@@ -196,7 +193,7 @@ void SpecialWeaponComboController::OnCombo(const ComboManager::ComboInfo& info) 
                       engine::EnumToString(info.WeaponNameInList) + "!");
   std::string name;
   if (WeaponDependent)
-    name = LinkedWeapon->Name.empty() ? engine::EnumToString(LinkedWeapon->WeaponNameInList) : LinkedWeapon->Name;
+    name = LinkedWeapon->GetName().empty() ? engine::EnumToString(LinkedWeapon->GetWeaponName()) : LinkedWeapon->GetName();
   else
     name = engine::EnumToString(info.WeaponNameInList);
   if (cm) cm->UpdateComboMeter(info.ComboMultiplier, name, false);

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "contracts/hit_entity.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_weapon_controller.h"
+#include "core/seam.h"
 #include "character/player.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
-#include "combat/entity_manager.h"
-#include "combat/weapon.h"
-#include "combat/weapon_controller.h"
 #include "contracts/i_traffic_manager.h"
 #include "contracts/i_vehicle_status.h"
-#include "core/seam.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 
@@ -78,7 +77,7 @@ void ComboManager::Awake() {
 }
 
 void ComboManager::OnDestroy() {
-  if (killHandler_) EntityManager::Instance()->PlayerKillEvent.Remove(killHandler_);
+  if (killHandler_) core::Seam<contracts::IEntityManager>::Get().PlayerKillEvent().Remove(killHandler_);
   if (PlayerDieManager* die = PlayerDieManager::Instance()) die->PlayerDiedEvent.Remove(dieHandler_);
   if (instance_.get() == this) instance_ = nullptr;
 }
@@ -96,15 +95,15 @@ WeaponNameList CurrentWeapon() {
   if (h.currentWeapon) return h.currentWeapon();
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   Player* p = pim ? pim->Player.get() : nullptr;
-  WeaponController* wc = p ? p->gameObject()->GetComponentInChildren<WeaponController>() : nullptr;
-  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
-  return w ? w->WeaponNameInList : WeaponNameList::None;
+  auto* wc = p ? p->gameObject()->GetComponentInChildren<contracts::IWeaponController>() : nullptr;
+  contracts::IWeapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  return w ? w->GetWeaponName() : WeaponNameList::None;
 }
 }  // namespace
 
 void ComboManager::Start() {
   if (DebugLog) engine::Log::Info("Combo manager started");
-  killHandler_ = EntityManager::Instance()->PlayerKillEvent.Add(
+  killHandler_ = core::Seam<contracts::IEntityManager>::Get().PlayerKillEvent().Add(
       engine::Delegate<void(HitEntity*)>::Bind(this, &ComboManager::ComboCount));
   if (PlayerDieManager* die = PlayerDieManager::Instance())
     dieHandler_ = die->PlayerDiedEvent.Add(engine::Delegate<void(float)>::Bind(this, &ComboManager::OnPlayerDie));

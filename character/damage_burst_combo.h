@@ -2,11 +2,11 @@
 // A weapon's damage raised by a percentage per stack.
 #include "character/combo_manager.h"
 #include "contracts/defence.h"
+#include "contracts/i_weapon.h"
 #include "engine/math/vector3.h"
 #include <functional>
 
 class AnimationController;
-class Weapon;
 
 class DamageBurstCombo : public ComboManager::BaseComboEffect {
  public:
@@ -15,15 +15,15 @@ class DamageBurstCombo : public ComboManager::BaseComboEffect {
   // Replaces how a weapon's damage is read and written (unset: the weapon's Damage, a melee
   // weapon through SetDamage).
   struct DamageAccess {
-    std::function<float(Weapon*)> get;
-    std::function<void(Weapon*, float)> set;
+    std::function<float(contracts::IWeapon*)> get;
+    std::function<void(contracts::IWeapon*, float)> set;
   };
   static DamageAccess& damageAccess() {
     static DamageAccess a;
     return a;
   }
   float DamagePercentPerStack = 10;
-  engine::Handle<::Weapon> linkedWeapon;
+  engine::Handle<contracts::IWeapon> linkedWeapon;
   float originalDamage = 0;
   void Start() override;
   void AddStackEffect() override;

@@ -10,13 +10,14 @@
 #include "character/player_manager.h"
 #include "contracts/rope_drag_ability.h"
 #include "character/transformer.h"
-#include "combat/entity_manager.h"
-#include "combat/melee_weapon.h"
-#include "combat/pick_up_manager.h"
 #include "combat/ragdoll_drowning.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_melee_weapon.h"
+#include "contracts/i_pick_up_manager.h"
+#include "contracts/i_ranged_weapon.h"
+#include "contracts/i_weapon_controller.h"
+#include "core/seam.h"
 #include "combat/ragdoll_wake_uper.h"
-#include "combat/ranged_weapon.h"
-#include "combat/weapon_controller.h"
 #include "contracts/i_vehicle_status.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -73,14 +74,14 @@ void Human::Initialization(bool setUpHealth, bool reg) {
 
 void Human::InitializationWithoutHPAndAnimator() {
   animController = GetComponent<AnimationController>();
-  weaponController = GetComponent<WeaponController>();
+  weaponController = GetComponent<contracts::IWeaponController>();
 }
 
 void Human::Init() {
   Health.Setup();
   DiedEvent.Clear();
   Dead = false;
-  if (EntityManager* m = EntityManager::Instance()) m->Register(this);
+  core::Seam<contracts::IEntityManager>::Get().Register(this);
 }
 
 void Human::DeInit() { ClearCurrentRagdoll(); }
@@ -115,63 +116,63 @@ bool Human::IsPlayerBody() const { return dynamic_cast<const Player*>(this) != n
 // ---- weapons ----
 
 WeaponArchetype Human::GetWeaponType() const {
-  WeaponController* wc = weaponController.get();
+  contracts::IWeaponController* wc = weaponController.get();
   if (!wc || !wc->GetCurrentWeapon()) return WeaponArchetype::Melee;
-  return wc->GetCurrentWeapon()->Archetype;
+  return wc->GetCurrentWeapon()->GetArchetype();
 }
 
 RangedWeaponType Human::GetRangedWeaponType() const {
-  WeaponController* wc = weaponController.get();
-  auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
-  return ranged ? ranged->RangedWeaponType : RangedWeaponType::None;
+  contracts::IWeaponController* wc = weaponController.get();
+  auto* ranged = wc ? dynamic_cast<contracts::IRangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
+  return ranged ? ranged->GetRangedWeaponType() : RangedWeaponType::None;
 }
 
 void Human::ChangeTypeOfWeapon(WeaponArchetype archetype) {
-  if (WeaponController* wc = weaponController.get()) wc->ActivateWeaponByType(archetype);
+  if (contracts::IWeaponController* wc = weaponController.get()) wc->ActivateWeaponByType(archetype);
 }
 
 bool Human::CheckWeaponAmmoExist() const {
-  WeaponController* wc = weaponController.get();
-  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
-  if (!w || w->Archetype != WeaponArchetype::Ranged) return true;
-  auto* ranged = dynamic_cast<RangedWeapon*>(w);
+  contracts::IWeaponController* wc = weaponController.get();
+  contracts::IWeapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  if (!w || w->GetArchetype() != WeaponArchetype::Ranged) return true;
+  auto* ranged = dynamic_cast<contracts::IRangedWeapon*>(w);
   return !ranged || ranged->AmmoCount() > 0;
 }
 
 void Human::Aim(bool aim) {
-  if (WeaponController* wc = weaponController.get()) aim ? wc->Aim() : wc->Hold();
+  if (contracts::IWeaponController* wc = weaponController.get()) aim ? wc->Aim() : wc->Hold();
 }
 
 void Human::Attack() {
-  if (WeaponController* wc = weaponController.get()) wc->Attack();
+  if (contracts::IWeaponController* wc = weaponController.get()) wc->Attack();
 }
 
 void Human::Attack(HitEntity* victim) {
-  if (WeaponController* wc = weaponController.get()) wc->Attack(victim);
+  if (contracts::IWeaponController* wc = weaponController.get()) wc->Attack(victim);
 }
 
 void Human::Attack(Vector3 direction) {
-  if (WeaponController* wc = weaponController.get()) wc->Attack(direction);
+  if (contracts::IWeaponController* wc = weaponController.get()) wc->Attack(direction);
 }
 
 void Human::CheckReloadOnWakeUp() {
-  if (WeaponController* wc = weaponController.get()) wc->CheckReloadOnWakeUp();
+  if (contracts::IWeaponController* wc = weaponController.get()) wc->CheckReloadOnWakeUp();
 }
 
 ::AttackState Human::UpdateAttackState(bool attack) {
   attackState.Clear();
-  WeaponController* wc = weaponController.get();
-  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
-  auto* ranged = dynamic_cast<RangedWeapon*>(w);
-  if (ranged) attackState.RangedWeaponType = ranged->RangedWeaponType;
+  contracts::IWeaponController* wc = weaponController.get();
+  contracts::IWeapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  auto* ranged = dynamic_cast<contracts::IRangedWeapon*>(w);
+  if (ranged) attackState.RangedWeaponType = ranged->GetRangedWeaponType();
   if (!attack) return attackState;
   if (ranged) {
     attackState.Aim = true;
     attackState.RangedAttackState = ranged->GetRangedAttackState();
     attackState.CanAttack = attackState.RangedAttackState == ::RangedAttackState::Shoot;
-  } else if (auto* melee = dynamic_cast<MeleeWeapon*>(w)) {
-    attackState.MeleeWeaponType = melee->MeleeType;
-    if (melee->IsOnCooldown()) {
+  } else if (auto* melee = dynamic_cast<contracts::IMeleeWeapon*>(w)) {
+    attackState.MeleeWeaponType = melee->GetMeleeType();
+    if (w->IsOnCooldown()) {
       attackState.MeleeAttackState = ::MeleeAttackState::Idle;
       attackState.Aim = true;
     } else {
@@ -338,7 +339,7 @@ void Human::OnDieSpecific() {
 }
 
 void Human::DropPickup() {
-  PickUpManager* pickups = PickUpManager::Instance();
+  contracts::IPickUpManager* pickups = core::Seam<contracts::IPickUpManager>::Find();
   if (!pickups) return;
   Transform* t = transform();
   pickups->GenerateMoneyOnPoint(t->position() - t->forward());
@@ -346,12 +347,12 @@ void Human::DropPickup() {
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   Player* player = pim ? pim->Player.get() : nullptr;
   if (player && player->Health.Current <= MinPlayerHealthToHealthPack) {
-    pickups->GenerateHealthPackOnPoint(front, PickUpManager::HealthPackType::Random);
+    pickups->GenerateHealthPackOnPoint(front);
     return;
   }
-  WeaponController* wc = weaponController.get();
-  Weapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
-  if (w && w->Archetype == WeaponArchetype::Ranged) pickups->GenerateBulletsOnPoint(front, w->AmmoType);
+  contracts::IWeaponController* wc = weaponController.get();
+  contracts::IWeapon* w = wc ? wc->GetCurrentWeapon() : nullptr;
+  if (w && w->GetArchetype() == WeaponArchetype::Ranged) pickups->GenerateBulletsOnPoint(front, w->GetAmmoType());
 }
 
 // ---- hits ----
@@ -360,7 +361,7 @@ void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, Vector3
                   float defenceReduction) {
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
   if (owner)
-    if (EntityManager* m = EntityManager::Instance()) m->OverallAlarm(owner, this, transform()->position(), AlarmShoutRange);
+    core::Seam<contracts::IEntityManager>::Get().OverallAlarm(owner, this, transform()->position(), AlarmShoutRange);
 }
 
 void Human::Drowning(float waterHeight, float multiplier) {
@@ -445,9 +446,9 @@ void Human::Swim() {
     p.y = engine::Mathf::Lerp(p.y, target, t);
     transform()->set_position(p);
   }
-  if (WeaponController* wc = weaponController.get()) {
-    Weapon* w = wc->GetCurrentWeapon();
-    if (!w || w->Name != "Fists") wc->ActivateFists();
+  if (contracts::IWeaponController* wc = weaponController.get()) {
+    contracts::IWeapon* w = wc->GetCurrentWeapon();
+    if (!w || w->GetName() != "Fists") wc->ActivateFists();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "contracts/hit_entity.h"
 #include "contracts/i_draggable.h"
 #include "contracts/i_human.h"
+#include "contracts/i_weapon_controller.h"
 #include "contracts/weapon_archetype.h"
 #include "core/pool_manager.h"
 #include "core/slow_update_proc.h"
@@ -62,7 +63,7 @@ class Human : public HitEntity, public IInitable, public IDraggable, public cont
   engine::Handle<RagdollDrowning> ragdollDrowning;
   float DestroyRagdollTime = 0;
   engine::Handle<AnimationController> animController;
-  engine::Handle<WeaponController> weaponController;
+  engine::Handle<contracts::IWeaponController> weaponController;
   bool rdCollInvul = false;
   int rdCollInvulCount = 0;
   bool rdExpInvul = false;

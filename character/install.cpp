@@ -14,9 +14,9 @@
 #include "character/player_interactions_manager.h"
 #include "character/player_test_target.h"
 #include "contracts/stats_list.h"
-#include "combat/entity_manager.h"
-#include "combat/factions_manager.h"
 #include "core/props/dont_go_through_things.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_factions_manager.h"
 #include "contracts/i_player_interactions_manager.h"
 #include "core/seams.h"
 #include "ui/stuff_manager.h"
@@ -59,13 +59,13 @@ namespace {
 void ConnectDeathHooks() {
   auto& h = PlayerDieManager::hooks();
   h.calmPolice = [] {
-    if (FactionsManager* f = FactionsManager::instance()) {
+    if (contracts::IFactionsManager* f = core::Seam<contracts::IFactionsManager>::Find()) {
       f->ChangePlayerRelations(Faction::Police, Relations::Neutral);
       f->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
     }
   };
   h.returnEnemiesAround = [](engine::Vector3 point, float radius) {
-    EntityManager::Instance()->ReturnToPoolAllEnemiesAroundPoint(point, radius);
+    core::Seam<contracts::IEntityManager>::Get().ReturnToPoolAllEnemiesAroundPoint(point, radius);
   };
   h.resetAntiTunnelling = [](::Player* p, engine::Vector3 place) {
     if (auto* guard = p ? p->GetComponent<DontGoThroughThings>() : nullptr) guard->SetPrevPostion(place);

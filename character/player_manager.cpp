@@ -19,8 +19,8 @@
 #include "character/player_setuper.h"
 #include "character/player_setuper_helper.h"
 #include "character/surface_sensor.h"
-#include "combat/ranged_weapon.h"
-#include "combat/weapon_controller.h"
+#include "contracts/i_ranged_weapon.h"
+#include "contracts/i_weapon_controller.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
@@ -94,7 +94,7 @@ void PlayerManager::SetDefualtPlayer() {
   Player = defaultPlayer_ = player;
   if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = player;
   AnimationController = defaultAnimationController_ = player->GetComponent<::AnimationController>();
-  WeaponController = defaultWeaponController_ = player->GetComponent<::WeaponController>();
+  WeaponController = defaultWeaponController_ = player->GetComponent<contracts::IWeaponController>();
   defaultPlayerInstance_ = currPlayerInstance_ = player->gameObject();
   if (!PlayerRagdoll) PlayerRagdoll = MakeRagdollDouble(player);
   defaultRagdollInstance_ = PlayerRagdoll;
@@ -125,9 +125,9 @@ bool PlayerManager::IsGettingInOrOut() const {
 }
 
 bool PlayerManager::WeaponIsRecharging() const {
-  const ::WeaponController* wc = WeaponController.get();
-  auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
-  return ranged && ranged->IsRecharging;
+  const contracts::IWeaponController* wc = WeaponController.get();
+  auto* ranged = wc ? dynamic_cast<contracts::IRangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
+  return ranged && ranged->Recharging();
 }
 
 bool PlayerManager::OnPlayerSignline(const engine::Transform& target) const {
@@ -252,11 +252,11 @@ void PlayerInitializer::Awake() {
 
 void PlayerInitializer::Initialaize() {
   if (!PlayerAm) PlayerAm = GetComponent<AnimationController>();
-  if (!PlayerWc) PlayerWc = GetComponent<WeaponController>();
+  if (!PlayerWc) PlayerWc = GetComponent<contracts::IWeaponController>();
   if (!PlayerStatus) PlayerStatus = GetComponent<Player>();
   if (!WaterSensor) WaterSensor = GetComponentInChildren<SurfaceSensor>();
   if (AnimationController* ac = PlayerAm.get()) ac->Initialization();
-  if (::WeaponController* wc = PlayerWc.get()) wc->Initialization();
+  if (contracts::IWeaponController* wc = PlayerWc.get()) wc->Initialization();
   if (Player* p = PlayerStatus.get()) p->Initialization(true, true);
   if (SurfaceSensor* s = WaterSensor.get()) s->Init();
 }
@@ -279,7 +279,7 @@ void PlayerSetuperHelper::Bind() {
 
 void PlayerSetuperHelper::Awake() {
   if (!PlayerScript) PlayerScript = GetComponent<Player>();
-  if (!WeaponController) WeaponController = GetComponent<::WeaponController>();
+  if (!WeaponController) WeaponController = GetComponent<contracts::IWeaponController>();
   if (!AnimationController) AnimationController = GetComponent<::AnimationController>();
   if (!Initializer) Initializer = GetComponent<PlayerInitializer>();
 }

@@ -6,6 +6,7 @@
 #include "contracts/i_camera_mode.h"
 #include "contracts/i_player_manager.h"
 #include "core/scene_singleton.h"
+#include "contracts/i_weapon_controller.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -14,7 +15,6 @@ class AnimationController;
 class HitEntity;
 class Player;
 class PlayerSetuperHelper;
-class WeaponController;
 
 class PlayerManager : public core::SceneSingleton<PlayerManager>, public contracts::IPlayerManager {
  public:
@@ -28,7 +28,7 @@ class PlayerManager : public core::SceneSingleton<PlayerManager>, public contrac
 
   // The current player's parts.
   engine::Handle<::Player> Player;
-  engine::Handle<::WeaponController> WeaponController;
+  engine::Handle<contracts::IWeaponController> WeaponController;
   engine::Handle<::AnimationController> AnimationController;
   // The current ragdoll double (inactive until a knock-down uses it).
   engine::Handle<engine::GameObject> PlayerRagdoll;
@@ -38,7 +38,7 @@ class PlayerManager : public core::SceneSingleton<PlayerManager>, public contrac
 
   // The default player's parts, set once.
   ::Player* DefaulPlayer() const { return defaultPlayer_.get(); }
-  ::WeaponController* DefaultWeaponController() const { return defaultWeaponController_.get(); }
+  contracts::IWeaponController* DefaultWeaponController() const { return defaultWeaponController_.get(); }
   ::AnimationController* DefaulAnimationController() const { return defaultAnimationController_.get(); }
   engine::GameObject* CurrentPlayerInstance() const { return currPlayerInstance_.get(); }
   engine::GameObject* DefaultRagdollInstance() const { return defaultRagdollInstance_.get(); }
@@ -75,7 +75,7 @@ class PlayerManager : public core::SceneSingleton<PlayerManager>, public contrac
   engine::GameObject* MakeRagdollDouble(const ::Player* player);
 
   engine::Handle<::Player> defaultPlayer_;
-  engine::Handle<::WeaponController> defaultWeaponController_;
+  engine::Handle<contracts::IWeaponController> defaultWeaponController_;
   engine::Handle<::AnimationController> defaultAnimationController_;
   engine::Handle<engine::GameObject> defaultPlayerInstance_;
   engine::Handle<PlayerSetuperHelper> defaultHelper_;

@@ -5,19 +5,19 @@
 
 #include "contracts/camera_mode_type.h"
 #include "contracts/controls_type.h"
+#include "contracts/i_weapon_controller.h"
 #include "engine/scene/component.h"
 
 class AnimationController;
 class Player;
 class PlayerInitializer;
-class WeaponController;
 
 class PlayerSetuperHelper : public engine::Behaviour {
  public:
   static void Bind();
 
   engine::Handle<Player> PlayerScript;
-  engine::Handle<::WeaponController> WeaponController;
+  engine::Handle<contracts::IWeaponController> WeaponController;
   engine::Handle<::AnimationController> AnimationController;
   engine::Handle<PlayerInitializer> Initializer;
   Game::Character::Modes::Type CameraModeType = Game::Character::Modes::Type::ThirdPerson;

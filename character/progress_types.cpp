@@ -18,7 +18,7 @@
 #include "character/player_info_manager.h"
 #include "character/special_weapon_combo_controller.h"
 #include "character/speed_burst_combo.h"
-#include "combat/weapon.h"
+#include "contracts/i_weapon.h"
 #include "engine/serialization/type_registry.h"
 
 void character::RegisterProgressTypes() {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "character/combo_manager.h"
+#include "contracts/i_weapon.h"
 
-class Weapon;
 
 class SpecialWeaponComboController : public engine::Behaviour {
  public:
@@ -17,7 +17,7 @@ class SpecialWeaponComboController : public engine::Behaviour {
 
   bool DebugLog = false;
   bool WeaponDependent = true;
-  engine::Handle<::Weapon> LinkedWeapon;
+  engine::Handle<contracts::IWeapon> LinkedWeapon;
   std::vector<ComboEffectTrigger> comboEffectTriggers;
 
   bool ComboAllowed() const { return comboAllowed; }

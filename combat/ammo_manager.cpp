@@ -33,10 +33,7 @@ void JointAmmoContainer::UpdateAmmo() {
   RefreshPlayerAmmoText(GameItemAmmo->AmmoType, this);
 }
 
-AmmoManager* AmmoManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<AmmoManager>();
-  return instance_.get();
-}
+AmmoManager* AmmoManager::Instance() { return Find(); }
 
 void AmmoManager::Init() {
   if (inited) return;

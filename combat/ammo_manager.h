@@ -1,5 +1,6 @@
 #pragma once
 // The player's reserve ammunition: one container per type under the manager.
+#include "core/scene_singleton.h"
 #include <vector>
 
 #include "contracts/ammo_types.h"
@@ -8,7 +9,7 @@
 class GameItemAmmo;
 class JointAmmoContainer;
 
-class AmmoManager : public engine::Behaviour {
+class AmmoManager : public core::SceneSingleton<AmmoManager> {
  public:
   std::vector<engine::Handle<JointAmmoContainer>> ammoContainers;
   bool inited = false;
@@ -22,12 +23,6 @@ class AmmoManager : public engine::Behaviour {
   JointAmmoContainer* CreateContainer(GameItemAmmo* item);
   void AddContainer(GameItemAmmo* item);
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
-
  private:
   void Init();
-  static inline engine::Handle<AmmoManager> instance_;
 };

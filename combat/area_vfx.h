@@ -2,7 +2,7 @@
 // Particle effects scaled with an area's radius: following a sample sphere, or growing.
 #include <vector>
 
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "engine/math/vector3.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"

@@ -2,7 +2,7 @@
 // A timed effect that shows its objects.
 #include <vector>
 
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "engine/scene/game_object.h"
 
 class BaseGameObjectsVFX : public BaseFX {

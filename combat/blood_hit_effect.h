@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "combat/base_hit_effect.h"
+#include "core/scene_singleton.h"
 
 namespace engine {
 class ParticleSystem;
 }
 
-class BloodHitEffect : public BaseHitEffect {
+class BloodHitEffect : public core::SceneSingleton<BloodHitEffect, BaseHitEffect> {
  public:
   static void Bind();
   std::vector<engine::Handle<engine::ParticleSystem>> m_Particles;
   int countEmit = 1;
 
-  static BloodHitEffect* Instance() { return instance_.get(); }
+  static BloodHitEffect* Instance() { return Find(); }
 
   // Moves the emitter to the point and bursts countEmit particles from each system.
   void Emit(engine::Vector3 pos) override;
@@ -22,11 +23,7 @@ class BloodHitEffect : public BaseHitEffect {
   const std::vector<engine::Vector3>& Emitted() const { return emitted_; }
 
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
 
  private:
   std::vector<engine::Vector3> emitted_;
-  static inline engine::Handle<BloodHitEffect> instance_;
 };

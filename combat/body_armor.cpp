@@ -17,11 +17,6 @@ Player* CurrentPlayer() {
 }
 }  // namespace
 
-BodyArmorManager* BodyArmorManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<BodyArmorManager>();
-  return instance_.get();
-}
-
 int BodyArmorManager::Stock(GameItem* item) {
   ShopManager* shop = ShopManager::Instance();
   return item && shop ? shop->GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
@@ -35,7 +30,7 @@ void BodyArmorManager::SetStock(GameItem* item, int value) {
 }
 
 void BodyArmorManager::UseOne() {
-  GameItem* item = PickUpManager::Instance()->BodyArmorGameItem;
+  GameItem* item = combat::PickUpItem(&PickUpManager::BodyArmorGameItem);
   SetStock(item, Stock(item) - 1);
   BodyArmor.Change(BodyArmor.Max);
 }
@@ -49,13 +44,13 @@ void BodyArmorManager::EnableSlider(bool value) {
   if (IsWorn() == value) return;
   worn_ = value;
   if (CharacterStatDisplay* bar = BodyArmor.StatDisplay.get()) bar->gameObject()->SetActive(value);
-  if (value && Stock(PickUpManager::Instance()->BodyArmorGameItem) > 0) UseOne();
+  if (value && Stock(combat::PickUpItem(&PickUpManager::BodyArmorGameItem)) > 0) UseOne();
 }
 
 void BodyArmorManager::Change(float amount) {
   BodyArmor.Change(amount);
   if (BodyArmor.Current > 0) return;
-  if (Stock(PickUpManager::Instance()->BodyArmorGameItem) <= 0)
+  if (Stock(combat::PickUpItem(&PickUpManager::BodyArmorGameItem)) <= 0)
     EnableSlider(false);
   else
     UseOne();
@@ -63,25 +58,23 @@ void BodyArmorManager::Change(float amount) {
 
 void BodyArmorManager::ResurrectBodyArmor() {
   if (BodyArmor.Max <= BodyArmor.Current) return;
-  if (Stock(PickUpManager::Instance()->BodyArmorGameItem) <= 0) return;
+  if (Stock(combat::PickUpItem(&PickUpManager::BodyArmorGameItem)) <= 0) return;
   UseOne();
 }
 
 void BodyArmorManager::ResurrectHealth() {
   Player* player = CurrentPlayer();
   if (!player || player->Health.Current >= player->Health.Max) return;
-  GameItem* kit = PickUpManager::Instance()->HealthKitGameItem;
+  GameItem* kit = combat::PickUpItem(&PickUpManager::HealthKitGameItem);
   const int stock = Stock(kit);
   if (stock <= 0) return;
   SetStock(kit, stock - 1);
   player->AddHealth(player->Health.Max);
 }
 
-void BodyArmorManager::Awake() { instance_ = this; }
+void BodyArmorManager::Awake() { SceneSingleton::Awake(); }
 
-void BodyArmorManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
+void BodyArmorManager::OnDestroy() { SceneSingleton::OnDestroy(); }
 
 void BodyArmorManager::OnEnable() {
   if (keepAmountOnce_) {

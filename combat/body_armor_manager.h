@@ -2,23 +2,24 @@
 // The player's body armour: a second gauge beside health, worn while its bar shows, refilled
 // from the shop stock when it runs out, saved as "BodyArmor".
 #include "contracts/character_stat.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/component.h"
 
 class GameItem;
 
-class BodyArmorManager : public engine::Behaviour {
+class BodyArmorManager : public core::SceneSingleton<BodyArmorManager> {
  public:
   static void Bind();
   static constexpr const char* BodyArmorKey = "BodyArmor";
-  // The registered manager, else the first one in the scene.
-  static BodyArmorManager* Instance();
+  // The scene's manager, or null.
+  static BodyArmorManager* Instance() { return Find(); }
 
   CharacterStat BodyArmor{"BodyArmor", 100, 0};
 
   BodyArmorManager() = default;
   // A copy takes the live amount instead of reading the stored one when it is first enabled.
   BodyArmorManager(const BodyArmorManager& o)
-      : engine::Behaviour(o), BodyArmor(o.BodyArmor), worn_(o.worn_), keepAmountOnce_(true) {}
+      : SceneSingleton(o), BodyArmor(o.BodyArmor), worn_(o.worn_), keepAmountOnce_(true) {}
 
   // Puts the armour on (shows the bar; costs one from stock when there is one) or takes it off.
   void EnableSlider(bool value);
@@ -43,5 +44,4 @@ class BodyArmorManager : public engine::Behaviour {
   void UseOne();
   bool worn_ = false;
   bool keepAmountOnce_ = false;
-  static inline engine::Handle<BodyArmorManager> instance_;
 };

@@ -10,11 +10,12 @@
 
 #include "combat/collection_types.h"
 #include "core/props/object_respawner.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
-class CollectionPickUpsManager : public engine::Behaviour {
+class CollectionPickUpsManager : public core::SceneSingleton<CollectionPickUpsManager> {
  public:
   static void Bind();
   static constexpr const char* CollectionsKey = "Collections";
@@ -30,7 +31,7 @@ class CollectionPickUpsManager : public engine::Behaviour {
     RewardAction Action;
   };
 
-  static CollectionPickUpsManager* Instance();
+  static CollectionPickUpsManager* Instance() { return Find(); }
 
   bool restart = false;
   engine::Handle<engine::Transform> collectionsContainer;
@@ -63,5 +64,4 @@ class CollectionPickUpsManager : public engine::Behaviour {
  private:
   void Initialize();
   std::vector<std::string> ids_;
-  static inline engine::Handle<CollectionPickUpsManager> instance_;
 };

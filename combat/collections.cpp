@@ -19,19 +19,12 @@ CollectionPickup* CollectibleOf(const ObjectRespawner* r) {
 }
 }  // namespace
 
-CollectionPickUpsManager* CollectionPickUpsManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<CollectionPickUpsManager>();
-  return instance_.get();
-}
-
 void CollectionPickUpsManager::Awake() {
-  if (!instance_) instance_ = this;
+  SceneSingleton::Awake();
   Initialize();
 }
 
-void CollectionPickUpsManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
+void CollectionPickUpsManager::OnDestroy() { SceneSingleton::OnDestroy(); }
 
 void CollectionPickUpsManager::Initialize() {
   if (initialized) return;

@@ -2,7 +2,7 @@
 // A lasting trigger volume that keeps the colliders inside it while active.
 #include <vector>
 
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 

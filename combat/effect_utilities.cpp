@@ -11,7 +11,7 @@
 #include "engine/ui/graphic.h"
 
 void BloodScreenSplash::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   bloodTexture = GetComponent<engine::Image>();
 }
 

@@ -40,10 +40,7 @@ void Remove(std::vector<Handle<T>>& set, const T* e) {
 }
 }  // namespace
 
-EntityManager* EntityManager::Instance() {
-  static EntityManager* instance = new EntityManager();
-  return instance;
-}
+EntityManager* EntityManager::Instance() { return &engine::World::Current().Module<EntityManager>(); }
 
 void EntityManager::Prune(std::vector<Handle<HitEntity>>& set) {
   std::erase_if(set, [](const Handle<HitEntity>& h) { return !h; });

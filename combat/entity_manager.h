@@ -1,7 +1,7 @@
 #pragma once
 // The registry of damageable things: living entities, players, the killed and the ragdolls that
 // may still get up. Turns the player's kills into experience and the kill event, and broadcasts
-// alarms to the NPCs around a disturbance.
+// alarms to the NPCs around a disturbance. It is the world's: a reset starts it afresh.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,20 +9,23 @@
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
+#include "engine/scene/world.h"
 
 class HitEntity;
 class BaseStatusNPC;
 class RagdollStatus;
 
-class EntityManager {
+class EntityManager final : public engine::WorldModule {
  public:
   static constexpr float CallOverallReloadTime = 2.0f;
 
   // Raised when the player's hit killed an entity.
   engine::Event<HitEntity*> PlayerKillEvent;
 
-  // Created on first use; lives for the run.
+  // The current world's registry (never null).
   static EntityManager* Instance();
+
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Extension; }
 
   void Register(HitEntity* enemy);
   void RegisterPlayer(HitEntity* player);
@@ -51,7 +54,6 @@ class EntityManager {
   const std::vector<engine::Handle<RagdollStatus>>& LivingRagdolls() const { return livingRagdolls; }
 
  private:
-  EntityManager() = default;
   struct Caller {
     engine::Handle<HitEntity> entity;
     float lastAlarm = 0;

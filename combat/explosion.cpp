@@ -190,7 +190,7 @@ void Explosion::ExplodeRagdollReciever(engine::Component* component) {
 }
 
 void ExplosionSFX::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   emmiters.clear();
   for (auto* p : GetComponentsInChildren<engine::ParticleSystem>(true)) emmiters.emplace_back(p);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the sight and sound of explosions: its own particle systems moved to the point, or a
 // pooled copy of the explosion's effect template kept for PrefabDestructTime seconds.
+#include "core/scene_singleton.h"
 #include <memory>
 #include <vector>
 
@@ -10,10 +11,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
 
-class ExplosionSFX : public engine::Behaviour {
+class ExplosionSFX : public core::SceneSingleton<ExplosionSFX> {
  public:
   static void Bind();
-  static ExplosionSFX* Instance() { return instance_.get(); }
+  static ExplosionSFX* Instance() { return Find(); }
   float PrefabDestructTime = 3;
   std::vector<engine::Handle<engine::ParticleSystem>> emmiters;
   engine::Handle<engine::GameObject> ExplosionPrefab;
@@ -23,11 +24,7 @@ class ExplosionSFX : public engine::Behaviour {
             float customVolume);
 
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
 
  private:
   engine::Routine ShowCopy(engine::Handle<engine::GameObject> prefab, engine::Vector3 pos);
-  static inline engine::Handle<ExplosionSFX> instance_;
 };

@@ -127,10 +127,7 @@ void RelationManager::LoadPlayerRalationVariables(const std::vector<int>* factio
 
 // ---- factions manager ----
 
-FactionsManager& FactionsManager::Instance() {
-  if (!instance_) throw std::runtime_error("FactionsManager is not initialized");
-  return *instance_;
-}
+FactionsManager& FactionsManager::Instance() { return Require("FactionsManager"); }
 
 RelationManager& FactionsManager::Relations_() {
   if (RelationManager* r = m_RelationManager.get()) return *r;
@@ -141,7 +138,7 @@ RelationManager& FactionsManager::Relations_() {
 Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) {
   if (entityFaction == Faction::NoneFaction || targetFaction == Faction::NoneFaction) return Relations::Neutral;
   if (entityFaction == targetFaction) return Relations::Friendly;
-  FactionsManager* m = instance_.get();
+  FactionsManager* m = Find();
   if (!m) return Relations::Neutral;
   if (entityFaction == Faction::Player) return m->GetPlayerRelations(targetFaction);
   if (targetFaction != Faction::Player) return m->Relations_().GetNpcRelations(entityFaction, targetFaction);
@@ -265,7 +262,8 @@ void FactionsManager::Warming() {
 }
 
 void FactionsManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IFactionsManager>::Connect(this);
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { Warming(); }, 1.0f);
   LoadPlayerRelations();
   ResetPoliceRelations();
@@ -276,7 +274,8 @@ void FactionsManager::FixedUpdate() {
 }
 
 void FactionsManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  core::Seam<contracts::IFactionsManager>::Disconnect(this);
+  SceneSingleton::OnDestroy();
 }
 
 void FactionsManager::Bind() {

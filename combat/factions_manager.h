@@ -4,16 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "contracts/faction.h"
 #include "combat/relation_manager.h"
+#include "contracts/faction.h"
+#include "contracts/i_factions_manager.h"
 #include "contracts/relations.h"
+#include "core/scene_singleton.h"
 #include "core/slow_update_proc.h"
 #include "engine/scene/component.h"
 
 class HitEntity;
 class GameEvent;
 
-class FactionsManager : public engine::Behaviour {
+class FactionsManager : public core::SceneSingleton<FactionsManager>, public contracts::IFactionsManager {
  public:
   static void Bind();
   static constexpr float PolliceAttentionTime = 20;
@@ -28,11 +30,11 @@ class FactionsManager : public engine::Behaviour {
 
   FactionsManager() = default;
   FactionsManager(const FactionsManager& o)
-      : engine::Behaviour(o), m_RelationManager(o.m_RelationManager), m_RelationChangeEvent(o.m_RelationChangeEvent) {}
+      : SceneSingleton(o), contracts::IFactionsManager(), m_RelationManager(o.m_RelationManager), m_RelationChangeEvent(o.m_RelationChangeEvent) {}
 
   // Throws "FactionsManager is not initialized" when there is none.
   static FactionsManager& Instance();
-  static FactionsManager* instance() { return instance_.get(); }
+  static FactionsManager* instance() { return Find(); }
 
   // How the first faction treats the second. Without a manager in the scene: the same faction
   // is Friendly and everything else Neutral.
@@ -42,12 +44,12 @@ class FactionsManager : public engine::Behaviour {
   float GetPlayerRelationNormalized(Faction faction) { return GetPlayerRelationsValue(faction) / 10; }
   Relations GetNPCRelations(Faction first, Faction second);
   void ChangePlayerRelations(Faction faction, float value);
-  void ChangePlayerRelations(Faction faction, Relations relations);
+  void ChangePlayerRelations(Faction faction, Relations relations) override;
   void SetDefaultPlayerRelations(Faction faction);
   void ChangeFriendlyFactionsRelation(Faction rootFaction, float amount);
-  void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations newRelations);
+  void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations newRelations) override;
   void CommitedACrime();
-  void PlayerAttackHuman(HitEntity* victim);
+  void PlayerAttackHuman(HitEntity* victim) override;
   void ResetPoliceRelations();
   void SavePlayerRelations();
   void LoadPlayerRelations();
@@ -70,5 +72,4 @@ class FactionsManager : public engine::Behaviour {
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   float lastCrimeTime = 0;
   std::unique_ptr<RelationManager> ownRelations_;  // used when no asset is set
-  static inline engine::Handle<FactionsManager> instance_;
 };

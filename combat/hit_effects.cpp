@@ -17,20 +17,14 @@ void BaseHitEffect::Awake() {
   for (auto* ps : GetComponentsInChildren<engine::ParticleSystem>(true)) emmiters.push_back(ps);
 }
 
-void BloodHitEffect::Awake() {
-  BaseHitEffect::Awake();
-  instance_ = this;
-}
+void BloodHitEffect::Awake() { SceneSingleton::Awake(); }
 
 void BloodHitEffect::Emit(engine::Vector3 pos) {
   Burst(this, m_Particles, countEmit, pos);
   emitted_.push_back(pos);
 }
 
-void SparksHitEffect::Awake() {
-  BaseHitEffect::Awake();
-  instance_ = this;
-}
+void SparksHitEffect::Awake() { SceneSingleton::Awake(); }
 
 void SparksHitEffect::Emit(engine::Vector3 pos) {
   Burst(this, m_Particles, countEmit, pos);

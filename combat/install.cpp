@@ -14,9 +14,9 @@
 #include "contracts/hit_entity.h"
 #include "contracts/i_stats_manager.h"
 #include "combat/area_vfx.h"
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "combat/base_game_objects_vfx.h"
-#include "combat/base_particles_vfx.h"
+#include "contracts/base_particles_vfx.h"
 #include "combat/body_armor_pick_up.h"
 #include "combat/bullets_pickup.h"
 #include "combat/collection_pick_ups_manager.h"
@@ -55,11 +55,14 @@ class Progress final : public core::ICombatProgress {
 // The damage contract's calls into the registry, the armour, the pickups and the hit effects.
 class Entities final : public contracts::IEntityManager {
  public:
-  void Register(HitEntity* e) override {
-    if (EntityManager* m = EntityManager::Instance()) m->Register(e);
+  void Register(HitEntity* e) override { EntityManager::Instance()->Register(e); }
+  void OnDeath(HitEntity* e) override { EntityManager::Instance()->OnDeath(e); }
+  engine::Event<HitEntity*>& PlayerKillEvent() override { return EntityManager::Instance()->PlayerKillEvent; }
+  void OverallAlarm(HitEntity* disturber, HitEntity* victim, engine::Vector3 position, float range) override {
+    EntityManager::Instance()->OverallAlarm(disturber, victim, position, range);
   }
-  void OnDeath(HitEntity* e) override {
-    if (EntityManager* m = EntityManager::Instance()) m->OnDeath(e);
+  void ReturnToPoolAllEnemiesAroundPoint(engine::Vector3 point, float radius) override {
+    EntityManager::Instance()->ReturnToPoolAllEnemiesAroundPoint(point, radius);
   }
 };
 class Armor final : public contracts::IBodyArmorManager {
@@ -70,13 +73,6 @@ class Armor final : public contracts::IBodyArmorManager {
   }
   void Change(float amount) override {
     if (BodyArmorManager* m = BodyArmorManager::Instance()) m->Change(amount);
-  }
-};
-class PickUps final : public contracts::IPickUpManager {
- public:
-  GameItem* HealthKitGameItem() override {
-    PickUpManager* m = PickUpManager::Instance();
-    return m ? m->HealthKitGameItem : nullptr;
   }
 };
 class Blood final : public contracts::IBloodHitEffect {
@@ -111,8 +107,6 @@ void Install() {
   core::Seam<contracts::IEntityManager>::Connect(&entities);
   static Armor armor;
   core::Seam<contracts::IBodyArmorManager>::Connect(&armor);
-  static PickUps pickUps;
-  core::Seam<contracts::IPickUpManager>::Connect(&pickUps);
   static Blood blood;
   core::Seam<contracts::IBloodHitEffect>::Connect(&blood);
   static Sparks sparks;

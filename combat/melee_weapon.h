@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "contracts/attack_state.h"
+#include "contracts/i_melee_weapon.h"
 #include "contracts/melee_weapon_type.h"
 #include "combat/weapon.h"
 #include "engine/scene/routine.h"
@@ -10,7 +11,7 @@
 class MeleeDamageTrigger;
 class Player;
 
-class MeleeWeapon : public Weapon {
+class MeleeWeapon : public Weapon, public contracts::IMeleeWeapon {
  public:
   static void Bind();
   using MeleeWeaponType = melee_weapon_detail::MeleeWeaponType;
@@ -42,9 +43,10 @@ class MeleeWeapon : public Weapon {
   void Attack(HitEntity*, engine::Vector3) override {}
   void Attack(HitEntity*, HitEntity*) override {}
 
-  virtual ::MeleeAttackState GetMeleeAttackState();
+  ::MeleeAttackState GetMeleeAttackState() override;
+  MeleeWeaponType GetMeleeType() const override { return MeleeType; }
   void MeleeAttack(int attackState);
-  void SetDamage(float value);
+  void SetDamage(float value) override;
   void UpdateStats(Player* p);
   void UpdateDelay(float attackSpeed);
   void InitUpgrades();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "contracts/ammo_types.h"
+#include "contracts/i_pick_up_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
@@ -24,7 +26,7 @@ ENUM_NAMES(HealthPackType, "PickUpManager+HealthPackType",
            {HealthPackType::Large, "Large"})
 }  // namespace pick_up_manager_detail
 
-class PickUpManager : public engine::Behaviour {
+class PickUpManager : public core::SceneSingleton<PickUpManager>, public contracts::IPickUpManager {
  public:
   static void Bind();
   using HealthPackType = pick_up_manager_detail::HealthPackType;
@@ -41,8 +43,8 @@ class PickUpManager : public engine::Behaviour {
     HealthPackType healthPack = HealthPackType::Random;
   };
 
-  // The registered manager; without one an empty manager is created and registered.
-  static PickUpManager* Instance();
+  // The scene's manager, or null.
+  static PickUpManager* Instance() { return Find(); }
 
   std::vector<engine::Handle<PickUp>> Pickups;
   std::shared_ptr<engine::AudioClip> MoneyPickupSound;
@@ -63,8 +65,12 @@ class PickUpManager : public engine::Behaviour {
   std::vector<engine::Handle<PickUp>> dropedPickup;
   std::set<const PickUp*> takedPickup;
 
-  void GenerateMoneyOnPoint(engine::Vector3 point);
-  void GenerateBulletsOnPoint(engine::Vector3 point, AmmoTypes type);
+  // The contract.
+  GameItem* HealthKitItem() override { return HealthKitGameItem; }
+  void GenerateHealthPackOnPoint(engine::Vector3 point) override { GenerateHealthPackOnPoint(point, HealthPackType::Random); }
+
+  void GenerateMoneyOnPoint(engine::Vector3 point) override;
+  void GenerateBulletsOnPoint(engine::Vector3 point, AmmoTypes type) override;
   void GenerateEnergyOnPoint(engine::Vector3 point);
   void GenerateHealthPackOnPoint(engine::Vector3 point, HealthPackType type);
   void GenerateBodyArmorOnPoint(engine::Vector3 point);
@@ -85,5 +91,12 @@ class PickUpManager : public engine::Behaviour {
  private:
   void SortTemplates();
   std::vector<Drop> drops_;
-  static inline engine::Handle<PickUpManager> instance_;
 };
+
+namespace combat {
+// The shop item the scene's manager holds for a pickup kind, or null without a manager.
+inline GameItem* PickUpItem(GameItem* PickUpManager::*item) {
+  PickUpManager* m = PickUpManager::Instance();
+  return m ? m->*item : nullptr;
+}
+}  // namespace combat

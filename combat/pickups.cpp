@@ -101,7 +101,7 @@ void PickUp::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PickUp::TakePickUp() {
-  PickUpManager::Instance()->OnTakedPickup(this);
+  if (PickUpManager* m = PickUpManager::Instance()) m->OnTakedPickup(this);
   ReturnPickup();
 }
 
@@ -155,7 +155,7 @@ void WeaponPickup::TakePickUp() {
   } else {
     engine::Log::Error("WeaponPickup: no weapon item with ID " + std::to_string(GameItemWeaponId));
   }
-  PlayClip(transform()->position(), PickUpManager::Instance()->WeaponItemPickupSound);
+  if (PickUpManager* m = PickUpManager::Instance()) PlayClip(transform()->position(), m->WeaponItemPickupSound);
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
     collections->ElementWasTaken(gameObject());
   PickUp::TakePickUp();
@@ -181,29 +181,22 @@ void CollectionPickup::TakePickUp() {
 
 void HealthPickup::TakePickUp() {
   LogMessage(MessageType::HealthPack, "HealthPack");
-  AddStock(PickUpManager::Instance()->HealthKitGameItem, 1);
+  AddStock(combat::PickUpItem(&PickUpManager::HealthKitGameItem), 1);
   PickUp::TakePickUp();
 }
 
 void BodyArmorPickUp::TakePickUp() {
   LogMessage(MessageType::BodyArmor, "BodyArmor");
-  AddStock(PickUpManager::Instance()->BodyArmorGameItem, 1);
+  AddStock(combat::PickUpItem(&PickUpManager::BodyArmorGameItem), 1);
   if (BodyArmorManager* armor = BodyArmorManager::Instance()) armor->EnableSlider(true);
   PickUp::TakePickUp();
 }
 
 // The manager.
 
-PickUpManager* PickUpManager::Instance() {
-  if (!instance_) {
-    auto* go = engine::GameObject::Create("PickUpManager");
-    instance_ = go->AddComponent<PickUpManager>();
-  }
-  return instance_.get();
-}
-
 void PickUpManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPickUpManager>::Connect(this);
   SortTemplates();
   ItemsManager* items = ItemsManager::Instance();
   if (items && !HealthKitGameItem && HealthKitItemId != 0) HealthKitGameItem = items->GetItem(HealthKitItemId);
@@ -211,7 +204,8 @@ void PickUpManager::Awake() {
 }
 
 void PickUpManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  core::Seam<contracts::IPickUpManager>::Disconnect(this);
+  SceneSingleton::OnDestroy();
 }
 
 void PickUpManager::SortTemplates() {

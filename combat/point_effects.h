@@ -3,6 +3,7 @@
 // spray.
 #include <vector>
 
+#include "core/scene_singleton.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -19,41 +20,23 @@ class PointEffect : public engine::Behaviour {
   virtual void Emit(engine::Vector3 pos);
 };
 
-class BloodSFX : public PointEffect {
+class BloodSFX : public core::SceneSingleton<BloodSFX, PointEffect> {
  public:
   static constexpr float DestructPrefabTime = 5.0f;
   std::vector<engine::Handle<engine::GameObject>> BloodSFXPrefabs;
-  static BloodSFX* Instance() { return instance_.get(); }
-  void Awake() override {
-    PointEffect::Awake();
-    instance_ = this;
-  }
+  static BloodSFX* Instance() { return Find(); }
+  void Awake() override { SceneSingleton::Awake(); }
   void Emit(engine::Vector3 pos) override;
-
- private:
-  static inline engine::Handle<BloodSFX> instance_;
 };
 
-class SparksSFX : public PointEffect {
+class SparksSFX : public core::SceneSingleton<SparksSFX, PointEffect> {
  public:
-  static SparksSFX* Instance() { return instance_.get(); }
-  void Awake() override {
-    PointEffect::Awake();
-    instance_ = this;
-  }
-
- private:
-  static inline engine::Handle<SparksSFX> instance_;
+  static SparksSFX* Instance() { return Find(); }
+  void Awake() override { SceneSingleton::Awake(); }
 };
 
-class WaterSpraySFX : public PointEffect {
+class WaterSpraySFX : public core::SceneSingleton<WaterSpraySFX, PointEffect> {
  public:
-  static WaterSpraySFX* Instance() { return instance_.get(); }
-  void Awake() override {
-    PointEffect::Awake();
-    instance_ = this;
-  }
-
- private:
-  static inline engine::Handle<WaterSpraySFX> instance_;
+  static WaterSpraySFX* Instance() { return Find(); }
+  void Awake() override { SceneSingleton::Awake(); }
 };

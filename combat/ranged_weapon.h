@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "contracts/i_ranged_weapon.h"
 #include "contracts/ranged_attack_state.h"
 #include "contracts/ranged_weapon_type.h"
 #include "contracts/shot_sfx_type.h"
@@ -16,7 +17,7 @@ namespace engine {
 class Transform;
 }
 
-class RangedWeapon : public Weapon {
+class RangedWeapon : public Weapon, public contracts::IRangedWeapon {
  public:
   static void Bind();
   static constexpr float SaveAmmoTime = 5.0f;
@@ -69,9 +70,11 @@ class RangedWeapon : public Weapon {
 
   virtual int AmmoInCartridgeCount() const;
   virtual void SetAmmoInCartridgeCount(int count) { ammoInCartridgeCount = count; }
-  virtual int AmmoCount() const { return Reserve() + ammoInCartridgeCount; }
+  int AmmoCount() const override { return Reserve() + ammoInCartridgeCount; }
   virtual std::string AmmoCountText() const;
-  virtual RangedAttackState GetRangedAttackState();
+  RangedAttackState GetRangedAttackState() override;
+  ::RangedWeaponType GetRangedWeaponType() const override { return RangedWeaponType; }
+  bool Recharging() const override { return IsRecharging; }
   virtual void ChangeAmmo(int amount);
 
   void Attack(HitEntity* owner) override;

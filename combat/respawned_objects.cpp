@@ -17,7 +17,8 @@ class RespawnedObjects final : public core::IRespawnedObjects {
   engine::Component* FindPickup(engine::GameObject* copy) override { return copy->GetComponent<PickUp>(); }
   bool PickupWasTaked(engine::Component* pickup) override {
     auto* p = dynamic_cast<PickUp*>(pickup);
-    return p && PickUpManager::Instance()->PickupWasTaked(p);
+    PickUpManager* m = PickUpManager::Instance();
+    return p && m && m->PickupWasTaked(p);
   }
   engine::Component* FindEntity(engine::GameObject* copy) override {
     return copy->GetComponentInChildren<HitEntity>(true);

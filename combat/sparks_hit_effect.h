@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "combat/base_hit_effect.h"
+#include "core/scene_singleton.h"
 
 namespace engine {
 class ParticleSystem;
 }
 
-class SparksHitEffect : public BaseHitEffect {
+class SparksHitEffect : public core::SceneSingleton<SparksHitEffect, BaseHitEffect> {
  public:
   static void Bind();
   std::vector<engine::Handle<engine::ParticleSystem>> m_Particles;
   int countEmit = 1;
 
-  static SparksHitEffect* Instance() { return instance_.get(); }
+  static SparksHitEffect* Instance() { return Find(); }
 
   // Moves the emitter to the point and bursts countEmit particles from each system.
   void Emit(engine::Vector3 pos) override;
@@ -22,11 +23,7 @@ class SparksHitEffect : public BaseHitEffect {
   const std::vector<engine::Vector3>& Emitted() const { return emitted_; }
 
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
 
  private:
   std::vector<engine::Vector3> emitted_;
-  static inline engine::Handle<SparksHitEffect> instance_;
 };

@@ -33,12 +33,12 @@ HitEntity* EntityOf(engine::Collider* c) {
 }  // namespace
 
 void TargetManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   chatacterLayerNumber = engine::LayerMask::NameToLayer("Character");
 }
 
 void TargetManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
 }
 
 void TargetManager::Start() {

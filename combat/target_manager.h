@@ -1,6 +1,7 @@
 #pragma once
 // The scene's crosshair and every hitscan shot: camera shots toward the crosshair, direction shots
 // and plain ray casts, all answered in the one shared CastResult.
+#include "core/scene_singleton.h"
 #include <memory>
 
 #include "contracts/cast_result.h"
@@ -20,7 +21,7 @@ namespace contracts {
 class IMultiCamera;
 }
 
-class TargetManager : public engine::Behaviour {
+class TargetManager : public core::SceneSingleton<TargetManager> {
  public:
   static constexpr float VehiclePierceRange = 4.0f;
   static constexpr const char* AutoAimKey = "AutoAim";
@@ -48,7 +49,7 @@ class TargetManager : public engine::Behaviour {
   engine::Handle<Player> player;
   engine::Vector3 autoAimOffset;
 
-  static TargetManager* Instance() { return instance_.get(); }
+  static TargetManager* Instance() { return Find(); }
 
   void Awake() override;
   void Start() override;
@@ -88,5 +89,4 @@ class TargetManager : public engine::Behaviour {
   void UpdateCrosshair();
   float searchTimer_ = 0;
   bool searching_ = false;
-  static inline engine::Handle<TargetManager> instance_;
 };

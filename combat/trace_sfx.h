@@ -1,5 +1,6 @@
 #pragma once
 // The single bullet trace of the scene.
+#include "core/scene_singleton.h"
 #include <vector>
 
 #include "engine/math/vector3.h"
@@ -9,21 +10,17 @@ namespace engine {
 class ParticleSystem;
 }
 
-class TraceSFX : public engine::Behaviour {
+class TraceSFX : public core::SceneSingleton<TraceSFX> {
  public:
   std::vector<engine::Handle<engine::ParticleSystem>> emmiters;
 
-  static TraceSFX* Instance() { return instance_.get(); }
+  static TraceSFX* Instance() { return Find(); }
 
   void Awake() override;
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
   void Emit(engine::Vector3 pos, engine::Vector3 direction);
   // Traces drawn so far.
   int EmitCount() const { return emitCount_; }
 
  private:
   int emitCount_ = 0;
-  static inline engine::Handle<TraceSFX> instance_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contracts/damage_type.h"
+#include "contracts/i_weapon.h"
 #include "contracts/ammo_types.h"
 #include "contracts/weapon_archetype.h"
 #include "contracts/weapon_name_list.h"
@@ -24,7 +25,7 @@ class AudioSource;
 class Sprite;
 }  // namespace engine
 
-class Weapon : public engine::Behaviour {
+class Weapon : public engine::Behaviour, public contracts::IWeapon {
  public:
   static void Bind();
   using AttackEvent = engine::Event<Weapon*>;
@@ -52,6 +53,14 @@ class Weapon : public engine::Behaviour {
   AttackEvent PerformAttackEvent;
   DamageEvent InflictDamageEvent;
 
+  // The contract.
+  WeaponArchetype GetArchetype() const override { return Archetype; }
+  ::AmmoTypes GetAmmoType() const override { return AmmoType; }
+  WeaponNameList GetWeaponName() const override { return WeaponNameInList; }
+  const std::string& GetName() const override { return Name; }
+  float GetDamage() const override { return Damage; }
+  void SetDamage(float damage) override { Damage = damage; }
+
   HitEntity* GetWeaponOwner() const { return WeaponOwner.get(); }
   void SetWeaponOwner(HitEntity* owner);
 
@@ -64,7 +73,7 @@ class Weapon : public engine::Behaviour {
   virtual void Attack(HitEntity* owner, engine::Vector3 direction) = 0;
   virtual void Attack(HitEntity* owner, HitEntity* victim) = 0;
 
-  virtual bool IsOnCooldown() const;
+  bool IsOnCooldown() const override;
   static void PlaySound(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip);
   void PlayAttackSound(engine::AudioSource* source) const { PlaySound(source, SoundAttack); }
   void PlayHitSound(engine::Vector3 point) const;

@@ -6,6 +6,7 @@
 
 #include "combat/attack_method.h"
 #include "combat/attack_target_parameters.h"
+#include "contracts/i_weapon_controller.h"
 #include "contracts/shot_sfx_type.h"
 #include "combat/weapon.h"
 #include "combat/weapon_set.h"
@@ -20,7 +21,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class WeaponController : public engine::Behaviour {
+class WeaponController : public engine::Behaviour, public contracts::IWeaponController {
  public:
   static void Bind();
   bool DebugLog = false;
@@ -40,22 +41,22 @@ class WeaponController : public engine::Behaviour {
   engine::Handle<Player> player;
   float meleeWeaponDamageMultipler = 1;
 
-  Weapon* GetCurrentWeapon() const { return CurrentWeapon.get(); }
+  Weapon* GetCurrentWeapon() const override { return CurrentWeapon.get(); }
 
-  void Initialization();
+  void Initialization() override;
   void Deinitialization() { DeInitWeapon(CurrentWeapon.get()); }
 
-  void Attack();
-  void Attack(HitEntity* entity);
-  void Attack(engine::Vector3 direction);
+  void Attack() override;
+  void Attack(HitEntity* entity) override;
+  void Attack(engine::Vector3 direction) override;
   void AttackWithWeapon() { InvokedAttack(); }
   void InvokedAttack();
   void MeleeWeaponAttack(int attackState);
-  void Aim() {}
-  void Hold() {}
+  void Aim() override {}
+  void Hold() override {}
 
   void ChooseSlot(int i);
-  void ActivateFists();
+  void ActivateFists() override;
   int EquipWeapon(GameItemWeapon* item, int slotIndex, bool temporary);
   void UnEquipWeapon(int slotIndex);
   void UpdateWeaponSlotPlaceholder(int slotIndex);
@@ -69,7 +70,7 @@ class WeaponController : public engine::Behaviour {
   Weapon* GetWeapon(int index);
   void InitWeapon(int index);
   // Makes the first weapon of that kind current; false when there is none.
-  bool ActivateWeaponByType(WeaponArchetype archetype);
+  bool ActivateWeaponByType(WeaponArchetype archetype) override;
   void AddWeaponInList(Weapon* w);
   void RemoveWeaponFromList(Weapon* w);
 
@@ -78,7 +79,7 @@ class WeaponController : public engine::Behaviour {
   void HideWeapon();
   void ShowWeapon();
   bool CheckIsThisWeaponControllerWeapon(const Weapon* w) const;
-  void CheckReloadOnWakeUp();
+  void CheckReloadOnWakeUp() override;
   void UpdatePlayerStats();
   void UpdateAmmoText();
   void UpdateAmmoText(RangedWeapon* ranged);

@@ -25,7 +25,7 @@ void GunSFX::Awake() { Collect(this, emmiters); }
 void GunSFX::Emit(engine::Vector3 pos, engine::Vector3 direction) { PlaceAndPlay(this, emmiters, pos, direction); }
 
 void TraceSFX::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   Collect(this, emmiters);
 }
 void TraceSFX::Emit(engine::Vector3 pos, engine::Vector3 direction) {

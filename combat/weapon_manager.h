@@ -1,5 +1,6 @@
 #pragma once
 // The scene's shot effects and muzzle-flash timing.
+#include "core/scene_singleton.h"
 #include "contracts/shot_sfx_type.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
@@ -10,7 +11,7 @@ namespace engine {
 class Transform;
 }
 
-class WeaponManager : public engine::Behaviour {
+class WeaponManager : public core::SceneSingleton<WeaponManager> {
  public:
   static constexpr float TracerDestroyTime = 1.0f;
 
@@ -23,12 +24,8 @@ class WeaponManager : public engine::Behaviour {
   float flashTimeout = 0;
   bool isFlashing = false;
 
-  static WeaponManager* Instance() { return instance_.get(); }
+  static WeaponManager* Instance() { return Find(); }
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
   void Update() override;
 
   void StartShootSFX(engine::Transform* parent, ShotSFXType type);
@@ -38,7 +35,4 @@ class WeaponManager : public engine::Behaviour {
   void StartTraceSfx(engine::Transform* parent, engine::GameObject* traceSfx, engine::Vector3 shootDirection,
                      float traceLength);
   void CloseWeaponPanel();
-
- private:
-  static inline engine::Handle<WeaponManager> instance_;
 };

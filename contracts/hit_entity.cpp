@@ -109,7 +109,7 @@ bool HitEntity::UsedHealthKit(DamageType damageType) {
   contracts::IPlayer* player = PlayerIfThis(this);
   if (!player) return false;
   if (damageType != DamageType::MeleeHit && damageType != DamageType::Bullet) return false;
-  GameItem* kit = core::Seam<contracts::IPickUpManager>::Get().HealthKitGameItem();
+  GameItem* kit = core::Seam<contracts::IPickUpManager>::Get().HealthKitItem();
   auto& shop = core::Seam<contracts::IShopManager>::Get();
   if (!kit || !shop.Available()) return false;
   int stock = shop.GetBIValue(kit->ID, kit->ShopVariables.gemPrice);

@@ -1,6 +1,9 @@
 #pragma once
-// The pickups' shared items (PickUpManager).
+// The scene's pickup service (PickUpManager): the shared items and drops at a point. Connected
+// while a manager is in the scene.
+#include "contracts/ammo_types.h"
 #include "core/seam.h"
+#include "engine/math/vector3.h"
 
 class GameItem;
 
@@ -11,12 +14,19 @@ class IPickUpManager {
   class Unconnected;
   virtual ~IPickUpManager() = default;
   // The shop item of the health kit, or null.
-  virtual GameItem* HealthKitGameItem() = 0;
+  virtual GameItem* HealthKitItem() = 0;
+  virtual void GenerateMoneyOnPoint(engine::Vector3 point) = 0;
+  virtual void GenerateBulletsOnPoint(engine::Vector3 point, AmmoTypes type) = 0;
+  // A health pack of a random size.
+  virtual void GenerateHealthPackOnPoint(engine::Vector3 point) = 0;
 };
 
 class IPickUpManager::Unconnected final : public IPickUpManager {
  public:
-  GameItem* HealthKitGameItem() override { return nullptr; }
+  GameItem* HealthKitItem() override { return nullptr; }
+  void GenerateMoneyOnPoint(engine::Vector3) override {}
+  void GenerateBulletsOnPoint(engine::Vector3, AmmoTypes) override {}
+  void GenerateHealthPackOnPoint(engine::Vector3) override {}
 };
 
 }  // namespace contracts

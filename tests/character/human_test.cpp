@@ -248,8 +248,8 @@ TEST_F(HumanTest, ABodyInWaterSwimsBelowTheSurface) {
   auto* fists = body->gameObject()->AddComponent<MeleeWeapon>();
   fists->Name = "Fists";
   auto* gun = body->gameObject()->AddComponent<RangedWeapon>();
-  body->weaponController->Weapons = {fists, gun};
-  body->weaponController->CurrentWeapon = gun;
+  body->GetComponent<WeaponController>()->Weapons = {fists, gun};
+  body->GetComponent<WeaponController>()->CurrentWeapon = gun;
   Make<WaterDriver>("Driver")->body = body;
   Steps(200);
   EXPECT_TRUE(body->IsInWater);
@@ -396,7 +396,7 @@ TEST_F(HumanTest, DeathDropsMoneyBehindAndAmmoOrAHealthPackInFront) {
       w = body->gameObject()->AddComponent<RangedWeapon>();
       w->AmmoType = AmmoTypes::mm9;
     }
-    body->weaponController->CurrentWeapon = w;
+    body->GetComponent<WeaponController>()->CurrentWeapon = w;
     body->OnHit(DamageType::Bullet, player, 500, {}, {0, 0, 1}, 0);
     ASSERT_TRUE(body->Dead);
     const auto& drops = pickups->Drops();
@@ -543,7 +543,7 @@ TEST_F(HumanTest, AttackStateFollowsTheCurrentWeapon) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    body->weaponController->CurrentWeapon = c.weapon;
+    body->GetComponent<WeaponController>()->CurrentWeapon = c.weapon;
     gun->ammoInCartridgeCount = c.rangedState == RangedAttackState::Shoot ? 1 : 0;
     gun->IsRecharging = c.rangedState == RangedAttackState::Recharge;
     gun->lastAttackTime = -100;
@@ -563,7 +563,7 @@ TEST_F(HumanTest, AttackStateFollowsTheCurrentWeapon) {
   EXPECT_EQ(static_cast<int>(fresh.MeleeAttackState), 0);
   EXPECT_EQ(static_cast<int>(fresh.RangedWeaponType), 0);
   EXPECT_EQ(body->GetWeaponType(), WeaponArchetype::Melee);
-  body->weaponController->CurrentWeapon = gun;
+  body->GetComponent<WeaponController>()->CurrentWeapon = gun;
   EXPECT_EQ(body->GetWeaponType(), WeaponArchetype::Ranged);
   EXPECT_FALSE(body->CheckWeaponAmmoExist());
   gun->ammoInCartridgeCount = 1;

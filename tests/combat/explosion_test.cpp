@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "character/install.h"
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "combat/damage_over_time_area.h"
 #include "combat/explosion.h"
 #include "combat/explosion_hook.h"

@@ -2,7 +2,7 @@
 // A timed effect that plays its particle systems.
 #include <vector>
 
-#include "combat/base_fx.h"
+#include "contracts/base_fx.h"
 #include "engine/particles/particle_system.h"
 
 class BaseParticlesVFX : public BaseFX {
