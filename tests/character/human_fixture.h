@@ -7,6 +7,7 @@
 #include "character/player_manager.h"
 #include "character/surface_sensor.h"
 #include "combat/entity_manager.h"
+#include "combat/install.h"
 #include "combat/pick_up_manager.h"
 #include "combat/ragdoll_drowning.h"
 #include "combat/ragdoll_status.h"
@@ -28,6 +29,8 @@
 class HumanTest : public CharacterTest {
  protected:
   void BuildScene() override {
+    // A body reaches the registry and the pickups through combat's contracts.
+    combat::Install();
     Make<PoolManager>("PoolManager");
     registry = EntityManager::Instance();
     quests = Make<GameEventManager>("GameEventManager");
