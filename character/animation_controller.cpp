@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "contracts/attack_state.h"
+#include "contracts/i_player_stat_source.h"
 #include "character/player.h"
 #include "character/rope.h"
 #include "character/surface_sensor.h"
@@ -115,10 +116,12 @@ void AnimationController::SetUpAnimator() {
 
 void AnimationController::SetAnimator(engine::Animator* animator) { MainAnimator = animator; }
 
+// Without a statistics source the speeds keep their values.
 void AnimationController::UpdatePlayerStats() {
-  if (!isPlayer || !player || !PlayerStat) return;
-  meleeWeaponAttackSpeedMultipler = PlayerStat(StatsList::MeleeWeaponAttackSpeed);
-  superFlight.UpdateSpeeds(PlayerStat(StatsList::SuperFlySpeedMult));
+  const contracts::IPlayerStatSource* stats = core::Seam<contracts::IPlayerStatSource>::Find();
+  if (!isPlayer || !player || !stats) return;
+  meleeWeaponAttackSpeedMultipler = stats->PlayerStat(StatsList::MeleeWeaponAttackSpeed);
+  superFlight.UpdateSpeeds(stats->PlayerStat(StatsList::SuperFlySpeedMult));
 }
 
 void AnimationController::HashParameters() {

@@ -18,7 +18,6 @@
 #include "character/surface_sensor.h"
 #include "character/vehicle_get_in_out.h"
 #include "contracts/look_at_weights.h"
-#include "contracts/stats_list.h"
 #include "engine/animation/animator.h"
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
@@ -103,8 +102,6 @@ class AnimationController : public engine::Behaviour {
   void OnAnimatorIK(int layerIndex) override;
 
   static void Bind();
-  // Where the player's upgradable statistics come from; without one the speeds keep their values.
-  static inline float (*PlayerStat)(StatsList stat) = nullptr;
 
   // Jump and air.
   float jumpPower = 12;

@@ -9,6 +9,7 @@
 #include "camera/multi_camera/multi_camera.h"
 #include "character/animation_controller.h"
 #include "contracts/i_draggable.h"
+#include "contracts/i_rope_sight.h"
 #include "character/player.h"
 #include "character/rope.h"
 #include "combat/target_manager.h"
@@ -124,7 +125,7 @@ void RopeStage::HandleRopeStage() {
 }
 
 engine::Ray RopeStage::RopeRay() const {
-  if (RopeAimRay) return RopeAimRay();
+  if (const contracts::IRopeSight* sight = core::Seam<contracts::IRopeSight>::Find()) return sight->RopeAimRay();
   CameraManager* cm = CameraManager::Instance();
   ::TargetManager* tm = ::TargetManager::Instance();
   if (cm && cm->ViewCamera && tm) {

@@ -2,7 +2,6 @@
 // The rope stage of the movement controller: firing the rope through the rope sight, the fly stage
 // to a wall, the drag stage that pulls a draggable object, and the on-screen rope and sprint
 // buttons it shows and hides.
-#include <functional>
 #include <vector>
 
 #include "character/ray_hit_comparer.h"
@@ -49,9 +48,7 @@ class RopeStage {
   // The rope ray's length for a direction: the horizontal reach at any elevation, capped.
   engine::Ray RopeRay() const;
   static float RopeRayLength(engine::Vector3 direction, float maxXZDistance);
-  static inline float MaxRopeRayLengthFactor = 10;
-  // Where the rope aims on the screen (the rope sight); the centre when nobody sets it.
-  static inline std::function<engine::Ray()> RopeAimRay;
+  static constexpr float MaxRopeRayLengthFactor = 10;
 
   // Settings.
   bool useRope = false;

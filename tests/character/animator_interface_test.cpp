@@ -1,6 +1,7 @@
 // What the controller writes to the animator, its look-at, the attack and vehicle hooks, Reset.
 #include <memory>
 
+#include "contracts/i_player_stat_source.h"
 #include "core/pool_manager.h"
 #include "tests/character/movement_fixture.h"
 
@@ -215,17 +216,21 @@ TEST_F(MovementTest, ResetClearsTheStepStateAndStandsTheBodyOnTheGround) {
   EXPECT_EQ(h.controller->prevFallVelocity, Vector3::zero());
 }
 
-float TestStat(StatsList stat) {
-  return stat == StatsList::SuperFlySpeedMult ? 2.0f : stat == StatsList::MeleeWeaponAttackSpeed ? 1.5f : 0.0f;
-}
+class TestStats final : public contracts::IPlayerStatSource {
+ public:
+  float PlayerStat(StatsList stat) const override {
+    return stat == StatsList::SuperFlySpeedMult ? 2.0f : stat == StatsList::MeleeWeaponAttackSpeed ? 1.5f : 0.0f;
+  }
+};
 
 TEST_F(MovementTest, ThePlayersStatisticsSetTheAttackAndFlightSpeeds) {
-  AnimationController::PlayerStat = &TestStat;
+  TestStats stats;
+  core::Seam<contracts::IPlayerStatSource>::Connect(&stats);
   Hero h = Spawn();
   EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlySpeed, 10);  // not the player's body: the defaults stay
   h.go->AddComponent<Player>();
   h.controller->Initialization();
-  AnimationController::PlayerStat = nullptr;
+  core::Seam<contracts::IPlayerStatSource>::Disconnect(&stats);
   ASSERT_TRUE(h.controller->isPlayer);
   EXPECT_FLOAT_EQ(h.controller->meleeWeaponAttackSpeedMultipler, 1.5f);
   EXPECT_FLOAT_EQ(h.controller->superFlight.SuperFlySpeed, 20);

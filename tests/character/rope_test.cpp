@@ -2,6 +2,7 @@
 // on real physics with the hero's template.
 #include "character/install.h"
 #include "character/rope.h"
+#include "contracts/i_rope_sight.h"
 #include "core/props/pseudo_dynamic_object.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
@@ -47,7 +48,7 @@ class RopeTest : public HumanTest {
     HumanTest::BuildScene();
   }
   void TearDown() override {
-    character::RopeStage::RopeAimRay = nullptr;
+    core::Seam<contracts::IRopeSight>::Disconnect(&sight);
     HumanTest::TearDown();
   }
   struct Hero {
@@ -75,8 +76,16 @@ class RopeTest : public HumanTest {
     h.driver->input.lookPos = pos + Vector3(0, 1.5f, 10);
     return h;
   }
+  // Aims the rope along a fixed ray instead of the camera's sight.
+  class FixedSight final : public contracts::IRopeSight {
+   public:
+    engine::Ray ray;
+    engine::Ray RopeAimRay() const override { return ray; }
+  };
+  static inline FixedSight sight;
   static void AimAt(Vector3 from, Vector3 at) {
-    character::RopeStage::RopeAimRay = [from, at] { return engine::Ray(from, at - from); };
+    sight.ray = engine::Ray(from, at - from);
+    core::Seam<contracts::IRopeSight>::Connect(&sight);
   }
   static engine::GameObject* Box(const std::string& name, const char* layer, Vector3 centre, Vector3 size) {
     auto* go = engine::GameObject::Create(name);
