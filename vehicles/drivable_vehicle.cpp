@@ -112,6 +112,19 @@ bool DrivableVehicle::DriverIsVulnerable() {
   return !status || !status->IsArmored;
 }
 
+HitEntity* DrivableVehicle::SeatDriver(engine::GameObject* driverObject) {
+  auto* statusObject = engine::GameObject::Create("DriverStatus");
+  statusObject->transform()->SetParent(transform(), false);
+  auto* status = statusObject->AddComponent<::DriverStatus>();
+  status->Init(driverObject, DriverIsVulnerable());
+  CurrentDriver = status;
+  return status;
+}
+
+void DrivableVehicle::ReleaseDriver(HitEntity* status) {
+  if (status && CurrentDriver.get() == status) CurrentDriver = nullptr;
+}
+
 void DrivableVehicle::ResetDriver() {
   CurrentDriver = nullptr;
   if (VehicleStatus* status = GetVehicleStatus()) status->Faction = ::Faction::NoneFaction;

@@ -74,7 +74,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   virtual void GetOut();
   virtual bool AddObstacle();
   virtual void RemoveObstacle();
-  virtual void StopVehicle();
+  void StopVehicle() override;
   virtual engine::Vector3 GetExitPosition(bool toLeft) const;
   // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
   // the driver gets out.
@@ -88,6 +88,9 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   float Speed();
   bool DriverIsVulnerable();
   void ResetDriver();
+  HitEntity* SeatDriver(engine::GameObject* driverObject) override;
+  void ReleaseDriver(HitEntity* status) override;
+  engine::Handle<::DummyDriver>& SeatedDummyDriver() override { return DummyDriver; }
   // The body's centre of mass at that point.
   void ApplyCenterOfMass(engine::Transform* newCenterOfMass);
   // The model's height (2 m without model settings); the exit probes start at half of it.

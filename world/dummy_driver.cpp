@@ -1,11 +1,18 @@
 #include "world/dummy_driver.h"
 
+#include "contracts/hit_entity.h"
+#include "contracts/i_drivable_vehicle.h"
 #include "contracts/i_human.h"
-#include "combat/driver_status.h"
 #include "engine/serialization/type_registry.h"
-#include "vehicles/drivable_vehicle.h"
 
-using Game::Vehicle::DrivableVehicle;
+using contracts::IDrivableVehicle;
+
+namespace {
+engine::Transform* TransformOf(IDrivableVehicle* vehicle) {
+  auto* c = dynamic_cast<engine::Component*>(vehicle);
+  return c ? c->transform() : nullptr;
+}
+}  // namespace
 
 void DummyDriver::Bind() {
   engine::RegisterType<DummyDriver>("DummyDriver")
@@ -17,22 +24,17 @@ void DummyDriver::Bind() {
 }
 
 void DummyDriver::Start() {
-  DrivableVehicle* v = localDrivableVehicle ? localDrivableVehicle.get() : GetComponentInParent<DrivableVehicle>(true);
+  IDrivableVehicle* v = localDrivableVehicle ? localDrivableVehicle.get() : GetComponentInParent<IDrivableVehicle>(true);
   if (v && HaveDriver && !DriverStatus) SitIn(v);
 }
 
-void DummyDriver::SitIn(DrivableVehicle* vehicle) {
+void DummyDriver::SitIn(IDrivableVehicle* vehicle) {
   localDrivableVehicle = vehicle;
   HaveDriver = true;
   DriverDead = false;
   if (engine::GameObject* npc = DriverNPC.get()) npc->SetActive(false);
-  auto* statusObject = engine::GameObject::Create("DriverStatus");
-  statusObject->transform()->SetParent(vehicle->transform(), false);
-  auto* status = statusObject->AddComponent<::DriverStatus>();
-  status->Init(gameObject(), vehicle->DriverIsVulnerable());
-  DriverStatus = status;
-  vehicle->DummyDriver = this;
-  vehicle->CurrentDriver = status;
+  DriverStatus = vehicle->SeatDriver(gameObject());
+  vehicle->SeatedDummyDriver() = this;
 }
 
 HitEntity* DummyDriver::DriverNPCStatus() const {
@@ -41,10 +43,10 @@ HitEntity* DummyDriver::DriverNPCStatus() const {
 }
 
 void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll) {
-  DrivableVehicle* vehicle = localDrivableVehicle.get();
+  IDrivableVehicle* vehicle = localDrivableVehicle.get();
   HaveDriver = false;
   if (engine::GameObject* npc = DriverNPC.get()) {
-    engine::Transform* t = vehicle ? vehicle->transform() : transform();
+    engine::Transform* t = vehicle ? TransformOf(vehicle) : transform();
     // The NPC leaves by the far side: the near one is where the player gets in.
     npc->transform()->SetPositionAndRotation(t->position() + t->right() * ExitSideDistance, t->rotation());
     npc->SetActive(true);
@@ -55,15 +57,15 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
       if (auto* human = npc->GetComponent<contracts::IHuman>(); human && isReplaceOnRagdoll) human->ReplaceOnRagdoll(true, false);
     }
   }
-  if (::DriverStatus* status = DriverStatus.get()) {
-    if (vehicle && vehicle->CurrentDriver.get() == status) vehicle->CurrentDriver = nullptr;
+  if (HitEntity* status = DriverStatus.get()) {
+    if (vehicle) vehicle->ReleaseDriver(status);
     engine::Object::Destroy(status->gameObject());
   }
   DriverStatus = nullptr;
-  if (vehicle && vehicle->DummyDriver.get() == this) vehicle->DummyDriver = nullptr;
+  if (vehicle && vehicle->SeatedDummyDriver().get() == this) vehicle->SeatedDummyDriver() = nullptr;
 }
 
 void DummyDriver::DriverDie() {
   DriverDead = true;
-  if (DrivableVehicle* vehicle = localDrivableVehicle.get()) vehicle->StopVehicle();
+  if (IDrivableVehicle* vehicle = localDrivableVehicle.get()) vehicle->StopVehicle();
 }

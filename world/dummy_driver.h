@@ -5,10 +5,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
-class DriverStatus;
 class HitEntity;
-namespace Game::Vehicle {
-class DrivableVehicle;
+namespace contracts {
+class IDrivableVehicle;
 }
 
 class DummyDriver : public engine::Behaviour, public contracts::IDummyDriver {
@@ -16,8 +15,9 @@ class DummyDriver : public engine::Behaviour, public contracts::IDummyDriver {
   static void Bind();
   bool DriverDead = false;
   bool HaveDriver = true;
-  engine::Handle<::DriverStatus> DriverStatus;
-  engine::Handle<Game::Vehicle::DrivableVehicle> localDrivableVehicle;
+  // The status that stands for the NPC in the vehicle while it is seated.
+  engine::Handle<HitEntity> DriverStatus;
+  engine::Handle<contracts::IDrivableVehicle> localDrivableVehicle;
   // The NPC that sits here, kept inactive while seated.
   engine::Handle<engine::GameObject> DriverNPC;
   // How far beside the vehicle the NPC lands when it leaves.
@@ -25,7 +25,7 @@ class DummyDriver : public engine::Behaviour, public contracts::IDummyDriver {
 
   void Start() override;
   // Seats the NPC in the vehicle: a driver status stands for it there.
-  void SitIn(Game::Vehicle::DrivableVehicle* vehicle);
+  void SitIn(contracts::IDrivableVehicle* vehicle);
   HitEntity* DriverNPCStatus() const override;
   // The NPC leaves the vehicle; forced, it is thrown out (as a ragdoll when isReplaceOnRagdoll).
   void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);

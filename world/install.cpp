@@ -1,5 +1,6 @@
 #include "world/install.h"
 
+#include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 #include "world/dummy_driver.h"
 #include "world/locations_manager.h"
@@ -11,6 +12,13 @@
 #include "world/traffic_settings_hook.h"
 
 namespace world {
+namespace {
+// The core's pause mutes the game sound of the current world's manager.
+class GameSound final : public core::IGameSound {
+ public:
+  void GameSoundMuted(bool muted) override { SoundManager::instance().GameSoundMuted(muted); }
+};
+}  // namespace
 
 void Install() {
   using engine::RegisterType;
@@ -29,7 +37,8 @@ void Install() {
   RegisterType<LocationsManager>("LocationsManager")
       .Field("uiGame", &LocationsManager::uiGame)
       .Field("uiMain", &LocationsManager::uiMain);
-  core::Seam<core::IGameSound>::Connect(&SoundManager::instance());
+  static GameSound gameSound;
+  core::Seam<core::IGameSound>::Connect(&gameSound);
   ConnectTrafficSettings();
 }
 

@@ -34,7 +34,7 @@ void BaseSoundController::Awake() {
   engine::Handle<engine::AudioSource> keep(source);
   const float effect = VolumeEffect;
   const bool music = IsMusicPlayer;
-  // The listeners stay for the rest of the run; they do nothing once the source is gone.
+  // The listeners stay as long as the manager (the world); they do nothing once the source is gone.
   SoundEvent(m, IsInGameSound).Add(SoundManager::ValueChanged([keep, heard, effect, music](float v) {
     heard->sound = v;
     if (engine::AudioSource* s = keep.get()) s->set_volume(Volume(effect, *heard, music));
@@ -77,9 +77,10 @@ void BaseDinamicSoundController::OnEnable() {
 }
 
 void BaseDinamicSoundController::OnDisable() {
-  SoundManager& m = SoundManager::instance();
-  SoundEvent(m, IsInGameSound).Remove(soundHandler_);
-  if (musicHandler_) m.MusicChanged.Remove(musicHandler_);
+  if (SoundManager* m = SoundManager::Find()) {
+    SoundEvent(*m, IsInGameSound).Remove(soundHandler_);
+    if (musicHandler_) m->MusicChanged.Remove(musicHandler_);
+  }
   musicHandler_ = {};
 }
 

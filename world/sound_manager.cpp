@@ -5,28 +5,30 @@
 #include "core/profile/base_profile.h"
 #include "engine/audio/audio_source.h"
 
-namespace {
-std::unique_ptr<SoundManager>& Slot() {
-  static std::unique_ptr<SoundManager> s;
-  return s;
-}
-}  // namespace
+SoundManager::SoundManager() { ReadProfile(); }
 
-SoundManager::SoundManager() : _soundValue(BaseProfile::SoundVolume()), _musicValue(BaseProfile::MusicVolume()) {}
+void SoundManager::ReadProfile() {
+  _soundValue = BaseProfile::SoundVolume();
+  _musicValue = BaseProfile::MusicVolume();
+  stale_ = false;
+}
 
 SoundManager& SoundManager::instance() {
-  auto& s = Slot();
-  if (!s) {
-    s.reset(new SoundManager());
-    core::Seam<core::IGameSound>::Connect(s.get());
-  }
-  return *s;
+  SoundManager& m = engine::World::Current().Module<SoundManager>();
+  if (m.stale_) m.ReadProfile();
+  return m;
 }
 
+SoundManager* SoundManager::Find() { return engine::World::Current().FindModule<SoundManager>(); }
+
 void SoundManager::Reset() {
-  auto& s = Slot();
-  if (s) core::Seam<core::IGameSound>::Disconnect(s.get());
-  s.reset();
+  SoundManager* m = Find();
+  if (!m) return;
+  m->SoundChanged.Clear();
+  m->GameSoundChanged.Clear();
+  m->MusicChanged.Clear();
+  m->_soundMuted = m->_gameSoundMuted = m->_musicMuted = false;
+  m->stale_ = true;
 }
 
 void SoundManager::PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position,

@@ -1,18 +1,19 @@
 #pragma once
 // The sound and music volumes of the game and the sound, game-sound and music mute flags, with
-// a change event per sound type. Volumes are kept in the profile; mute flags are not.
+// a change event per sound type. Volumes are kept in the profile; mute flags are not. One per
+// world: it lasts across scene loads, and its listeners and flags go with the world.
 #include <memory>
 
-#include "core/seams.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 class AudioClip;
 }
 
-class SoundManager : public core::IGameSound {
+class SoundManager final : public engine::WorldModule {
  public:
   // GameSound shares the sound volume; it has its own listeners and mute flag.
   enum class SoundType { Sound = 0, Music = 1, GameSound = 2 };
@@ -30,10 +31,16 @@ class SoundManager : public core::IGameSound {
   // volume for Music, the sound volume otherwise, 0 while that type is muted.
   static void PlaySoundAtPosition(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position, SoundType soundType);
 
-  // Created on first use, reading the volumes from the profile.
+  // The current world's manager, made on its first use there, reading the volumes from the profile.
   static SoundManager& instance();
-  // Drops the instance so that the next use reads the profile again (tests).
+  // The current world's manager, or null before its first use.
+  static SoundManager* Find();
+  // Forgets the listeners and the mute flags; the next use reads the profile again (tests).
   static void Reset();
+
+  // Made by the world (World::Module).
+  SoundManager();
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Extension; }
 
   float GetSoundValue() const { return _soundValue; }
   float GetMusicValue() const { return _musicValue; }
@@ -55,12 +62,13 @@ class SoundManager : public core::IGameSound {
   bool SoundMuted() const { return _soundMuted; }
   void SoundMuted(bool muted);
   bool GameSoundMuted() const { return _gameSoundMuted; }
-  void GameSoundMuted(bool muted) override;
+  void GameSoundMuted(bool muted);
   bool MusicMuted() const { return _musicMuted; }
   void MusicMuted(bool muted);
 
  private:
-  SoundManager();
+  void ReadProfile();
+  bool stale_ = false;
   bool _soundMuted = false;
   bool _gameSoundMuted = false;
   bool _musicMuted = false;

@@ -12,10 +12,11 @@ void SoundButtonToggle::Awake() {
 void SoundButtonToggle::Start() { Show(SoundManager::instance().GetValueByType(Type)); }
 
 void SoundButtonToggle::OnDestroy() {
-  SoundManager& m = SoundManager::instance();
-  m.SoundChanged.Remove(listener_);
-  m.MusicChanged.Remove(listener_);
-  m.GameSoundChanged.Remove(listener_);
+  SoundManager* m = SoundManager::Find();
+  if (!m) return;
+  m->SoundChanged.Remove(listener_);
+  m->MusicChanged.Remove(listener_);
+  m->GameSoundChanged.Remove(listener_);
 }
 
 void SoundButtonToggle::Show(float value) {
