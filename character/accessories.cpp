@@ -14,9 +14,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
-#include "ui/game_item_accessory.h"
-#include "ui/stuff_helper.h"
-#include "ui/stuff_manager.h"
+#include "contracts/game_item_accessory.h"
+#include "contracts/i_items_manager.h"
+#include "contracts/player_store_profile.h"
+#include "contracts/stuff_helper.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_specific.h"
 
@@ -37,6 +38,13 @@ DrivableVehicle* FirstVehicle(const std::vector<std::any>& objects) {
 }
 
 StuffHelper* HelperOf(IPlayerContext* context) { return context ? context->GetStuffHelper() : nullptr; }
+
+// The item the current loadout wears in the slot; none when the slot is empty or the item database
+// does not know the ID.
+GameItem* ItemInSkinSlot(SkinSlot slot) {
+  const int32_t id = PlayerStoreProfile::CurrentLoadout().SkinID(slot);
+  return id == 0 ? nullptr : core::Seam<contracts::IItemsManager>::Get().GetItem(id);
+}
 }  // namespace
 
 void HideAccessorys::Bind() {
@@ -49,7 +57,7 @@ void HideAccessorys::Act(const std::vector<std::any>& theObjects) {
   const Game::Vehicle::VehicleSpecific* specific = vehicle->VehicleSpecificPrefab.get();
   StuffHelper* helper = HelperOf(context);
   for (SkinSlot slot : slots) {
-    accessoryToCheck = dynamic_cast<GameItemAccessory*>(StuffManager::ItemInSkinSlot(slot));
+    accessoryToCheck = dynamic_cast<GameItemAccessory*>(ItemInSkinSlot(slot));
     if (!accessoryToCheck || !accessoryToCheck->HideInVehicles) continue;
     const auto& except = accessoryToCheck->ExceptVehicles;
     // A vehicle without its model settings is in no list.

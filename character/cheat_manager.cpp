@@ -15,10 +15,10 @@
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/serialization/type_registry.h"
-#include "quests/base_task.h"
-#include "quests/game_event_manager.h"
-#include "quests/qwest.h"
-#include "ui/mini_map.h"
+#include "contracts/base_task.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_mini_map.h"
+#include "contracts/qwest.h"
 
 using Game::Character::MultiCamerasConfig;
 
@@ -57,7 +57,7 @@ void CheatManager::Awake() {
 
 void CheatManager::Start() {
   if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) player = pim->Player;
-  miniMap = MiniMap::Instance();
+  miniMap = core::Seam<contracts::IMiniMap>::Find();
 }
 
 #if GAME_DEVELOPMENT_BUILD
@@ -97,8 +97,7 @@ void CheatManager::ChangeCameraConfig(bool value) {
 }
 
 void CheatManager::CompleteTask() {
-  GameEventManager* quests = GameEventManager::Instance();
-  Qwest* marked = quests ? quests->MarkedQwest : nullptr;
+  Qwest* marked = core::Seam<contracts::IGameEventManager>::Get().MarkedQwest();
   if (!marked) {
     if (GameManager::ShowDebugs) engine::Log::Info("no marked qwest");
     return;
@@ -108,8 +107,8 @@ void CheatManager::CompleteTask() {
 }
 
 void CheatManager::Teleport() {
-  MiniMap* map = miniMap.get();
-  engine::GameObject* mark = map ? map->UserMark.get() : nullptr;
+  contracts::IMiniMap* map = miniMap.get();
+  engine::GameObject* mark = map ? map->UserMarkObject() : nullptr;
   if (!mark) return;
   engine::RaycastHit hit;
   const engine::Vector3 from = mark->transform()->position() + engine::Vector3(0, 1000, 0);

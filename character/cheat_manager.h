@@ -8,8 +8,10 @@
 namespace Game::Character {
 class MultiCamerasConfig;
 }
-class MiniMap;
 class Player;
+namespace contracts {
+class IMiniMap;
+}
 
 class CheatManager : public engine::Behaviour {
  public:
@@ -23,7 +25,7 @@ class CheatManager : public engine::Behaviour {
   engine::Handle<Game::Character::MultiCamerasConfig> FirstConfig;
   engine::Handle<Game::Character::MultiCamerasConfig> SecondConfig;
   engine::Handle<::Player> player;
-  engine::Handle<MiniMap> miniMap;
+  engine::Handle<contracts::IMiniMap> miniMap;
   // True while SecondConfig is the active one.
   bool config = false;
 

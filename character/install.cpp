@@ -17,9 +17,9 @@
 #include "core/props/dont_go_through_things.h"
 #include "contracts/i_entity_manager.h"
 #include "contracts/i_factions_manager.h"
+#include "contracts/i_player_ability_manager.h"
 #include "contracts/i_player_interactions_manager.h"
 #include "core/seams.h"
-#include "ui/stuff_manager.h"
 
 namespace character {
 namespace {
@@ -31,6 +31,13 @@ class Progress final : public core::ICharacterProgress {
     return names;
   }
   void ClearPlayerInfo() override { PlayerInfoManager::ClearPlayerInfo(); }
+};
+class Abilities final : public contracts::IPlayerAbilityManager {
+ public:
+  void RestoreAbilities() override {
+    PlayerAbilityManager::LoadAbilities();
+    PlayerAbilityManager::EnableEbilities();
+  }
 };
 class Players final : public contracts::IPlayerInteractionsManager {
  public:
@@ -92,10 +99,8 @@ void Install() {
   core::Seam<core::IRopeDrag>::Connect(&ropeDrag);
   ConnectPlayerTestTarget();
   ConnectDeathHooks();
-  StuffManager::RestoreAbilities() = [] {
-    PlayerAbilityManager::LoadAbilities();
-    PlayerAbilityManager::EnableEbilities();
-  };
+  static Abilities abilities;
+  core::Seam<contracts::IPlayerAbilityManager>::Connect(&abilities);
 }
 
 }  // namespace character

@@ -6,7 +6,8 @@
 #include "character/player_info_manager.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
-#include "quests/game_event_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
 
 void LevelManager::Awake() {
   SceneSingleton::Awake();
@@ -34,8 +35,7 @@ void LevelManager::LevelUp() {
   info->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
   info->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
   int level = info->GetInfoValue(PlayerInfoType::LvL);
-  if (GameEventManager* q = GameEventManager::Instance())
-    if (q->Event) q->Event->GetLevelEvent(level);
+  if (IEvent* events = core::Seam<contracts::IGameEventManager>::Get().Event()) events->GetLevelEvent(level);
   OnLevelUpAction.Invoke();
   if (GameManager::ShowDebugs) engine::Log::Info("new lvl: " + std::to_string(level));
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "ui/game_item_ability.h"
-#include "ui/items_manager.h"
-#include "ui/player_store_profile.h"
+#include "contracts/game_item_ability.h"
+#include "contracts/i_items_manager.h"
+#include "contracts/player_store_profile.h"
 
 std::array<GameItemAbility*, PlayerAbilityManager::ActiveSlots> PlayerAbilityManager::ActiveAbilities{};
 std::array<GameItemAbility*, PlayerAbilityManager::PasiveSlots> PlayerAbilityManager::PasiveAbilities{};
@@ -60,8 +60,7 @@ PlayerAbilityManager::LoadoutAccess& PlayerAbilityManager::Loadout() {
 
 std::function<GameItem*(int)>& PlayerAbilityManager::ItemLookup() {
   static std::function<GameItem*(int)> lookup = [](int id) -> GameItem* {
-    ItemsManager* items = ItemsManager::Instance();
-    return items ? items->GetItem(id) : nullptr;
+    return core::Seam<contracts::IItemsManager>::Get().GetItem(id);
   };
   return lookup;
 }

@@ -13,13 +13,14 @@
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/type_registry.h"
-#include "quests/game_event_manager.h"
-#include "services/firebase_analytics_manager.h"
-#include "services/helpfull_ads_manager.h"
-#include "services/public_modules.h"
-#include "ui/in_game_log_manager.h"
-#include "ui/localization_manager.h"
-#include "ui/menu_panel_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_firebase_analytics_manager.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_helpfull_ads_manager.h"
+#include "contracts/i_in_game_log_manager.h"
+#include "contracts/i_localization_manager.h"
+#include "contracts/i_menu_panel_manager.h"
+#include "contracts/i_public_modules.h"
 
 using engine::Vector3;
 
@@ -126,7 +127,7 @@ void PlayerDieManager::PayRessurectCost(bool answer) {
   if (!answer && cost != 0 && money > 0 && info) {
     int paid = std::min(money, cost);
     info->ChangeInfoValue(PlayerInfoType::Money, -cost, false);
-    if (InGameLogManager* log = InGameLogManager::Instance())
+    if (auto* log = core::Seam<contracts::IInGameLogManager>::Find())
       log->RegisterNewMessage(MessageType::NegativeMoney, std::to_string(-paid));
   }
   currentRessurectInfo.RessurectCost = 0;
@@ -154,7 +155,7 @@ SuicideAchievment::DethType PlayerDieManager::DeathCause() {
 }
 
 engine::Routine PlayerDieManager::DeathRoutine() {
-  MenuPanelManager* menu = Links.MenuManager.get();
+  contracts::IMenuPanelManager* menu = Links.MenuManager.get();
   engine::Handle<engine::Animator> previous = menu ? menu->CurrentPanel() : nullptr;
   if (menu && Links.DeadPanel) menu->OpenPanel(Links.DeadPanel.get());
 
@@ -175,10 +176,9 @@ engine::Routine PlayerDieManager::DeathRoutine() {
   ChangeRessurectInfo();
   RessurectPlayer();
 
-  std::string message = LocalizationManager::Tr(DeadMessage);
-  int deaths = 0;
-  if (PublicModules* hub = PublicModules::Instance()) deaths = hub->GetGameDieCountAndIncree();
-  if (FirebaseAnalyticsManager* analytics = FirebaseAnalyticsManager::Instance()) {
+  std::string message = core::Seam<contracts::ILocalizationManager>::Get().Translate(DeadMessage);
+  int deaths = core::Seam<contracts::IPublicModules>::Get().GetGameDieCountAndIncree();
+  if (contracts::IFirebaseAnalyticsManager* analytics = core::Seam<contracts::IFirebaseAnalyticsManager>::Find()) {
     analytics->LogEvent_UserProperty("die_count", std::to_string(deaths));
     analytics->LogEvent_UserProperty("game_count", std::to_string(deaths));
   }
@@ -199,7 +199,7 @@ engine::Routine PlayerDieManager::DeathRoutine() {
   int cost = currentRessurectInfo.RessurectCost;
   if (cost <= 0 || PlayerInfoManager::Money() < cost / 2) {
     PayRessurectCost(false);
-  } else if (HelpfullAdsManager* help = HelpfullAdsManager::Instance()) {
+  } else if (contracts::IHelpfullAdsManager* help = core::Seam<contracts::IHelpfullAdsManager>::Find()) {
     engine::Handle<PlayerDieManager> self = this;
     help->OfferAssistance(HelpfullAdsType::Ressurect, [self](bool watched) {
       if (PlayerDieManager* m = self.get()) m->PayRessurectCost(watched);
@@ -222,8 +222,7 @@ engine::Routine PlayerDieManager::DeathRoutine() {
 
   if (GameEvent* channel = OnPlayerDieEvent.get()) channel->Raise();
   SuicideAchievment::DethType cause = DeathCause();
-  if (GameEventManager* q = GameEventManager::Instance())
-    if (q->Event) q->Event->PlayerDeadEvent(cause);
+  if (IEvent* events = core::Seam<contracts::IGameEventManager>::Get().Event()) events->PlayerDeadEvent(cause);
 }
 
 void PlayerDieManager::UILinks::Bind() {

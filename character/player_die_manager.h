@@ -20,8 +20,10 @@
 #include "engine/ui/graphic.h"
 #include "contracts/suicide_achievment.h"
 
-class MenuPanelManager;
 class Player;
+namespace contracts {
+class IMenuPanelManager;
+}
 
 class PlayerDieManager : public core::SceneSingleton<PlayerDieManager>, public contracts::IPlayerDieManager {
  public:
@@ -31,7 +33,7 @@ class PlayerDieManager : public core::SceneSingleton<PlayerDieManager>, public c
 
   struct UILinks {
     static void Bind();
-    engine::Handle<::MenuPanelManager> MenuManager;
+    engine::Handle<contracts::IMenuPanelManager> MenuManager;
     engine::Handle<engine::Animator> DeadPanel;
     engine::Handle<engine::Image> BlackScreen;
     engine::Handle<engine::Text> DeadMessageText;

@@ -8,7 +8,7 @@
 #include "core/profile/base_profile.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/game_object.h"
-#include "ui/ui_game.h"
+#include "contracts/i_ui_game.h"
 
 namespace {
 // Float to int toward zero, saturating at the int range (NaN gives 0).
@@ -239,13 +239,7 @@ void PlayerInfoManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMod
   AddOnValueChangedEvent(PlayerInfoType::Gems, OnInfoValueChanged::Bind(this, &PlayerInfoManager::SaveRecievedGems));
   AddOnValueChangedEvent(PlayerInfoType::Money, OnInfoValueChanged::Bind(this, &PlayerInfoManager::AddReceivedMoney));
   if (scene.name() == "Game")
-    if (UIGame* ui = UIGame::Instance()) {
-      auto previous = ui->OnPausePanelOpen;
-      ui->OnPausePanelOpen = [this, previous] {
-        if (previous) previous();
-        OnPausePanelOpen();
-      };
-    }
+    core::Seam<contracts::IUIGame>::Get().AddOnPausePanelOpen([this] { OnPausePanelOpen(); });
 }
 
 void PlayerInfoManager::OnSceneUnloaded(const std::string& name) {

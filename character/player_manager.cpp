@@ -25,8 +25,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
-#include "quests/game_event_manager.h"
-#include "services/public_modules.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_public_modules.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -188,7 +188,7 @@ void PlayerManager::SwitchPlayer(GameObject* playerTemplate) {
       if (contracts::ICameraMode* m = cm->GetCameraModeByType(wanted)) cm->SetStartMode(m);
     cm->ResetCameraMode();
   }
-  if (GameEventManager* quests = GameEventManager::Instance()) quests->RefreshQwestArrow();
+  core::Seam<contracts::IGameEventManager>::Get().RefreshQwestArrow();
 }
 
 void PlayerManager::ResetPlayer() {
@@ -220,7 +220,7 @@ void PlayerManager::ResetPlayer() {
     if (defaulCameraMode_) cm->SetStartMode(defaulCameraMode_.get());
     cm->ResetCameraMode();
   }
-  if (GameEventManager* quests = GameEventManager::Instance()) quests->RefreshQwestArrow();
+  core::Seam<contracts::IGameEventManager>::Get().RefreshQwestArrow();
 }
 
 // ---- PlayerInitializer ----
@@ -234,11 +234,8 @@ void PlayerInitializer::Bind() {
 }
 
 void PlayerInitializer::Awake() {
-  GameEventManager* quests = GameEventManager::Instance();
-  if (!quests) return;
-  PublicModules* hub = PublicModules::Instance();
-  GameMode selected = hub ? hub->selectedGameMode : GameMode::CRIME;
-  for (const GameModeData& settings : quests->gameModeSettings) {
+  GameMode selected = core::Seam<contracts::IPublicModules>::Get().SelectedGameMode();
+  for (const GameModeData& settings : core::Seam<contracts::IGameEventManager>::Get().GameModeSettings()) {
     if (settings.mode != selected || !settings.playerPosition) continue;
     transform()->set_position(settings.playerPosition->position());
     transform()->set_rotation(settings.playerPosition->rotation());

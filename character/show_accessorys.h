@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "character/base_player_action.h"
-#include "ui/skin_slot.h"
+#include "contracts/skin_slot.h"
 
 class ShowAccessorys : public BasePlayerAction {
  public:

@@ -2,7 +2,7 @@
 // The player's action context: hands the actions the player model's equipment holder.
 #include "character/i_player_context.h"
 #include "engine/scene/component.h"
-#include "ui/stuff_helper.h"
+#include "contracts/stuff_helper.h"
 
 class SimplePlayerContext : public engine::Behaviour, public IPlayerContext {
  public:

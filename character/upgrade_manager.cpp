@@ -4,7 +4,7 @@
 #include "character/player_interactions_manager.h"
 #include "character/stats_manager.h"
 #include "engine/scene/game_object.h"
-#include "ui/localization_manager.h"
+#include "contracts/i_localization_manager.h"
 
 namespace {
 void DestroyChildren(engine::Transform* holder) {
@@ -81,7 +81,7 @@ void UpgradeManager::PlayClick() {
 
 void UpgradeManager::CreateTabButtons() {
   DestroyChildren(m_TabButtonHolder.get());
-  if (TabController* tabs = m_TabController.get()) tabs->Clear();
+  if (contracts::ITabController* tabs = m_TabController.get()) tabs->Clear();
   if (!m_StatGroupButtonObject || !m_TabButtonHolder) return;
   engine::Handle<UpgradeManager> self(this);
   for (size_t g = 0; g < m_StatGroups.size(); ++g) {
@@ -98,14 +98,14 @@ void UpgradeManager::CreateTabButtons() {
           m->PlayClick();
         }
       });
-      if (TabController* tabs = m_TabController.get()) tabs->Register(b);
+      if (contracts::ITabController* tabs = m_TabController.get()) tabs->Register(b);
     }
   }
 }
 
 void UpgradeManager::SetGroup(int i) {
   m_CurrentGroup = i;
-  if (TabController* tabs = m_TabController.get()) tabs->Select(i);
+  if (contracts::ITabController* tabs = m_TabController.get()) tabs->Select(i);
   CreateView();
   UpdateViews();
 }
@@ -158,8 +158,7 @@ void StatItemView::SetIcon(engine::Sprite* sprite) {
 
 void StatItemView::SetName(const std::string& key) {
   if (!m_NameLabel) return;
-  LocalizationManager* loc = LocalizationManager::Instance();
-  m_NameLabel->set_text(loc ? loc->Translate(key) : key);
+  m_NameLabel->set_text(core::Seam<contracts::ILocalizationManager>::Get().Translate(key));
 }
 
 void StatItemView::SetColorPlus(engine::Color color) {

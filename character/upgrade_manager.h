@@ -9,11 +9,11 @@
 #include "character/upgrade_group.h"
 #include "character/upgrade_list.h"
 #include "character/player_info_manager.h"
+#include "contracts/i_tab_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
-#include "ui/tab_controller.h"
 
 class PlayerInteractionsManager;
 
@@ -29,7 +29,7 @@ class UpgradeManager : public engine::Behaviour {
   std::vector<engine::Handle<UpgradeGroup>> m_StatGroups;
   engine::Handle<StatIconList> m_StatDefenition;
   engine::Handle<UpgradeList> m_StatList;
-  engine::Handle<TabController> m_TabController;
+  engine::Handle<contracts::ITabController> m_TabController;
   engine::Handle<StatGroupButton> m_StatGroupButtonObject;
   engine::Handle<engine::Transform> m_TabButtonHolder;
   engine::Handle<engine::Transform> m_ContentHolder;

@@ -7,8 +7,8 @@
 #include "combat/weapon_controller.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "ui/game_item_ammo.h"
-#include "ui/shop_manager.h"
+#include "contracts/game_item_ammo.h"
+#include "contracts/i_shop_manager.h"
 
 namespace {
 // The player's controller, when its current weapon is ranged and of the type.
@@ -24,12 +24,12 @@ void RefreshPlayerAmmoText(AmmoTypes type, const JointAmmoContainer* container) 
 
 void JointAmmoContainer::SaveAmmo() {
   if (!GameItemAmmo) return;
-  if (ShopManager* shop = ShopManager::Instance()) shop->SetBIValue(GameItemAmmo->ID, GetAmmoCount(), false);
+  if (contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find()) shop->SetBIValue(GameItemAmmo->ID, GetAmmoCount(), false);
 }
 
 void JointAmmoContainer::UpdateAmmo() {
   if (!GameItemAmmo) return;
-  if (ShopManager* shop = ShopManager::Instance()) ammoCount = shop->GetBIValue(GameItemAmmo->ID, false);
+  if (contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find()) ammoCount = shop->GetBIValue(GameItemAmmo->ID, false);
   RefreshPlayerAmmoText(GameItemAmmo->AmmoType, this);
 }
 

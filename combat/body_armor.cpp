@@ -8,7 +8,7 @@
 #include "engine/serialization/type_registry.h"
 #include "contracts/game_item.h"
 #include "contracts/player_equipment_item_display.h"
-#include "ui/shop_manager.h"
+#include "contracts/i_shop_manager.h"
 
 namespace {
 Player* CurrentPlayer() {
@@ -18,12 +18,12 @@ Player* CurrentPlayer() {
 }  // namespace
 
 int BodyArmorManager::Stock(GameItem* item) {
-  ShopManager* shop = ShopManager::Instance();
+  contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find();
   return item && shop ? shop->GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
 }
 
 void BodyArmorManager::SetStock(GameItem* item, int value) {
-  ShopManager* shop = ShopManager::Instance();
+  contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find();
   if (!item || !shop) return;
   shop->SetBIValue(item->ID, value, item->ShopVariables.gemPrice);
   PlayerEquipmentItemDisplay::CallEvent(item, value);

@@ -9,8 +9,9 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/type_registry.h"
-#include "quests/game_event_manager.h"
-#include "ui/in_game_log_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_in_game_log_manager.h"
 
 namespace {
 CollectionPickup* CollectibleOf(const ObjectRespawner* r) {
@@ -127,8 +128,8 @@ void CollectionPickUpsManager::AddRevard() {
   auto raise = [](CollectionTypes t) {
     return [t] {
       if (t == CollectionTypes::Tolvane && GameManager::ShowDebugs) engine::Log::Info("You Have Collected All Tolvane.");
-      if (GameEventManager* quests = GameEventManager::instance())
-        quests->Event->PickUpCollectionEvent(std::string(engine::EnumName(t)));
+      if (IEvent* events = core::Seam<contracts::IGameEventManager>::Get().Event())
+        events->PickUpCollectionEvent(std::string(engine::EnumName(t)));
     };
   };
   for (CollectionTypes t : {CollectionTypes::Velmora, CollectionTypes::Tolvane, CollectionTypes::Skarbon})
@@ -151,7 +152,7 @@ void CollectionPickUpsManager::ElementWasTaken(engine::GameObject* pickupObject)
   if (!c) return;
   const CollectionTypes type = c->CollectionType;
   const std::string name = c->m_ShowedName.empty() ? std::string(engine::EnumName(type)) : c->m_ShowedName;
-  if (InGameLogManager* log = InGameLogManager::Instance())
+  if (auto* log = core::Seam<contracts::IInGameLogManager>::Find())
     log->RegisterNewMessage(MessageType::Collect, "You have collected " + std::to_string(countAmmount[type]) + " / " +
                                                       std::to_string(totalAmmount[type]) + " of " + name);
   if (OnElementTakenEvent) OnElementTakenEvent(type);

@@ -11,6 +11,9 @@
 #include "contracts/i_pick_up_manager.h"
 #include "contracts/i_sparks_hit_effect.h"
 #include "contracts/force_multipliers.h"
+#include "contracts/game_item_weapon.h"
+#include "combat/weapon.h"
+#include "engine/serialization/type_registry.h"
 #include "contracts/hit_entity.h"
 #include "contracts/i_stats_manager.h"
 #include "combat/area_vfx.h"
@@ -103,6 +106,8 @@ void ConnectPlayerStats() {
 }
 
 void Install() {
+  // The shop item of a weapon names the weapon's template.
+  engine::RegisterType<GameItemWeapon>("GameItemWeapon").Base<GameItem>().Field("Weapon", &GameItemWeapon::Weapon);
   static Entities entities;
   core::Seam<contracts::IEntityManager>::Connect(&entities);
   static Armor armor;

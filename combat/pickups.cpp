@@ -28,20 +28,21 @@
 #include "engine/math/random.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
-#include "quests/game_event_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
 #include "contracts/game_item.h"
-#include "ui/game_item_weapon.h"
-#include "ui/in_game_log_manager.h"
-#include "ui/items_manager.h"
+#include "contracts/game_item_weapon.h"
+#include "contracts/i_in_game_log_manager.h"
+#include "contracts/i_items_manager.h"
 #include "contracts/message_type.h"
 #include "contracts/player_equipment_item_display.h"
-#include "ui/shop_manager.h"
+#include "contracts/i_shop_manager.h"
 
 using engine::Vector3;
 
 namespace {
 void LogMessage(MessageType type, const std::string& text) {
-  if (InGameLogManager* log = InGameLogManager::Instance()) log->RegisterNewMessage(type, text);
+  if (auto* log = core::Seam<contracts::IInGameLogManager>::Find()) log->RegisterNewMessage(type, text);
 }
 
 std::string AmountText(float v) {
@@ -62,7 +63,7 @@ void PlayClip(Vector3 at, const std::shared_ptr<engine::AudioClip>& clip) {
 
 // Adds one to the stock of a shop item and tells the equipment display.
 void AddStock(GameItem* item, int amount) {
-  ShopManager* shop = ShopManager::Instance();
+  contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find();
   if (!item || !shop) return;
   const int stock = shop->GetBIValue(item->ID, item->ShopVariables.gemPrice) + amount;
   shop->SetBIValue(item->ID, stock, item->ShopVariables.gemPrice);
@@ -134,15 +135,14 @@ void EnergyPickup::TakePickUp() {
 
 void QuestPickUp::TakePickUp() {
   LogMessage(MessageType::QuestItem, std::string(engine::EnumName(type)));
-  if (GameEventManager* quests = GameEventManager::instance())
-    quests->Event->PickedQwestItemEvent(transform()->position(), type, RelatedTask);
+  if (IEvent* events = core::Seam<contracts::IGameEventManager>::Get().Event())
+    events->PickedQwestItemEvent(transform()->position(), type, RelatedTask);
   PickUp::TakePickUp();
 }
 
 void WeaponPickup::TakePickUp() {
-  ItemsManager* items = ItemsManager::Instance();
-  WeaponItem = items ? dynamic_cast<GameItemWeapon*>(items->GetItem(GameItemWeaponId)) : nullptr;
-  ShopManager* shop = ShopManager::Instance();
+  WeaponItem = dynamic_cast<GameItemWeapon*>(core::Seam<contracts::IItemsManager>::Get().GetItem(GameItemWeaponId));
+  contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find();
   if (WeaponItem && shop) {
     if (shop->BoughtAlredy(WeaponItem)) {
       if (AmmoManager* ammo = AmmoManager::Instance())
@@ -198,7 +198,7 @@ void PickUpManager::Awake() {
   SceneSingleton::Awake();
   core::Seam<contracts::IPickUpManager>::Connect(this);
   SortTemplates();
-  ItemsManager* items = ItemsManager::Instance();
+  contracts::IItemsManager* items = core::Seam<contracts::IItemsManager>::Find();
   if (items && !HealthKitGameItem && HealthKitItemId != 0) HealthKitGameItem = items->GetItem(HealthKitItemId);
   if (items && !BodyArmorGameItem && BodyArmorItemId != 0) BodyArmorGameItem = items->GetItem(BodyArmorItemId);
 }

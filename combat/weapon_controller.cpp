@@ -14,13 +14,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
-#include "ui/game_item_weapon.h"
-#include "ui/player_store_profile.h"
-#include "ui/shop_manager.h"
+#include "contracts/game_item_weapon.h"
+#include "contracts/player_store_profile.h"
+#include "contracts/i_shop_manager.h"
 
 bool WeaponSlot::Available() const {
   if (!BuyToUnlock) return true;
-  ShopManager* shop = ShopManager::Instance();
+  contracts::IShopManager* shop = core::Seam<contracts::IShopManager>::Find();
   return shop && shop->BoughtAlredy(BuyToUnlock);
 }
 

@@ -13,6 +13,8 @@ class IMenuPanelManager {
   virtual engine::Animator* FirstOpenPanel() const = 0;
   // Closes the open panel and opens the given one.
   virtual void OpenPanel(engine::Animator* panel) = 0;
+  // The open panel, or null.
+  virtual engine::Animator* CurrentPanel() const = 0;
 };
 
 }  // namespace contracts

@@ -1,32 +1,31 @@
 #include "quests/game_event_manager.h"
 
-#include "quests/base_task.h"
-#include "quests/qwest.h"
 #include "engine/serialization/type_registry.h"
-
-engine::Handle<GameEventManager> GameEventManager::instance_;
-
-GameEventManager* GameEventManager::instance() { return instance_.get(); }
 
 GameEventManager::GameEventManager() : dispatcher_(std::make_unique<GameEvent>()) { Event = dispatcher_.get(); }
 
 GameEventManager::GameEventManager(const GameEventManager& o)
-    : engine::Behaviour(o),
+    : core::SceneSingleton<GameEventManager>(o),
       gameModeSettings(o.gameModeSettings),
       MassacreTaskActive(o.MassacreTaskActive),
       dispatcher_(std::make_unique<GameEvent>()) {
   Event = dispatcher_.get();
 }
 
-void GameEventManager::Awake() { instance_ = this; }
+void GameEventManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::IGameEventManager>::Connect(&offer_);
+}
 
 void GameEventManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IGameEventManager>::Disconnect(&offer_);
 }
 
 void GameEventManager::RefreshQwestArrow() { ++arrowRefreshes_; }
 
 GameEventManager::GameEvent::Raised& GameEventManager::GameEvent::Add(std::string name) {
+  if (raised_.size() >= KeptEvents) raised_.erase(raised_.begin());
   raised_.push_back({});
   raised_.back().name = std::move(name);
   return raised_.back();
@@ -95,19 +94,6 @@ void GameEventManager::GameEvent::QuestTimerEvent() { Add("QuestTimerEvent"); }
 
 void GameEventManager::GameEvent::QuestAreaPlayerPresenceEvent(bool present) {
   Add("QuestAreaPlayerPresenceEvent").flag = present;
-}
-
-void Qwest::MoveToTask(BaseTask* next) {
-  if (currentTask) currentTask->Finished();
-  if (next) {
-    currentTask = next;
-    next->CurrentQwest = this;
-    next->TaskStart();
-    if (GameEventManager* m = GameEventManager::instance()) m->RefreshQwestArrow();
-    return;
-  }
-  currentTask = nullptr;
-  finished = true;
 }
 
 void GameEventManager::Bind() {

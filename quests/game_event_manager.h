@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
-#include "quests/game_mode_data.h"
+#include "contracts/game_mode_data.h"
 #include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
+#include "core/scene_singleton.h"
 
 class Qwest;
 
-class GameEventManager : public engine::Behaviour {
+class GameEventManager : public core::SceneSingleton<GameEventManager> {
  public:
   static void Bind();
-  // The dispatcher behind Event. Each raised event is kept as a record (name and arguments) so
-  // that the raisers' effects can be read back.
+  // The dispatcher behind Event. The newest raised events (up to KeptEvents) are kept as records
+  // (name and arguments) so that the raisers' effects can be read back.
   class GameEvent : public IEvent {
    public:
     struct Raised {
@@ -50,6 +51,7 @@ class GameEventManager : public engine::Behaviour {
     void QuestTimerEvent() override;
     void QuestAreaPlayerPresenceEvent(bool present) override;
 
+    static constexpr size_t KeptEvents = 256;
     const std::vector<Raised>& RaisedEvents() const { return raised_; }
     void ClearRaisedEvents() { raised_.clear(); }
 
@@ -58,8 +60,9 @@ class GameEventManager : public engine::Behaviour {
     std::vector<Raised> raised_;
   };
 
-  static GameEventManager* instance();
-  static GameEventManager* Instance() { return instance(); }
+  // The live manager, or null.
+  static GameEventManager* instance() { return Find(); }
+  static GameEventManager* Instance() { return Find(); }
 
   IEvent* Event = nullptr;
   std::vector<GameModeData> gameModeSettings;
@@ -81,11 +84,24 @@ class GameEventManager : public engine::Behaviour {
   // The dispatcher's records.
   GameEvent& Events() { return *dispatcher_; }
 
+  // Registers the manager and offers it to the other subsystems.
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  // The manager as the other subsystems see it.
+  class Offer final : public contracts::IGameEventManager {
+   public:
+    explicit Offer(GameEventManager& m) : m_(m) {}
+    IEvent* Event() override { return m_.Event; }
+    Qwest* MarkedQwest() override { return m_.MarkedQwest; }
+    void RefreshQwestArrow() override { m_.RefreshQwestArrow(); }
+    const std::vector<GameModeData>& GameModeSettings() const override { return m_.gameModeSettings; }
+
+   private:
+    GameEventManager& m_;
+  };
   std::unique_ptr<GameEvent> dispatcher_;
+  Offer offer_{*this};
   int arrowRefreshes_ = 0;
-  static engine::Handle<GameEventManager> instance_;
 };

@@ -9,7 +9,8 @@
 #include "services/ads_manager.h"
 
 void HelpfullAdsManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IHelpfullAdsManager>::Connect(this);
   lastHelpTime_ = engine::Time::time() - HelpTimerLength;
 }
 

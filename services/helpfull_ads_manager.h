@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "contracts/helpfull_ads_type.h"
+#include "contracts/i_helpfull_ads_manager.h"
+#include "core/scene_singleton.h"
 
-class HelpfullAdsManager : public engine::Behaviour {
+// The last manager to wake is the one; it offers itself to the other subsystems.
+class HelpfullAdsManager : public core::SceneSingleton<HelpfullAdsManager>, public contracts::IHelpfullAdsManager {
  public:
   using HelpCallback = std::function<void(bool watched)>;
 
@@ -19,7 +21,7 @@ class HelpfullAdsManager : public engine::Behaviour {
     std::string Message;
   };
 
-  static HelpfullAdsManager* Instance() { return instance_.get(); }
+  static HelpfullAdsManager* Instance() { return Find(); }
 
   float HelpTimerLength = 60;
   std::vector<HelpfulAds> helps;
@@ -28,7 +30,7 @@ class HelpfullAdsManager : public engine::Behaviour {
   bool IsReady() const;
   // Not ready: callback(false) at once. Otherwise the offer for the type is put on screen (an error
   // "HelpfullAds for <type> type not found!" when none is configured).
-  void OfferAssistance(HelpfullAdsType helpType, HelpCallback helpCallback);
+  void OfferAssistance(HelpfullAdsType helpType, HelpCallback helpCallback) override;
   // The player's answer to the offer on screen: yes asks for the video, no calls back false.
   void SelectionChoosed(bool accepted);
   // The video paid out (any thread): the callback runs with true on the main thread (at once when
@@ -40,11 +42,12 @@ class HelpfullAdsManager : public engine::Behaviour {
 
   HelpfullAdsManager() = default;
   HelpfullAdsManager(const HelpfullAdsManager& o)
-      : engine::Behaviour(o), HelpTimerLength(o.HelpTimerLength), helps(o.helps) {}
+      : core::SceneSingleton<HelpfullAdsManager>(o), HelpTimerLength(o.HelpTimerLength), helps(o.helps) {}
 
   void Awake() override;
   void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::IHelpfullAdsManager>::Disconnect(this);
   }
 
  private:
@@ -54,5 +57,4 @@ class HelpfullAdsManager : public engine::Behaviour {
   const HelpfulAds* lastHelpfulAds_ = nullptr;
   HelpCallback lastCallback_;
   bool offerShown_ = false;
-  static inline engine::Handle<HelpfullAdsManager> instance_;
 };

@@ -5,7 +5,6 @@
 #include "services/helpfull_ads_manager.h"
 #include "services/max_script.h"
 #include "services/public_modules.h"
-#include "ui/menu_panel_manager.h"
 
 namespace services {
 
@@ -18,15 +17,6 @@ void Install() {
       .Field("HelpTimerLength", &HelpfullAdsManager::HelpTimerLength)
       .Field("helps", &HelpfullAdsManager::helps);
   engine::RegisterType<FirebaseAnalyticsManager>("FirebaseAnalyticsManager");
-  // Panel changes go to the analytics logger.
-  MenuPanelManager::PanelReport() = [](const std::string& panel, bool shown) {
-    if (FirebaseAnalyticsManager* a = FirebaseAnalyticsManager::Instance()) {
-      if (shown)
-        a->LogEvent_POPUP_SHOW(panel, true);
-      else
-        a->LogEvent_POPUP_CLOSE(panel, true);
-    }
-  };
 }
 
 }  // namespace services

@@ -2,19 +2,19 @@
 #include "engine/serialization/type_registry.h"
 
 void MAXScript::Awake() {
-  if (instance_ && instance_.get() != this) {
+  if (Find() && Find() != this) {
     engine::Object::Destroy(gameObject());
     return;
   }
   engine::Object::DontDestroyOnLoad(gameObject());
-  instance_ = this;
+  SceneSingleton::Awake();
   core::Seam<core::IBannerAds>::Connect(this);
 }
 
 void MAXScript::OnDestroy() {
-  if (instance_.get() != this) return;
+  if (Find() != this) return;
+  SceneSingleton::OnDestroy();
   core::Seam<core::IBannerAds>::Disconnect(this);
-  instance_ = nullptr;
 }
 
 void MAXScript::Bind() {

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_singleton.h"
 #include "core/seams.h"
 #include "engine/scene/world.h"
 
-class MAXScript : public engine::Behaviour, public core::IBannerAds {
+class MAXScript : public core::SceneSingleton<MAXScript>, public core::IBannerAds {
  public:
   static void Bind();
   // The live script; may be absent.
-  static MAXScript* instance() { return instance_.get(); }
+  static MAXScript* instance() { return Find(); }
 
   bool IS_BANNER_ADS_SHOWED() const override { return bannerShowed_; }
   void showBanner() override { bannerShowed_ = true; }
@@ -28,5 +29,4 @@ class MAXScript : public engine::Behaviour, public core::IBannerAds {
  private:
   bool bannerShowed_ = false;
   int interstitialRequests_ = 0;
-  static inline engine::Handle<MAXScript> instance_;
 };

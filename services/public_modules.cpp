@@ -8,19 +8,21 @@
 using engine::Prefs;
 
 void PublicModules::Awake() {
-  if (instance_ && instance_.get() != this) {
+  if (Find() && Find() != this) {
     engine::Object::Destroy(gameObject());
     return;
   }
   engine::Object::DontDestroyOnLoad(gameObject());
-  instance_ = this;
+  SceneSingleton::Awake();
   core::Seam<core::IAdsHub>::Connect(this);
+  core::Seam<contracts::IPublicModules>::Connect(this);
 }
 
 void PublicModules::OnDestroy() {
-  if (instance_.get() != this) return;
+  if (Find() != this) return;
+  SceneSingleton::OnDestroy();
   core::Seam<core::IAdsHub>::Disconnect(this);
-  instance_ = nullptr;
+  core::Seam<contracts::IPublicModules>::Disconnect(this);
 }
 
 int PublicModules::GetGameDieCountAndIncree() {

@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "contracts/i_public_modules.h"
+#include "contracts/vehicle_type.h"
 #include "core/game_mode.h"
+#include "core/scene_singleton.h"
 #include "core/seams.h"
 #include "engine/scene/world.h"
-#include "contracts/vehicle_type.h"
 
-class PublicModules : public engine::Behaviour, public core::IAdsHub {
+class PublicModules : public core::SceneSingleton<PublicModules>, public core::IAdsHub, public contracts::IPublicModules {
  public:
   static void Bind();
   // Plain preference keys.
@@ -30,10 +32,11 @@ class PublicModules : public engine::Behaviour, public core::IAdsHub {
   static inline bool IS_SHOWED_FIRST_LOADING = false;
 
   // The live hub, or null.
-  static PublicModules* Instance() { return instance_.get(); }
+  static PublicModules* Instance() { return Find(); }
 
   // The stored death count (0 when absent); stores it plus one.
-  int GetGameDieCountAndIncree();
+  int GetGameDieCountAndIncree() override;
+  GameMode SelectedGameMode() const override { return selectedGameMode; }
   // Restarts the automatic reward-popup timers.
   void ResetTimeAutoAdsPopup() override;
   // Waits that many seconds of game time on the hub, then runs the callback (if any).
@@ -50,7 +53,7 @@ class PublicModules : public engine::Behaviour, public core::IAdsHub {
   void SetShowedFirstLoading() override { IS_SHOWED_FIRST_LOADING = true; }
 
   PublicModules() = default;
-  PublicModules(const PublicModules& o) : engine::Behaviour(o), selectedGameMode(o.selectedGameMode) {}
+  PublicModules(const PublicModules& o) : core::SceneSingleton<PublicModules>(o), selectedGameMode(o.selectedGameMode) {}
 
   // The first hub survives scene loads; later copies destroy themselves.
   void Awake() override;
@@ -59,5 +62,4 @@ class PublicModules : public engine::Behaviour, public core::IAdsHub {
  private:
   engine::Routine WaitThen(float wait, std::function<void()> callback);
   uint64_t interAllowGeneration_ = 0;  // a later SetInterAdsShow overrides a pending allow
-  static inline engine::Handle<PublicModules> instance_;
 };

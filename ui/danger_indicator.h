@@ -1,20 +1,16 @@
 #pragma once
 // The red screen-edge warning: while active its panel pulses its opacity between MinAlpha and
 // MaxAlpha over Duration seconds.
-#include "engine/scene/component.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 
-class DangerIndicator : public engine::Behaviour {
+// The last indicator to wake is the screen's.
+class DangerIndicator : public core::SceneSingleton<DangerIndicator> {
  public:
-  // The stored indicator, looked up in the scene when unset.
-  static DangerIndicator* Instance() {
-    if (!instance_) instance_ = engine::FindObjectOfType<DangerIndicator>(true);
-    return instance_.get();
-  }
-
-  // The indicator that woke in the scene, without a search.
-  static DangerIndicator* Current() { return instance_.get(); }
+  // The indicator that woke in the scene, or null.
+  static DangerIndicator* Instance() { return Find(); }
+  static DangerIndicator* Current() { return Find(); }
 
   engine::Handle<engine::Image> Panel;
   float MinAlpha = 0.2f;
@@ -37,13 +33,7 @@ class DangerIndicator : public engine::Behaviour {
   }
   void Update() override;
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
-  }
-
  private:
   bool active_ = false;
   float phase_ = 0;
-  static inline engine::Handle<DangerIndicator> instance_;
 };

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/color.h"
-#include "engine/scene/component.h"
+#include "contracts/i_in_game_log_manager.h"
 #include "contracts/message_type.h"
+#include "core/scene_singleton.h"
+#include "engine/math/color.h"
 
-class InGameLogManager : public engine::Behaviour {
+// The last log to wake is the screen's log; it offers itself to the other subsystems.
+class InGameLogManager : public core::SceneSingleton<InGameLogManager>, public contracts::IInGameLogManager {
  public:
   struct MessagePreset {
     MessageType type = MessageType::Money;
@@ -23,24 +25,28 @@ class InGameLogManager : public engine::Behaviour {
     engine::Color color;
   };
 
-  static InGameLogManager* Instance() { return instance_.get(); }
+  static InGameLogManager* Instance() { return Find(); }
 
   std::vector<MessagePreset> presets;
   // Most lines kept; the oldest go first.
   int MaxLines = 8;
 
-  void RegisterNewMessage(MessageType messageType, const std::string& specificString);
+  void RegisterNewMessage(MessageType messageType, const std::string& specificString) override;
   const std::deque<Line>& Lines() const { return lines_; }
 
   InGameLogManager() = default;
-  InGameLogManager(const InGameLogManager& o) : engine::Behaviour(o), presets(o.presets), MaxLines(o.MaxLines) {}
+  InGameLogManager(const InGameLogManager& o)
+      : core::SceneSingleton<InGameLogManager>(o), presets(o.presets), MaxLines(o.MaxLines) {}
 
-  void Awake() override { instance_ = this; }
+  void Awake() override {
+    SceneSingleton::Awake();
+    core::Seam<contracts::IInGameLogManager>::Connect(this);
+  }
   void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::IInGameLogManager>::Disconnect(this);
   }
 
  private:
   std::deque<Line> lines_;
-  static inline engine::Handle<InGameLogManager> instance_;
 };

@@ -1,14 +1,11 @@
 #include "ui/install.h"
 
-#include "contracts/i_shop_manager.h"
 #include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 #include "ui/danger_indicator.h"
-#include "ui/game_item_ability.h"
-#include "ui/game_item_accessory.h"
-#include "ui/game_item_ammo.h"
-#include "combat/weapon.h"
-#include "ui/game_item_weapon.h"
+#include "contracts/game_item_ability.h"
+#include "contracts/game_item_accessory.h"
+#include "contracts/game_item_ammo.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/items_manager.h"
 #include "ui/level_uped_button.h"
@@ -16,9 +13,9 @@
 #include "ui/menu_panel_manager.h"
 #include "ui/mini_map.h"
 #include "ui/ui_game.h"
-#include "ui/player_store_profile.h"
+#include "contracts/player_store_profile.h"
 #include "ui/shop_manager.h"
-#include "ui/stuff_helper.h"
+#include "contracts/stuff_helper.h"
 #include "ui/stuff_manager.h"
 #include "ui/switch_panel_button.h"
 #include "contracts/palette_color.h"
@@ -32,22 +29,9 @@ class Progress final : public core::IShopProgress {
   void ClearBI(bool coinsOnly) override { ShopManager::ClearBI(coinsOnly); }
   void ClearLoadout() override { PlayerStoreProfile::ClearLoadout(); }
 };
-class Shop final : public contracts::IShopManager {
- public:
-  bool Available() override { return ShopManager::Instance() != nullptr; }
-  int GetBIValue(int32_t id, bool inGems) override {
-    ShopManager* m = ShopManager::Instance();
-    return m ? m->GetBIValue(id, inGems) : 0;
-  }
-  void SetBIValue(int32_t id, int value, bool inGems) override {
-    if (ShopManager* m = ShopManager::Instance()) m->SetBIValue(id, value, inGems);
-  }
-};
 }  // namespace
 
 void Install() {
-  static Shop shop;
-  core::Seam<contracts::IShopManager>::Connect(&shop);
   engine::RegisterTypes<MenuPanelManager, PanelOpener, LevelUpedButton>();
   engine::RegisterTypes<Game::UI::SwitchPanelButton>();
   engine::RegisterType<UIGame>("UIGame");
@@ -68,7 +52,6 @@ void Install() {
       .Base<GameItem>()
       .Field("IsActive", &GameItemAbility::IsActive)
       .Field("RelatedSkins", &GameItemAbility::RelatedSkins);
-  engine::RegisterType<GameItemWeapon>("GameItemWeapon").Base<GameItem>().Field("Weapon", &GameItemWeapon::Weapon);
   engine::RegisterType<GameItemAmmo>("GameItemAmmo").Base<GameItem>().Field("AmmoType", &GameItemAmmo::AmmoType);
   engine::RegisterType<GameItemSkin>("GameItemSkin").Base<GameItem>().Field("OccupiedSlots", &GameItemSkin::OccupiedSlots);
   engine::RegisterType<GameItemAccessory>("GameItemAccessory")

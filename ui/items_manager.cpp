@@ -6,7 +6,8 @@
 #include "engine/content/resources.h"
 
 void ItemsManager::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::IItemsManager>::Connect(this);
   Load();
 }
 

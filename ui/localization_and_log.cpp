@@ -10,7 +10,8 @@ void LocalizationManager::Awake() {
     engine::Object::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  SceneSingleton::Awake();
+  core::Seam<contracts::ILocalizationManager>::Connect(this);
   engine::Object::DontDestroyOnLoad(gameObject());
 }
 

@@ -3,11 +3,12 @@
 #include <map>
 #include <string>
 
-#include "engine/scene/component.h"
+#include "contracts/i_localization_manager.h"
+#include "core/scene_singleton.h"
 
-class LocalizationManager : public engine::Behaviour {
+class LocalizationManager : public core::SceneSingleton<LocalizationManager>, public contracts::ILocalizationManager {
  public:
-  static LocalizationManager* Instance() { return instance_.get(); }
+  static LocalizationManager* Instance() { return Find(); }
 
   // Off: every text is shown as it stands.
   bool LocalizationOn = false;
@@ -16,19 +17,19 @@ class LocalizationManager : public engine::Behaviour {
 
   // The translation of the key; the text itself when localization is off or (logged) when the key
   // has no translation.
-  std::string Translate(const std::string& text) const;
+  std::string Translate(const std::string& text) const override;
   // Translate through the live manager; the text itself without one.
   static std::string Tr(const std::string& text) { return Instance() ? Instance()->Translate(text) : text; }
 
   LocalizationManager() = default;
   LocalizationManager(const LocalizationManager& o)
-      : engine::Behaviour(o), LocalizationOn(o.LocalizationOn), translations(o.translations) {}
+      : core::SceneSingleton<LocalizationManager>(o), LocalizationOn(o.LocalizationOn), translations(o.translations) {}
 
+  // The first manager is kept across scene loads and offered to the other subsystems; a later
+  // one destroys itself.
   void Awake() override;
   void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::ILocalizationManager>::Disconnect(this);
   }
-
- private:
-  static inline engine::Handle<LocalizationManager> instance_;
 };

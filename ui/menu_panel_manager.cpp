@@ -2,20 +2,32 @@
 
 #include <string>
 
+#include "contracts/i_firebase_analytics_manager.h"
 #include "core/seams.h"
 #include "engine/serialization/type_registry.h"
+
+namespace {
+void PanelReport(const std::string& panel, bool shown) {
+  if (auto* analytics = core::Seam<contracts::IFirebaseAnalyticsManager>::Find()) {
+    if (shown)
+      analytics->LogEvent_POPUP_SHOW(panel, true);
+    else
+      analytics->LogEvent_POPUP_CLOSE(panel, true);
+  }
+}
+}  // namespace
 
 void MenuPanelManager::OpenPanel(engine::Animator* panel) {
   if (engine::Animator* open = currentPanelAnimator.get(); open && open != panel) {
     open->SetBool("Open", false);
     open->gameObject()->SetActive(false);
-    if (PanelReport()) PanelReport()(open->gameObject()->name(), false);
+    PanelReport(open->gameObject()->name(), false);
   }
   currentPanelAnimator = panel;
   if (!panel) return;
   panel->gameObject()->SetActive(true);
   panel->SetBool("Open", true);
-  if (PanelReport()) PanelReport()(panel->gameObject()->name(), true);
+  PanelReport(panel->gameObject()->name(), true);
 }
 
 void MenuPanelManager::SwitchPanel(engine::Animator* panel) {
@@ -24,7 +36,7 @@ void MenuPanelManager::SwitchPanel(engine::Animator* panel) {
     if (!open) return std::string();
     open->SetBool("Open", false);
     open->gameObject()->SetActive(false);
-    if (PanelReport()) PanelReport()(open->gameObject()->name(), false);
+    PanelReport(open->gameObject()->name(), false);
     return open->gameObject()->name();
   };
   engine::Animator* next = panel;
@@ -39,7 +51,7 @@ void MenuPanelManager::SwitchPanel(engine::Animator* panel) {
   if (!next) return;
   next->SetBool("Open", false);
   next->gameObject()->SetActive(true);
-  if (PanelReport()) PanelReport()(next->gameObject()->name(), true);
+  PanelReport(next->gameObject()->name(), true);
 }
 
 void MenuPanelManager::Start() {

@@ -1,11 +1,13 @@
 #pragma once
 // The minimap: the object it centres on (the player's by default) and the player's waypoint.
-#include "engine/scene/component.h"
+#include "contracts/i_mini_map.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/game_object.h"
 
-class MiniMap : public engine::Behaviour {
+// The last minimap to wake is the screen's; it offers itself to the other subsystems.
+class MiniMap : public core::SceneSingleton<MiniMap>, public contracts::IMiniMap {
  public:
-  static MiniMap* Instance() { return instance_.get(); }
+  static MiniMap* Instance() { return Find(); }
 
   engine::Handle<engine::GameObject> Target;
   engine::Handle<engine::GameObject> UserMark;
@@ -14,12 +16,14 @@ class MiniMap : public engine::Behaviour {
 
   void SetTarget(engine::GameObject* target) { Target = target; }
   void ResetTarget() { Target = PlayerObject; }
+  engine::GameObject* UserMarkObject() const override { return UserMark.get(); }
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+  void Awake() override {
+    SceneSingleton::Awake();
+    core::Seam<contracts::IMiniMap>::Connect(this);
   }
-
- private:
-  static inline engine::Handle<MiniMap> instance_;
+  void OnDestroy() override {
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::IMiniMap>::Disconnect(this);
+  }
 };

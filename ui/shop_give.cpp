@@ -9,11 +9,11 @@ void ShopManager::Give(GameItem* item, bool onBuy) {
   if (item->ShopVariables.MaxAmount == 1 && count > 0) return;
   SetBIValue(item->ID, count + item->ShopVariables.PerStackAmount, inGems);
   if (item->ShopVariables.InstantEquip) Equip(item, false);
-  if (RefreshViews()) RefreshViews()();
+  if (RefreshViews) RefreshViews();
 }
 
 void ShopManager::Equip(GameItem* item, bool equipOnly) {
   if (!item) return;
-  if (EquipHook()) EquipHook()(item, equipOnly);
-  if (RefreshViews()) RefreshViews()();
+  if (EquipHook) EquipHook(item, equipOnly);
+  if (RefreshViews) RefreshViews();
 }

@@ -1,7 +1,8 @@
 #include "ui/stuff_manager.h"
 
+#include "contracts/i_player_ability_manager.h"
+#include "contracts/player_store_profile.h"
 #include "ui/items_manager.h"
-#include "ui/player_store_profile.h"
 
 int32_t StuffManager::IDInSkinSlot(SkinSlot slot) { return PlayerStoreProfile::CurrentLoadout().SkinID(slot); }
 
@@ -14,5 +15,5 @@ GameItem* StuffManager::ItemInSkinSlot(SkinSlot slot) {
 
 void StuffManager::Init() {
   PlayerStoreProfile::LoadLoadout();
-  if (RestoreAbilities()) RestoreAbilities()();
+  core::Seam<contracts::IPlayerAbilityManager>::Get().RestoreAbilities();
 }

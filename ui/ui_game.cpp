@@ -8,3 +8,11 @@ void UIGame::Pause() {
 }
 
 void UIGame::Resume() { GameplayUtils::ResumeGame(); }
+
+void UIGame::AddOnPausePanelOpen(std::function<void()> listener) {
+  auto previous = std::move(OnPausePanelOpen);
+  OnPausePanelOpen = [previous = std::move(previous), listener = std::move(listener)] {
+    if (previous) previous();
+    if (listener) listener();
+  };
+}

@@ -2,11 +2,13 @@
 // The game screen: pause and resume, and the callbacks other parts hang on them.
 #include <functional>
 
-#include "engine/scene/component.h"
+#include "contracts/i_ui_game.h"
+#include "core/scene_singleton.h"
 
-class UIGame : public engine::Behaviour {
+// The last game screen to wake is the one; it offers itself to the other subsystems.
+class UIGame : public core::SceneSingleton<UIGame>, public contracts::IUIGame {
  public:
-  static UIGame* Instance() { return instance_.get(); }
+  static UIGame* Instance() { return Find(); }
 
   // Raised when the pause panel opens.
   std::function<void()> OnPausePanelOpen;
@@ -20,12 +22,15 @@ class UIGame : public engine::Behaviour {
   void ExitInMenu() {
     if (OnExitInMenu) OnExitInMenu();
   }
+  // OnPausePanelOpen becomes the callbacks set so far, then listener.
+  void AddOnPausePanelOpen(std::function<void()> listener) override;
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_ = nullptr;
+  void Awake() override {
+    SceneSingleton::Awake();
+    core::Seam<contracts::IUIGame>::Connect(this);
   }
-
- private:
-  static inline engine::Handle<UIGame> instance_;
+  void OnDestroy() override {
+    SceneSingleton::OnDestroy();
+    core::Seam<contracts::IUIGame>::Disconnect(this);
+  }
 };

@@ -12,7 +12,7 @@
 #include "combat/base_status_npc.h"
 #include "combat/entity_manager.h"
 #include "engine/base/log.h"
-#include "ui/game_item_ability.h"
+#include "contracts/game_item_ability.h"
 #include "ui/items_manager.h"
 
 namespace app {

@@ -15,7 +15,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/scene/world.h"
 #include "game_paths.h"
-#include "ui/stuff_helper.h"
+#include "contracts/stuff_helper.h"
 
 namespace {
 

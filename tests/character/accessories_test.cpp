@@ -23,9 +23,9 @@
 #include "tests/vehicles/test_car.h"
 #include "ui/install.h"
 #include "ui/items_manager.h"
-#include "ui/loadout.h"
-#include "ui/player_store_profile.h"
-#include "ui/stuff_helper.h"
+#include "contracts/loadout.h"
+#include "contracts/player_store_profile.h"
+#include "contracts/stuff_helper.h"
 #include "vehicles/drivable_motorcycle.h"
 #include "vehicles/install.h"
 

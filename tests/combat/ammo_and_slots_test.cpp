@@ -4,9 +4,9 @@
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "tests/combat/weapon_fixture.h"
-#include "ui/game_item_ammo.h"
-#include "ui/game_item_weapon.h"
-#include "ui/player_store_profile.h"
+#include "contracts/game_item_ammo.h"
+#include "contracts/game_item_weapon.h"
+#include "contracts/player_store_profile.h"
 
 using engine::Vector3;
 

@@ -30,7 +30,7 @@
 #include "quests/game_event_manager.h"
 #include "tests/combat/weapon_fixture.h"
 #include "contracts/game_item.h"
-#include "ui/game_item_ammo.h"
+#include "contracts/game_item_ammo.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/install.h"
 #include "ui/items_manager.h"

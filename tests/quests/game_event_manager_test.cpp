@@ -3,9 +3,9 @@
 #include "contracts/hit_entity.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "quests/base_task.h"
+#include "contracts/base_task.h"
 #include "quests/game_event_manager.h"
-#include "quests/qwest.h"
+#include "contracts/qwest.h"
 
 class GameEventManagerTest : public ::testing::Test {
  protected:

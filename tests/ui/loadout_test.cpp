@@ -9,9 +9,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "tests/support/log_capture.h"
+#include "combat/install.h"
 #include "ui/install.h"
 #include "ui/items_manager.h"
-#include "ui/player_store_profile.h"
+#include "contracts/i_player_ability_manager.h"
+#include "contracts/player_store_profile.h"
 #include "ui/stuff_manager.h"
 #include "tests/support/test_profile.h"
 
@@ -22,6 +24,7 @@ class LoadoutTest : public ::testing::Test {
     dir_ = test_support::OpenTestProfile("loadout_test");
     engine::World::Reset();
     engine::Log::SetConsoleOutput(false);
+    combat::Install();  // the item database holds weapon items
     ui::Install();
   }
   void TearDown() override {
@@ -133,11 +136,14 @@ TEST_F(LoadoutTest, TheItemInASkinSlotComesFromTheItemDatabase) {
   PlayerStoreProfile::CurrentLoadout() = Loadout();
   engine::GameObject::Create("ItemsManager")->AddComponent<ItemsManager>();
   auto* stuff = engine::GameObject::Create("StuffManager")->AddComponent<StuffManager>();
-  int restored = 0;
-  StuffManager::RestoreAbilities() = [&] { ++restored; };
+  struct CountingAbilities final : contracts::IPlayerAbilityManager {
+    int restored = 0;
+    void RestoreAbilities() override { ++restored; }
+  } abilities;
+  core::Seam<contracts::IPlayerAbilityManager>::Connect(&abilities);
   stuff->Init();  // reads the stored loadout
-  StuffManager::RestoreAbilities() = nullptr;
-  EXPECT_EQ(restored, 1);
+  core::Seam<contracts::IPlayerAbilityManager>::Disconnect(&abilities);
+  EXPECT_EQ(abilities.restored, 1);
   ASSERT_NE(StuffManager::ItemInSkinSlot(SkinSlot::Hat), nullptr);
   EXPECT_EQ(StuffManager::ItemInSkinSlot(SkinSlot::Hat)->ShopVariables.Name, "Hero suit");
   EXPECT_EQ(StuffManager::ItemInSkinSlot(SkinSlot::Glass), nullptr);

@@ -23,7 +23,7 @@ TEST(ShopGive, APurchaseAddsItsStackAndAnOwnedSingleItemIsNotBoughtTwice) {
   engine::World::Reset();
   auto* shop = engine::GameObject::Create("Shop")->AddComponent<ShopManager>();
   std::vector<int> equipped;
-  ShopManager::EquipHook() = [&](GameItem* item, bool) { equipped.push_back(item->ID); };
+  shop->EquipHook = [&](GameItem* item, bool) { equipped.push_back(item->ID); };
   GameItem ammo;
   ammo.ID = 30;
   ammo.ShopVariables.PerStackAmount = 25;
@@ -41,7 +41,6 @@ TEST(ShopGive, APurchaseAddsItsStackAndAnOwnedSingleItemIsNotBoughtTwice) {
   shop->Give(&suit, true);  // owned already: nothing, not even equipping
   EXPECT_EQ(shop->GetBIValue(40, true), 1);
   EXPECT_EQ(equipped, std::vector<int>{40});
-  ShopManager::EquipHook() = nullptr;
   engine::World::Reset();
   engine::Prefs::Close();
   engine::Platform::SetPersistentDataPath({});

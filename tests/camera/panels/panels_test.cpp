@@ -12,6 +12,7 @@
 #include "ui/menu_panel_manager.h"
 #include "camera/panels/tank_control_panel.h"
 #include "tests/camera/camera_fixture.h"
+#include "ui/menu_panel_manager.h"
 
 using engine::GameObject;
 

@@ -14,9 +14,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "progress_fixture.h"
-#include "quests/base_task.h"
+#include "contracts/base_task.h"
 #include "quests/game_event_manager.h"
-#include "quests/qwest.h"
+#include "contracts/qwest.h"
 #include "tests/camera/camera_rig.h"
 #include "ui/mini_map.h"
 

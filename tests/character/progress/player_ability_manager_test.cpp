@@ -4,9 +4,9 @@
 
 #include "engine/content/resources.h"
 #include "progress_fixture.h"
-#include "ui/game_item_ability.h"
+#include "contracts/game_item_ability.h"
 #include "ui/items_manager.h"
-#include "ui/player_store_profile.h"
+#include "contracts/player_store_profile.h"
 #include "ui/stuff_manager.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "ui/level_uped_button.h"
 #include "ui/menu_panel_manager.h"
 #include "ui/panel_opener.h"
+#include "ui/tab_controller.h"
 
 namespace {
 using T = PlayerInfoType;

@@ -2,7 +2,7 @@
 // The equipment holder of a character model: the attachment points of the accessory slots.
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
-#include "ui/skin_slot.h"
+#include "contracts/skin_slot.h"
 
 class StuffHelper : public engine::Behaviour {
  public:

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "contracts/game_item.h"
-#include "ui/skin_slot.h"
+#include "contracts/skin_slot.h"
 
 class GameItemSkin : public GameItem {
  public:

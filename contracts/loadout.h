@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/profile/karvun_serializier.h"
-#include "ui/skin_slot.h"
+#include "contracts/skin_slot.h"
 
 class Loadout {
  public:

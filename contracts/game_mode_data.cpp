@@ -1,4 +1,4 @@
-#include "quests/game_mode_data.h"
+#include "contracts/game_mode_data.h"
 
 #include "engine/serialization/type_registry.h"
 

@@ -1,4 +1,4 @@
-#include "ui/loadout.h"
+#include "contracts/loadout.h"
 
 #include <algorithm>
 #include <charconv>

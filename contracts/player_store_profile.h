@@ -1,6 +1,6 @@
 #pragma once
 // The player's current loadout and its place in the profile ("Loadout").
-#include "ui/loadout.h"
+#include "contracts/loadout.h"
 
 class PlayerStoreProfile {
  public:

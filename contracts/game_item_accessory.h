@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
-#include "ui/game_item_skin.h"
+#include "contracts/game_item_skin.h"
 #include "contracts/vehicle_list.h"
 
 class GameItemAccessory : public GameItemSkin {

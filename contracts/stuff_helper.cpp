@@ -1,4 +1,4 @@
-#include "ui/stuff_helper.h"
+#include "contracts/stuff_helper.h"
 
 #include "engine/serialization/type_registry.h"
 
