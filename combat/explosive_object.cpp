@@ -1,6 +1,6 @@
 #include "combat/explosive_object.h"
 
-#include "combat/explosion_hook.h"
+#include "combat/spawn_explosion.h"
 #include "core/pool_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"

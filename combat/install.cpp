@@ -15,7 +15,6 @@
 #include "combat/weapon.h"
 #include "engine/serialization/type_registry.h"
 #include "contracts/hit_entity.h"
-#include "contracts/i_stats_manager.h"
 #include "combat/area_vfx.h"
 #include "contracts/base_fx.h"
 #include "combat/base_game_objects_vfx.h"
@@ -34,11 +33,9 @@
 #include "combat/effect_area.h"
 #include "combat/effect_growing_area.h"
 #include "combat/explosion.h"
-#include "combat/explosion_hook.h"
 #include "combat/explosion_sfx.h"
 #include "combat/explosive_object.h"
 #include "combat/factions_manager.h"
-#include "combat/player_stat_hook.h"
 #include "contracts/weapon_name_list.h"
 #include "core/seams.h"
 #include "engine/scene/game_object.h"
@@ -92,19 +89,6 @@ class Sparks final : public contracts::ISparksHitEffect {
 };
 }  // namespace
 
-void ConnectPlayerStats() {
-  // The player's statistics and stamina as the weapons read them; a statistic the player's upgrade
-  // list does not hold reads 1 (no upgrade), not 0, so that it cannot zero a weapon's damage.
-  PlayerStatSource() = [](StatsList stat) {
-    contracts::IStatsManager* sm = core::Seam<contracts::IStatsManager>::Find();
-    return sm && sm->HoldsStat(stat) ? sm->GetPlayerStat(stat) : 1.0f;
-  };
-  PlayerStaminaSource() = []() -> CharacterStat* {
-    contracts::IStatsManager* sm = core::Seam<contracts::IStatsManager>::Find();
-    return sm ? sm->Stamina() : nullptr;
-  };
-}
-
 void Install() {
   // The shop item of a weapon names the weapon's template.
   engine::RegisterType<GameItemWeapon>("GameItemWeapon").Base<GameItem>().Field("Weapon", &GameItemWeapon::Weapon);
@@ -125,15 +109,6 @@ void Install() {
   engine::RegisterTypes<PickUp, MoneyPickup, BulletsPickup, EnergyPickup, QuestPickUp, WeaponPickup, CollectionPickup,
                         HealthPickup, BodyArmorPickUp, CollectionPickUpsManager, ExplosiveObject>();
   InstallRespawnedObjects();
-  ExplosionStart() = [](engine::GameObject* go, HitEntity* owner, float damage, float range, float force) {
-    Explosion* e = go ? go->GetComponent<Explosion>() : nullptr;
-    if (!e) return;
-    if (force < 0)
-      e->Init(owner, damage, range);
-    else
-      e->Init(owner, damage, range, force);
-  };
-  ConnectPlayerStats();
 }
 
 }  // namespace combat

@@ -7,8 +7,6 @@ void Install();
 void RegisterDamageTypes();
 // Factions, NPCs, their controllers and ragdolls (part of Install).
 void RegisterNpcTypes();
-// Weapons read the player's statistics and stamina from the statistics manager (part of Install).
-void ConnectPlayerStats();
 // What the core's respawn points ask about pickups and entities (part of Install).
 void InstallRespawnedObjects();
 }  // namespace combat

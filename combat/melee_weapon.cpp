@@ -7,7 +7,7 @@
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
 #include "combat/melee_damage_trigger.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/random.h"

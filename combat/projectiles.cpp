@@ -1,9 +1,10 @@
 #include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/ballistic_projectile.h"
-#include "combat/explosion_hook.h"
+#include "combat/explosion.h"
+#include "combat/spawn_explosion.h"
 #include "combat/homing_projectile.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "combat/range_weapon_projectile.h"
 #include "combat/target_manager.h"
 #include "core/pool_manager.h"
@@ -20,18 +21,18 @@
 using engine::Vector3;
 
 namespace combat {
-ExplosionStarter& ExplosionStart() {
-  static ExplosionStarter s;
-  return s;
-}
-
 void SpawnExplosion(const engine::GameObject* prefab, Vector3 point, HitEntity* owner, float damage, float range,
                     float force) {
   if (!prefab) return;
   PoolManager* pool = PoolManager::instance();
   engine::GameObject* go = pool ? pool->GetFromPool(prefab, point, engine::Quaternion::identity())
                                 : engine::Instantiate(prefab, point, engine::Quaternion::identity());
-  if (go && ExplosionStart()) ExplosionStart()(go, owner, damage, range, force);
+  Explosion* e = go ? go->GetComponent<Explosion>() : nullptr;
+  if (!e) return;
+  if (force < 0)
+    e->Init(owner, damage, range);
+  else
+    e->Init(owner, damage, range, force);
 }
 }  // namespace combat
 

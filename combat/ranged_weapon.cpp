@@ -10,7 +10,7 @@
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
 #include "combat/joint_ammo_container.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "combat/rewarded_help_hook.h"
 #include "combat/target_manager.h"
 #include "combat/weapon_manager.h"

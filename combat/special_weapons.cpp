@@ -6,7 +6,7 @@
 #include "combat/fire_eyes_tracer.h"
 #include "combat/laser_tracer.h"
 #include "combat/minigun_ranged_weapon.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "core/pool_manager.h"
 #include "engine/math/random.h"
 #include "engine/render/renderer.h"

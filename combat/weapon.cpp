@@ -3,7 +3,8 @@
 #include "engine/serialization/type_registry.h"
 
 #include "contracts/hit_entity.h"
-#include "combat/point_sound_hook.h"
+#include "contracts/i_point_sound_manager.h"
+#include "core/seam.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/scene/time.h"
@@ -35,7 +36,9 @@ void Weapon::PlaySound(engine::AudioSource* source, const std::shared_ptr<engine
 }
 
 void Weapon::PlayHitSound(engine::Vector3 point) const {
-  if (SoundHit) combat::PlaySoundAtPoint(point, SoundHit);
+  if (!SoundHit) return;
+  if (contracts::IPointSoundManager* sounds = core::Seam<contracts::IPointSoundManager>::Find())
+    sounds->PlayCustomClipAtPoint(point, SoundHit);
 }
 
 void Weapon::SetWeaponOwner(HitEntity* owner) { WeaponOwner = owner; }

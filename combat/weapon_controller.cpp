@@ -5,7 +5,7 @@
 #include "contracts/hit_entity.h"
 #include "character/player.h"
 #include "combat/melee_weapon.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_manager.h"
 #include "core/pool_manager.h"

@@ -7,7 +7,7 @@
 #include "contracts/base_fx.h"
 #include "combat/damage_over_time_area.h"
 #include "combat/explosion.h"
-#include "combat/explosion_hook.h"
+#include "combat/spawn_explosion.h"
 #include "combat/explosion_sfx.h"
 #include "combat/explosive_object.h"
 #include "combat/install.h"

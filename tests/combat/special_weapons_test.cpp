@@ -1,7 +1,7 @@
 #include "character/player.h"
 #include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/minigun_ranged_weapon.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "tests/combat/weapon_fixture.h"
 
 namespace {
@@ -24,7 +24,8 @@ W* Gun(WeaponController* controller) {
 TEST_F(WeaponTest, EnergyCostsComeOutOfThePlayersStamina) {
   CharacterStat stamina{"Stamina", 100, 0};
   stamina.Current = 59;
-  combat::PlayerStaminaSource() = [&]() { return &stamina; };
+  TestPlayerStats stats;
+  stats.stamina = &stamina;
   MakeShooter<Player>();
   auto* gun = Gun<RangedWeapon>(controller);
   gun->EnergyCost = 20;
@@ -43,7 +44,6 @@ TEST_F(WeaponTest, EnergyCostsComeOutOfThePlayersStamina) {
   energy->lastAttackTime = -100;
   EXPECT_EQ(energy->GetRangedAttackState(), RangedAttackState::Idle);
   EXPECT_FALSE(energy->IsRecharging);
-  combat::PlayerStaminaSource() = nullptr;
 }
 
 TEST_F(WeaponTest, AnNpcsEnergyGunNeverRunsDry) {

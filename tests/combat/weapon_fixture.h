@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "contracts/hit_entity.h"
@@ -15,6 +16,7 @@
 #include "combat/trace_sfx.h"
 #include "combat/weapon_controller.h"
 #include "combat/weapon_manager.h"
+#include "contracts/i_stats_manager.h"
 #include "core/pool_manager.h"
 #include "engine/content/engine_types.h"
 #include "engine/content/resources.h"
@@ -31,6 +33,20 @@
 
 // A fixture scene on real physics: a camera looking along +z from the shooter's eyes, the
 // targeting and weapon services, a shooter with a weapon controller and target bodies.
+// The player's statistics and stamina as a test sets them, connected while it lives. Without a
+// statistic function the upgrade list holds nothing.
+class TestPlayerStats final : public contracts::IStatsManager {
+ public:
+  std::function<float(StatsList)> stat;
+  CharacterStat* stamina = nullptr;
+
+  TestPlayerStats() { core::Seam<contracts::IStatsManager>::Connect(this); }
+  ~TestPlayerStats() override { core::Seam<contracts::IStatsManager>::Disconnect(this); }
+  bool HoldsStat(StatsList) const override { return static_cast<bool>(stat); }
+  float GetPlayerStat(StatsList s) const override { return stat ? stat(s) : 0.0f; }
+  CharacterStat* Stamina() override { return stamina; }
+};
+
 class WeaponTest : public CharacterTest {
  protected:
   // Each test saves into a profile of its own.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "combat/ballistic_projectile.h"
 #include "combat/dps_meter.h"
@@ -10,7 +11,7 @@
 #include "combat/melee_weapon.h"
 #include "character/stats_manager.h"
 #include "combat/install.h"
-#include "combat/player_stat_hook.h"
+#include "combat/player_stats.h"
 #include "combat/range_weapon_projectile.h"
 #include "engine/math/random.h"
 #include "engine/render/renderer.h"
@@ -361,7 +362,8 @@ TEST_F(WeaponTest, MeleeSparesFriendsAndAttackSpeedOnlyGrows) {
   EXPECT_FLOAT_EQ(friendly->Health.Current, 100);
 
   float speed = 1.25f;
-  combat::PlayerStatSource() = [&](StatsList s) { return s == StatsList::MeleeWeaponAttackSpeed ? speed : 1.0f; };
+  auto stats = std::make_unique<TestPlayerStats>();
+  stats->stat = [&](StatsList s) { return s == StatsList::MeleeWeaponAttackSpeed ? speed : 1.0f; };
   bat->UpdateStats(nullptr);
   EXPECT_FLOAT_EQ(bat->AttackDelay, 0.8f * 0.8f);
   EXPECT_FLOAT_EQ(bat->MeleeAnimations[0].AnimationLength, 0.6f * 0.8f);
@@ -372,7 +374,7 @@ TEST_F(WeaponTest, MeleeSparesFriendsAndAttackSpeedOnlyGrows) {
   bat->UpdateStats(nullptr);
   EXPECT_FLOAT_EQ(bat->AttackDelay, 0.4f);
   EXPECT_FLOAT_EQ(bat->MeleeAnimations[1].AnimationLength, 0.3f);
-  combat::PlayerStatSource() = nullptr;
+  stats.reset();
   // Empty animations answer None.
   bat->MeleeAnimations.clear();
   bat->lastAttackTime = -100;
@@ -404,7 +406,6 @@ TEST_F(WeaponTest, TheDamageMeterReportsOncePerWindow) {
 // player's stamina as the energy reserve; a statistic the upgrade list lacks reads 1, and without a
 // manager nothing is upgraded.
 TEST_F(WeaponTest, ThePlayersStatisticsAndStaminaReachTheWeapons) {
-  combat::ConnectPlayerStats();
   MakeShooter();
   auto* bat = Hold<MeleeWeapon>("Bat");
   Steps(1);
@@ -428,6 +429,4 @@ TEST_F(WeaponTest, ThePlayersStatisticsAndStaminaReachTheWeapons) {
   }
   EXPECT_FLOAT_EQ(combat::GetPlayerStat(StatsList::MeleeWeaponDamage), 1);
   EXPECT_EQ(combat::PlayerStamina(), nullptr);
-  combat::PlayerStatSource() = nullptr;
-  combat::PlayerStaminaSource() = nullptr;
 }
