@@ -8,7 +8,7 @@
 namespace Game::Character {
 
 void CameraCollision::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   core::Seam<contracts::ICameraCollision>::Connect(this);
   Enabled = true;
   if (!unityCamera) {
@@ -37,8 +37,8 @@ void CameraCollision::Start() {
 }
 
 void CameraCollision::OnDestroy() {
+  SceneSingleton::OnDestroy();
   core::Seam<contracts::ICameraCollision>::Disconnect(this);
-  if (instance_.get() == this) instance_ = nullptr;
 }
 
 ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view name) const {

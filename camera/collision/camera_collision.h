@@ -11,20 +11,21 @@
 #include "camera/collision/volumetric_collision.h"
 #include "contracts/i_camera_collision.h"
 #include "camera/multi_camera/multi_camera.h"
+#include "core/scene_singleton.h"
 
 namespace Game::Character {
 
-class CameraCollision : public engine::Behaviour, public contracts::ICameraCollision {
+class CameraCollision : public core::SceneSingleton<CameraCollision>, public contracts::ICameraCollision {
  public:
   static constexpr float DistanceToSwitchNearClipPlanes = 2.0f;
   static constexpr float LowDistanceNearClipPlanes = 0.07f;
 
-  static CameraCollision* Instance() { return instance_.get(); }
+  static CameraCollision* Instance() { return Find(); }
 
   CameraCollision() = default;
   // A copy builds its own algorithms when it wakes.
   CameraCollision(const CameraCollision& o)
-      : engine::Behaviour(o), contracts::ICameraCollision(o), unityCamera(o.unityCamera), config(o.config) {}
+      : SceneSingleton(o), contracts::ICameraCollision(o), unityCamera(o.unityCamera), config(o.config) {}
 
   engine::Handle<MultiCamera> unityCamera;
   engine::Handle<Config> config;
@@ -54,7 +55,6 @@ class CameraCollision : public engine::Behaviour, public contracts::ICameraColli
 
  private:
   float Value(std::string_view key, float fallback) const { return config ? config->GetFloat(key) : fallback; }
-  static inline engine::Handle<CameraCollision> instance_;
   std::unique_ptr<TargetCollision> targetCollision;
   std::unique_ptr<SimpleCollision> simpleCollision;
   std::unique_ptr<VolumetricCollision> volumetricCollision;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/utils/camera_instance.h"
 #include "engine/math/mathf.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/time.h"
@@ -20,18 +19,9 @@ engine::Renderer* RendererOf(engine::GameObject* obj) {
 }
 }  // namespace
 
-TransparencyManager* TransparencyManager::Instance() {
-  if (!instance_) instance_ = Utils::CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager");
-  return instance_.get();
-}
-
-void TransparencyManager::Awake() {
-  if (!instance_) instance_ = this;
-}
-
 void TransparencyManager::OnDestroy() {
+  SceneSingleton::OnDestroy();
   RestoreAll();
-  if (instance_.get() == this) instance_ = nullptr;
 }
 
 float TransparencyManager::GetAlpha(engine::GameObject* obj) {

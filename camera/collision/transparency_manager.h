@@ -3,13 +3,14 @@
 // Each renderer fades through its own property block; shared materials are never changed.
 #include <vector>
 
+#include "core/scene_singleton.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
 namespace Game::Character {
 
-class TransparencyManager : public engine::Behaviour {
+class TransparencyManager : public core::SceneSingleton<TransparencyManager> {
  public:
   struct TransObject {
     engine::Handle<engine::GameObject> object;
@@ -29,8 +30,8 @@ class TransparencyManager : public engine::Behaviour {
   float TransparencyFadeOut = 0.2f;
   float TransparencyFadeIn = 0.1f;
 
-  // The published instance, else a new one under the camera root.
-  static TransparencyManager* Instance();
+  // The live manager ("TransparencyManager" under the camera root), or null.
+  static TransparencyManager* Instance() { return Find(); }
 
   void UpdateObject(engine::GameObject* obj);
   // The alpha the object is drawn with (1 without a mesh renderer or material).
@@ -43,7 +44,6 @@ class TransparencyManager : public engine::Behaviour {
   // Puts every tracked object back as it was and forgets it.
   void RestoreAll();
 
-  void Awake() override;
   void Update() override;
   void OnApplicationQuit() override { RestoreAll(); }
   void OnDestroy() override;
@@ -52,7 +52,6 @@ class TransparencyManager : public engine::Behaviour {
   void Restore(TransObject& o);
   float fadeVelocity = 0;
   std::vector<TransObject> objects;
-  static inline engine::Handle<TransparencyManager> instance_;
 };
 
 }  // namespace Game::Character

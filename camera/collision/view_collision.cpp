@@ -23,7 +23,8 @@ ViewCollision::CollisionClass ViewCollision::GetCollisionClass(const engine::Col
 }
 
 void ViewCollision::UpdateTransparency(const engine::Collider* collider) {
-  if (collider) TransparencyManager::Instance()->UpdateObject(collider->gameObject());
+  if (!collider) return;
+  if (TransparencyManager* fading = TransparencyManager::Instance()) fading->UpdateObject(collider->gameObject());
 }
 
 float ViewCollision::PickNearest(engine::RaycastHit* hits, int count, float distance, float shorten) const {

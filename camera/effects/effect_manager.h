@@ -5,13 +5,14 @@
 
 #include "camera/effects/camera_effect.h"
 #include "camera/effects/effect_type.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/game_object.h"
 
 namespace Game::Character::CameraEffects {
 
-class EffectManager : public engine::Behaviour {
+class EffectManager : public core::SceneSingleton<EffectManager> {
  public:
-  static EffectManager* Instance() { return instance.get(); }
+  static EffectManager* Instance() { return Find(); }
 
   CameraEffect* Create(Type type);
   template <typename T>
@@ -28,13 +29,7 @@ class EffectManager : public engine::Behaviour {
   void PostUpdate();
   bool IsRegistered(const CameraEffect* effect) const;
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance.get() == this) instance = nullptr;
-  }
-
  private:
-  static inline engine::Handle<EffectManager> instance;
   std::vector<engine::Handle<CameraEffect>> effects;
 };
 

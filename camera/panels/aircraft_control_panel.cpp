@@ -2,15 +2,6 @@
 
 #include <stdexcept>
 
-AircraftControlPanel* AircraftControlPanel::Instance() {
-  if (!instance_) throw std::runtime_error("AircraftControlPanel is not initialized");
-  return instance_.get();
-}
-
-void AircraftControlPanel::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
 void AircraftControlPanel::SetComponentActiveStatus(bool s) {
   SetActive(GetOutButton.get(), false);
   SetEnabled(MoveJoystick.get(), s);

@@ -2,10 +2,11 @@
 // Aircraft: the move stick, the throttle slider the aircraft controller reads and a get-out button
 // shown 5 s after opening.
 #include "camera/panels/control_panel.h"
+#include "core/scene_singleton.h"
 #include "camera/widgets/joystick.h"
 #include "engine/ui/selectable.h"
 
-class AircraftControlPanel : public ControlPanel {
+class AircraftControlPanel : public core::SceneSingleton<AircraftControlPanel, ControlPanel> {
  public:
   static constexpr float GetInAnimationLength = 5.0f;
 
@@ -15,16 +16,11 @@ class AircraftControlPanel : public ControlPanel {
 
   // The panel once it woke; before that throws std::runtime_error "AircraftControlPanel is not
   // initialized".
-  static AircraftControlPanel* Instance();
+  static AircraftControlPanel* Instance() { return &Require("AircraftControlPanel"); }
 
   // Hides the get-out button and sets the move stick's enabled state.
   void SetComponentActiveStatus(bool s);
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override;
   void OnOpen() override;
   void OnClose() override;
-
- private:
-  static inline engine::Handle<AircraftControlPanel> instance_;
 };

@@ -2,15 +2,6 @@
 
 #include <stdexcept>
 
-HelicopterControlPanel* HelicopterControlPanel::Instance() {
-  if (!instance_) throw std::runtime_error("HelicopterControlPanel is not initialized");
-  return instance_.get();
-}
-
-void HelicopterControlPanel::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
 void HelicopterControlPanel::SetComponentActiveStatus(bool s) {
   SetEnabled(AimJoystick.get(), false);
   SetActive(GetOutButton.get(), false);

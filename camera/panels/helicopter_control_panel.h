@@ -2,12 +2,13 @@
 // Helicopters: aim pad, look pad, move stick, the reload indicator the gun controller fills and a
 // get-out button shown 5 s after opening.
 #include "camera/panels/control_panel.h"
+#include "core/scene_singleton.h"
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
 #include "camera/widgets/touch_pad.h"
 #include "engine/ui/graphic.h"
 
-class HelicopterControlPanel : public ControlPanel {
+class HelicopterControlPanel : public core::SceneSingleton<HelicopterControlPanel, ControlPanel> {
  public:
   static constexpr float GetInAnimationLength = 5.0f;
 
@@ -19,17 +20,12 @@ class HelicopterControlPanel : public ControlPanel {
 
   // The panel once it woke; before that throws std::runtime_error "HelicopterControlPanel is not
   // initialized".
-  static HelicopterControlPanel* Instance();
+  static HelicopterControlPanel* Instance() { return &Require("HelicopterControlPanel"); }
 
   // Disables the aim pad, hides the get-out button and sets the enabled state of the look pad and
   // the move stick.
   void SetComponentActiveStatus(bool s);
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override;
   void OnOpen() override;
   void OnClose() override;
-
- private:
-  static inline engine::Handle<HelicopterControlPanel> instance_;
 };

@@ -2,15 +2,6 @@
 
 #include <stdexcept>
 
-MechControlPanel* MechControlPanel::Instance() {
-  if (!instance_) throw std::runtime_error("MechControlPanel is not initialized");
-  return instance_.get();
-}
-
-void MechControlPanel::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
 void MechControlPanel::EnableToSideRotationButtons() {
   SetActive(RotateLeft.get(), true);
   SetActive(RotateRight.get(), true);

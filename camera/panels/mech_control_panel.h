@@ -2,12 +2,13 @@
 // Walking mechs: aim pad, look pad, move stick, the reload indicator, the side-turn buttons of the
 // big-foot mech and a get-out button shown once the get-in animation has played.
 #include "camera/panels/control_panel.h"
+#include "core/scene_singleton.h"
 #include "camera/widgets/joy_pad.h"
 #include "camera/widgets/joystick.h"
 #include "camera/widgets/touch_pad.h"
 #include "engine/ui/graphic.h"
 
-class MechControlPanel : public ControlPanel {
+class MechControlPanel : public core::SceneSingleton<MechControlPanel, ControlPanel> {
  public:
   engine::Handle<JoyPad> AimJoystick;
   engine::Handle<TouchPad> RotatePad;
@@ -21,16 +22,11 @@ class MechControlPanel : public ControlPanel {
 
   // The panel once it woke; before that throws std::runtime_error "MechControlPanel is not
   // initialized".
-  static MechControlPanel* Instance();
+  static MechControlPanel* Instance() { return &Require("MechControlPanel"); }
 
   // Shows the side-turn buttons (the big-foot mech's set-up calls it).
   void EnableToSideRotationButtons();
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override;
   void OnOpen() override;
   void OnClose() override;
-
- private:
-  static inline engine::Handle<MechControlPanel> instance_;
 };

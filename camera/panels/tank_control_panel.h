@@ -2,9 +2,10 @@
 // Tanks: the reload indicator the gun controller fills and a get-out button shown once the get-in
 // animation has played.
 #include "camera/panels/control_panel.h"
+#include "core/scene_singleton.h"
 #include "engine/ui/graphic.h"
 
-class TankControlPanel : public ControlPanel {
+class TankControlPanel : public core::SceneSingleton<TankControlPanel, ControlPanel> {
  public:
   engine::Handle<engine::Image> ReloadIndicator;
   engine::Handle<engine::GameObject> GetOutButton;
@@ -12,13 +13,8 @@ class TankControlPanel : public ControlPanel {
 
   // The panel once it woke; before that throws std::runtime_error "TankControlPanel is not
   // initialized".
-  static TankControlPanel* Instance();
+  static TankControlPanel* Instance() { return &Require("TankControlPanel"); }
 
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override;
   void OnOpen() override { ShowLater(GetOutButton.get(), GetInAnimationLength); }
   void OnClose() override;
-
- private:
-  static inline engine::Handle<TankControlPanel> instance_;
 };

@@ -6,7 +6,6 @@
 #include "camera/touch/stick.h"
 #include "camera/touch/touch_button.h"
 #include "camera/touch/zoom.h"
-#include "camera/utils/camera_instance.h"
 #include "core/profile/profile_json.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
@@ -52,28 +51,22 @@ void CheckMap(const engine::Json& j, const std::string& at) {
 }
 }  // namespace
 
-MobileControls* MobileControls::Instance() {
-  if (!instance_) Utils::CameraInstance::CreateInstance<MobileControls>("MobileControls");
-  return instance_.get();
-}
-
 void MobileControls::InitOnce() {
-  if (instance_) return;
-  instance_ = engine::Handle<MobileControls>(this);
+  if (initialized_) return;
+  initialized_ = true;
   for (BaseControl* c : GetControls()) c->Init(&processor_);
   InputWrapper::SetTouchSource(this);
 }
 
 void MobileControls::Awake() {
+  SceneSingleton::Awake();
   InitOnce();
   isPanning = false;
 }
 
 void MobileControls::OnDestroy() {
-  if (instance_.get() == this) {
-    instance_ = nullptr;
-    InputWrapper::SetTouchSource(nullptr);
-  }
+  SceneSingleton::OnDestroy();
+  if (InputWrapper::GetTouchSource() == this) InputWrapper::SetTouchSource(nullptr);
 }
 
 void MobileControls::Update() {

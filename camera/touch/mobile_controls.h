@@ -9,11 +9,13 @@
 
 #include "camera/input/input_wrapper.h"
 #include "camera/touch/base_control.h"
+#include "core/scene_singleton.h"
 #include "engine/ui/gui.h"
 
 namespace Game::Character::Input {
 
-class MobileControls : public engine::GuiBehaviour, public InputWrapper::TouchSource {
+class MobileControls : public core::SceneSingleton<MobileControls, engine::GuiBehaviour>,
+                       public InputWrapper::TouchSource {
  public:
   enum class Layout { Empty = 0, FPS = 1, Orbit = 2, RPG = 3, RTS = 4, ThirdPerson = 5 };
   enum class ControlPriority { Pan = 0, ZoomRotate = 1 };
@@ -24,9 +26,9 @@ class MobileControls : public engine::GuiBehaviour, public InputWrapper::TouchSo
   int RightPanelIndex = 0;
   bool isPanning = false;
 
-  // The layer, created as "MobileControls" under the camera root when there is none.
-  static MobileControls* Instance();
-  static MobileControls* Existing() { return instance_.get(); }
+  // The live layer ("MobileControls" under the camera root), or null.
+  static MobileControls* Instance() { return Find(); }
+  static MobileControls* Existing() { return Find(); }
 
   float GetAxis(std::string_view key) override;
   bool GetButton(std::string_view key) override;
@@ -78,7 +80,7 @@ class MobileControls : public engine::GuiBehaviour, public InputWrapper::TouchSo
   template <typename T>
   T* FindByKey(std::string_view key) const;
   TouchProcessor processor_{2};
-  static inline engine::Handle<MobileControls> instance_;
+  bool initialized_ = false;
 };
 
 }  // namespace Game::Character::Input

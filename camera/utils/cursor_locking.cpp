@@ -20,8 +20,4 @@ void CursorLocking::Update() {
   if (!IsLocked) engine::Cursor::set_visible(true);
 }
 
-void CursorLocking::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
 }  // namespace Game::Character::Utils

@@ -1,11 +1,12 @@
 #pragma once
 // Development cursor lock: keeps the platform cursor state in IsLocked for the presets.
 #include "engine/input/key_code.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/world.h"
 
 namespace Game::Character::Utils {
 
-class CursorLocking : public engine::Behaviour {
+class CursorLocking : public core::SceneSingleton<CursorLocking> {
  public:
   bool LockCursor = false;
   engine::KeyCode LockKey = engine::KeyCode::None;
@@ -13,17 +14,14 @@ class CursorLocking : public engine::Behaviour {
 
   // The platform cursor is locked (as of the last frame step of a CursorLocking).
   static inline bool IsLocked = false;
-  static CursorLocking* Instance() { return instance_.get(); }
+  static CursorLocking* Instance() { return Find(); }
 
-  void Awake() override { instance_ = this; }
   void Update() override;
-  void OnDestroy() override;
   // Does nothing.
   void Lock() {}
 
  private:
   static void Unlock();
-  static inline engine::Handle<CursorLocking> instance_;
 };
 
 }  // namespace Game::Character::Utils

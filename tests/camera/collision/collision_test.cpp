@@ -31,6 +31,7 @@ class CollisionTest : public CameraSceneTest {
     config->set_enabled(false);
     collision = go->AddComponent<CameraCollision>();
     go->SetActive(true);
+    engine::GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
     world().Step(0.02f);  // Start
   }
   engine::GameObject* Wall(Vector3 center, Vector3 size, const char* name = "Wall") {
@@ -192,6 +193,10 @@ TEST_F(CollisionTest, NearClipPlaneHoldsThroughFarPlaneChanges) {
 
 class FadingTest : public CameraSceneTest {
  protected:
+  void SetUp() override {
+    CameraSceneTest::SetUp();
+    engine::GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
+  }
   engine::GameObject* Box(const char* name, engine::Material* m) {
     auto* go = engine::GameObject::Create(name);
     go->AddComponent<engine::MeshFilter>();
