@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "contracts/attack_state.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_multi_camera.h"
+#include "contracts/i_weapon_controller.h"
 #include "contracts/i_player_stat_source.h"
 #include "character/player.h"
 #include "character/rope.h"
 #include "character/surface_sensor.h"
-#include "camera/camera_manager.h"
-#include "camera/multi_camera/multi_camera.h"
-#include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
@@ -77,8 +77,8 @@ AnimationController::AnimationController(const AnimationController& o)
 void AnimationController::Initialization() {
   ComponentInitialize();
   SetUpAnimator();
-  if (auto* cm = Game::Character::CameraManager::Instance())
-    if (cm->ViewCamera) cameraTransform = cm->ViewCamera->transform();
+  if (auto* cm = core::Seam<contracts::ICameraManager>::Find())
+    if (contracts::IMultiCamera* camera = cm->viewCamera()) cameraTransform = camera->cameraTransform();
   superFlight.Initialize();
 }
 
@@ -87,7 +87,7 @@ void AnimationController::ComponentInitialize() {
   if (rbody) defaultDrag = rbody->drag();
   coll = GetComponent<engine::Collider>();
   player = GetComponentInParent<::Player>();
-  weaponController = GetComponent<::WeaponController>();
+  weaponController = GetComponent<contracts::IWeaponController>();
   climbing.Initialize();
   isPlayer = static_cast<bool>(player);
   if (!SurfaceSensor) SurfaceSensor = GetComponentInChildren<::SurfaceSensor>();

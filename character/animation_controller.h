@@ -27,7 +27,9 @@
 #include "engine/scene/component.h"
 
 class Player;
-class WeaponController;
+namespace contracts {
+class IWeaponController;
+}
 
 class AnimationController : public engine::Behaviour {
  public:
@@ -129,7 +131,7 @@ class AnimationController : public engine::Behaviour {
   engine::Handle<engine::Collider> coll;
   engine::Handle<engine::Rigidbody> rbody;
   engine::Handle<::Player> player;
-  engine::Handle<::WeaponController> weaponController;
+  engine::Handle<contracts::IWeaponController> weaponController;
   engine::Handle<engine::Transform> cameraTransform;
   engine::Handle<engine::GameObject> smashPrefab;
   engine::Vector3 SmashOffset{0, 0, 1};

@@ -6,7 +6,7 @@
 #include "character/player.h"
 #include "character/rope.h"
 #include "character/tweener.h"
-#include "combat/weapon_controller.h"
+#include "contracts/i_weapon_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"

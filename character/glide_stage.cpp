@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "camera/camera_manager.h"
 #include "character/animation_controller.h"
+#include "contracts/i_camera_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 
 using engine::Vector3;
-using Game::Character::CameraManager;
 
 namespace character {
 
@@ -40,7 +39,7 @@ void GlideStage::SetGliding(bool on) {
   AnimationController& b = body_;
   if (on) {
     if (!isGliding_) {
-      if (CameraManager* cm = CameraManager::Instance()) cm->SetMode(Game::Character::Modes::Type::Fly, false);
+      if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetMode(Game::Character::Modes::Type::Fly, false);
       b.flyCameraEnabled = true;
       isGliding_ = true;
     }
@@ -51,7 +50,7 @@ void GlideStage::SetGliding(bool on) {
     b.velocity.x = h.x;
     b.velocity.z = h.z;
   } else if (isGliding_) {
-    if (CameraManager* cm = CameraManager::Instance()) cm->ResetCameraMode();
+    if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->ResetCameraMode();
     b.flyCameraEnabled = false;
     isGliding_ = false;
   }

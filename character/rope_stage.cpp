@@ -4,36 +4,36 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/camera_manager.h"
-#include "camera/modes/camera_mode.h"
-#include "camera/multi_camera/multi_camera.h"
 #include "character/animation_controller.h"
-#include "contracts/i_draggable.h"
-#include "contracts/i_rope_sight.h"
 #include "character/player.h"
 #include "character/rope.h"
-#include "combat/target_manager.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_camera_mode.h"
+#include "contracts/i_draggable.h"
+#include "contracts/i_multi_camera.h"
+#include "contracts/i_point_sound_manager.h"
+#include "contracts/i_rope_sight.h"
+#include "contracts/i_target_manager.h"
+#include "contracts/i_weapon_controller.h"
 #include "core/props/pseudo_dynamic_object.h"
-#include "combat/weapon_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
-#include "world/point_sound_manager.h"
 
 using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;
-using Game::Character::CameraManager;
 
 namespace {
 float Now() { return engine::Time::time(); }
 
 // A scene without point sounds plays none.
 void PlayRopeSound(Vector3 at) {
-  if (!engine::FindObjectOfType<PointSoundManager>()) return;
-  if (PointSoundManager* s = PointSoundManager::Instance()) s->PlaySoundAtPoint(at, TypeOfSound::RopeShoot);
+  if (auto* s = core::Seam<contracts::IPointSoundManager>::Find()) s->PlaySoundAtPoint(at, TypeOfSound::RopeShoot);
 }
+
+contracts::ICameraManager* Cameras() { return core::Seam<contracts::ICameraManager>::Find(); }
 
 bool InMask(int mask, int layer) { return layer >= 0 && (mask & (1 << layer)) != 0; }
 }  // namespace
@@ -100,7 +100,7 @@ void RopeStage::HandleRopeStage() {
   if (!b.glide.IsGliding() && b.CharacterModel) b.CharacterModel->transform()->set_localRotation(Quaternion::identity());
   if (!ropeIsActive) ropeState = RopeShootState::Default;
   if (b.flyCameraEnabled && (b.AnimOnGround || b.animState == AnimState::WallClimb)) {
-    if (CameraManager* cm = CameraManager::Instance()) {
+    if (contracts::ICameraManager* cm = Cameras()) {
       cm->ResetCameraMode();
       if (b.climbing.hasWall())
         if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("WallClimb");
@@ -126,11 +126,11 @@ void RopeStage::HandleRopeStage() {
 
 engine::Ray RopeStage::RopeRay() const {
   if (const contracts::IRopeSight* sight = core::Seam<contracts::IRopeSight>::Find()) return sight->RopeAimRay();
-  CameraManager* cm = CameraManager::Instance();
-  ::TargetManager* tm = ::TargetManager::Instance();
-  if (cm && cm->ViewCamera && tm) {
+  contracts::ICameraManager* cm = Cameras();
+  const contracts::ITargetManager* tm = core::Seam<contracts::ITargetManager>::Find();
+  if (contracts::IMultiCamera* camera = cm ? cm->viewCamera() : nullptr; camera && tm) {
     // Without a screen (headless) the sight's point gives no usable ray; the camera's forward does.
-    engine::Ray r = cm->ViewCamera->ScreenPointToRay(tm->RopeAimPosition());
+    engine::Ray r = camera->ScreenPointToRay(tm->RopeAimPosition());
     Vector3 d = r.direction();
     if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z) && d.sqrMagnitude() > 0.5f) return r;
   }
@@ -212,7 +212,7 @@ void RopeStage::RopeFlyStart() {
   }
   b.velocity = Vector3::zero();
   if (b.rbody) b.rbody->set_velocity(Vector3::zero());
-  if (CameraManager* cm = CameraManager::Instance()) cm->SetMode(Game::Character::Modes::Type::Fly, true);
+  if (contracts::ICameraManager* cm = Cameras()) cm->SetMode(Game::Character::Modes::Type::Fly, true);
   b.flyCameraEnabled = true;
   b.AddImpulse(TargetDirection() * ropeStartForce);
   ropeState = RopeShootState::Flying;

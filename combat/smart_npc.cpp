@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "character/animation_controller.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "contracts/i_player_manager.h"

@@ -34,11 +34,13 @@ HitEntity* EntityOf(engine::Collider* c) {
 
 void TargetManager::Awake() {
   SceneSingleton::Awake();
+  core::Seam<contracts::ITargetManager>::Connect(this);
   chatacterLayerNumber = engine::LayerMask::NameToLayer("Character");
 }
 
 void TargetManager::OnDestroy() {
   SceneSingleton::OnDestroy();
+  core::Seam<contracts::ITargetManager>::Disconnect(this);
 }
 
 void TargetManager::Start() {

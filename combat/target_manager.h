@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "contracts/cast_result.h"
+#include "contracts/i_target_manager.h"
 #include "engine/math/color.h"
 #include "engine/math/ray.h"
 #include "engine/scene/component.h"
@@ -21,7 +22,7 @@ namespace contracts {
 class IMultiCamera;
 }
 
-class TargetManager : public core::SceneSingleton<TargetManager> {
+class TargetManager : public core::SceneSingleton<TargetManager>, public contracts::ITargetManager {
  public:
   static constexpr float VehiclePierceRange = 4.0f;
   static constexpr const char* AutoAimKey = "AutoAim";
@@ -66,7 +67,7 @@ class TargetManager : public core::SceneSingleton<TargetManager> {
 
   engine::Ray GetCameraScreenPointToRay() const;
   engine::Vector3 CurrCrosshairPosition() const;
-  engine::Vector3 RopeAimPosition() const { return ropeAimPosition; }
+  engine::Vector3 RopeAimPosition() const override { return ropeAimPosition; }
   engine::Vector3 TargetLocalOffset() const;
   // The crosshair anchor's screen point.
   engine::Vector3 CrosshairStartPosition() const;
