@@ -316,3 +316,24 @@ TEST_F(SoundManagerTest, ControllersStartingWhileMutedStartSilentAndTakeTheVolum
     EXPECT_FLOAT_EQ(source->volume(), c.musicPlayer ? 0.25f : 0.5f);
   }
 }
+
+TEST_F(SoundManagerTest, AManagerLastsAcrossSceneLoadsAndGoesWithItsWorld) {
+  EXPECT_EQ(SoundManager::Find(), nullptr);  // no lookup makes one
+  SoundManager& m = SoundManager::instance();
+  EXPECT_EQ(SoundManager::Find(), &m);
+  Recorder heard;
+  heard.Listen(m);
+  m.SetSoundValue(0.4f);
+  m.GameSoundMuted(true);
+  engine::World::Current().CreateScene("Next");  // a scene load keeps the manager, its flags and listeners
+  EXPECT_EQ(&SoundManager::instance(), &m);
+  EXPECT_TRUE(SoundManager::instance().GameSoundMuted());
+  const size_t heardBefore = heard.sound.size();
+  engine::World::Reset();
+  EXPECT_EQ(SoundManager::Find(), nullptr);
+  SoundManager& fresh = SoundManager::instance();
+  EXPECT_FALSE(fresh.GameSoundMuted());
+  EXPECT_FLOAT_EQ(fresh.GetSoundValue(), 0.4f);  // from the profile
+  fresh.SetSoundValue(0.6f);
+  EXPECT_EQ(heard.sound.size(), heardBefore);  // the old world's listeners are gone
+}
