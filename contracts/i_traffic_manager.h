@@ -14,6 +14,8 @@ class ITrafficManager {
   virtual int GetMaxCountPedestrians() const = 0;
   // The pedestrian road map, or none.
   virtual Game::Traffic::RoadMap* PedestrianRoadMap() const = 0;
+  // Restarts the spawn timer of robot vehicles.
+  virtual void ResetTransformersSpawnTime() = 0;
   // The nearest sidewalk point of the position's sector (of the whole map without a sector
   // grid); none when that sector has no point.
   virtual const Game::Traffic::RoadMapPoint* ClosestPedestrianPoint(engine::Vector3 position) = 0;
@@ -22,6 +24,7 @@ class ITrafficManager {
 class ITrafficManager::Unconnected final : public ITrafficManager {
  public:
   int GetMaxCountPedestrians() const override { return Skip(), 0; }
+  void ResetTransformersSpawnTime() override { Skip(); }
   Game::Traffic::RoadMap* PedestrianRoadMap() const override { return Skip(), nullptr; }
   const Game::Traffic::RoadMapPoint* ClosestPedestrianPoint(engine::Vector3) override { return Skip(), nullptr; }
 

@@ -28,6 +28,8 @@ class DummyDriver : public engine::Behaviour, public contracts::IDummyDriver {
   void SitIn(contracts::IDrivableVehicle* vehicle);
   HitEntity* DriverNPCStatus() const override;
   // The NPC leaves the vehicle; forced, it is thrown out (as a ragdoll when isReplaceOnRagdoll).
-  void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
+  void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll) override;
+  bool HasDriver() const override { return HaveDriver; }
+  bool IsDriverDead() const override { return DriverDead; }
   void DriverDie() override;
 };

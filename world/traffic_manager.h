@@ -24,7 +24,7 @@ class TrafficManager : public core::SceneSingleton<TrafficManager>, public contr
   static TrafficManager& Instance() { return Require("TrafficManager"); }
 
   // Restarts the spawn timer of robot vehicles: now becomes the last spawn time.
-  void ResetTransformersSpawnTime();
+  void ResetTransformersSpawnTime() override;
   float LastTransformersSpawnTime() const { return lastTransformersSpawnTime_; }
 
   // The pedestrian road map.
