@@ -5,9 +5,9 @@
 // its own folder connects itself (from its library's Install() or when it wakes), and the core
 // always calls through Seam<I>::Get(), which never gives null:
 //
-//   core::Seam<core::IGameSound>::Connect(&SoundManager::instance());   // world::Install()
-//   core::Seam<core::IGameSound>::Get().GameSoundMuted(true);           // core
-//   core::Seam<core::IGameSound>::Disconnect(&soundManager);            // when it goes away
+//   core::Seam<core::IGameSound>::Connect(&gameSound);            // world::Install()
+//   core::Seam<core::IGameSound>::Get().GameSoundMuted(true);     // core
+//   core::Seam<contracts::ITrafficManager>::Disconnect(this);     // a manager's OnDestroy
 //
 // Connection happens on the main thread.
 namespace core {

@@ -1,6 +1,7 @@
 #pragma once
 namespace world {
-// Installs the library: registers its types and connects what it offers the core through the core's
-// seams (the game-sound mute of SoundManager). Called once at start-up, lower libraries first.
+// Installs the library: registers its types and connects what it offers through the core's seams
+// and the contracts (the game-sound mute and the volumes of the world's SoundManager, the traffic
+// density setting). Called once at start-up, lower libraries first.
 void Install();
 }  // namespace world
