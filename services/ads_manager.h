@@ -13,22 +13,23 @@ class IAdsController {
   virtual void ShowRewarded(std::function<void()> onPaid) = 0;
 };
 
+// The controller belongs to the current world: a world reset drops it.
 class AdsManager {
  public:
   // The ads controller in use (none by default).
-  static void SetController(std::shared_ptr<IAdsController> controller) { controller_ = std::move(controller); }
-  static IAdsController* Controller() { return controller_.get(); }
+  static void SetController(std::shared_ptr<IAdsController> controller);
+  static IAdsController* Controller();
 
   // Asks the controller for an interstitial (no completion callback); nothing without one.
   static void ShowFullscreenAd() {
-    if (controller_) controller_->ShowInterstitial();
+    if (IAdsController* c = Controller()) c->ShowInterstitial();
   }
-  static bool IsRewardReady() { return controller_ && controller_->IsRewardReady(); }
+  static bool IsRewardReady() {
+    IAdsController* c = Controller();
+    return c && c->IsRewardReady();
+  }
   // Nothing without a controller.
   static void ShowRewarded(std::function<void()> onPaid) {
-    if (controller_) controller_->ShowRewarded(std::move(onPaid));
+    if (IAdsController* c = Controller()) c->ShowRewarded(std::move(onPaid));
   }
-
- private:
-  static inline std::shared_ptr<IAdsController> controller_;
 };

@@ -22,10 +22,8 @@ class BaseAnalyticsManager {
   static void SendEvent(AnalyticEventActionType actionType, const std::string& valueName, const std::string& value) {
     SentEvents().push_back({actionType, valueName, value});
   }
-  static std::vector<Sent>& SentEvents() {
-    static std::vector<Sent> sent;
-    return sent;
-  }
+  // The events recorded in the current world.
+  static std::vector<Sent>& SentEvents();
 };
 
 class AnalyticsEventHelper {
@@ -43,8 +41,6 @@ class AnalyticsEventHelper {
   static void Register(Common::Analytics::EventsLabels label, RegisteredEvent event) { Events()[label] = std::move(event); }
   // Nothing for label 0 or an unregistered label, nor when already sent with that value.
   static void SendAnalyticsEvent(Common::Analytics::EventsLabels label, const std::string& customValue);
-  static std::map<Common::Analytics::EventsLabels, RegisteredEvent>& Events() {
-    static std::map<Common::Analytics::EventsLabels, RegisteredEvent> events;
-    return events;
-  }
+  // The events registered in the current world.
+  static std::map<Common::Analytics::EventsLabels, RegisteredEvent>& Events();
 };
