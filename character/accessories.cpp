@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "character/ai_controller.h"
 #include "character/animation_controller.h"
 #include "character/cloak_resetter.h"
 #include "character/hide_accessorys.h"
@@ -151,12 +150,8 @@ void RTSProjector::Bind() {
 }
 
 void RTSProjector::Awake() {
-  instance_ = this;
+  SceneSingleton::Awake();
   projector = GetComponent<engine::Projector>();
-}
-
-void RTSProjector::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
 }
 
 void RTSProjector::Enable() {
@@ -194,8 +189,4 @@ void character::RegisterAccessoryTypes() {
   StuffHelper::Bind();
   engine::RegisterTypes<SimplePlayerContext, HideAccessorys, ShowAccessorys, CloakResetter, ShootinIKHandler,
                         RTSProjector>();
-  // The AI character controller marks its chosen point (white) and its enemy (red) on the ground.
-  AIController::GroundMarker = [](engine::Vector3 at, engine::Color color) {
-    if (RTSProjector* marker = RTSProjector::Instance()) marker->Project(at, color);
-  };
 }

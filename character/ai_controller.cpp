@@ -2,6 +2,7 @@
 
 #include "character/animation_controller.h"
 #include "character/human.h"
+#include "character/rts_projector.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_input_manager.h"
 #include "contracts/i_multi_camera.h"
@@ -36,11 +37,15 @@ void AIController::Activate(bool status) {
   targetPos = transform()->position();
 }
 
+void AIController::MarkGround(Vector3 at, engine::Color color) {
+  if (RTSProjector* marker = RTSProjector::Instance()) marker->Project(at, color);
+}
+
 void AIController::SetTarget(Vector3 target) {
   if (!(Vector3::Distance(target, targetPos) > TargetChangeTolerance)) return;
   targetPos = target;
   if (agent) agent->SetDestination(target);
-  if (!enemyTarget && !stickMove && GroundMarker) GroundMarker(target, engine::Color::white());
+  if (!enemyTarget && !stickMove) MarkGround(target, engine::Color::white());
 }
 
 void AIController::UpdateInput() {
@@ -81,7 +86,7 @@ void AIController::UpdateEnemyTarget() {
   attackEnemy = false;
   HitEntity* enemy = enemyTarget.get();
   if (!enemy) return;
-  if (GroundMarker) GroundMarker(enemy->transform()->position(), engine::Color::red());
+  MarkGround(enemy->transform()->position(), engine::Color::red());
   if (enemy->Dead) {
     enemyTarget = nullptr;
     attackEnemy = false;

@@ -21,8 +21,9 @@ class AIController : public engine::Behaviour {
  public:
   static void Bind();
 
-  // The ground marker that shows a chosen point (white) or enemy (red); none until one exists.
-  static inline std::function<void(engine::Vector3 at, engine::Color color)> GroundMarker;
+  // The scene's ground marker (RTSProjector) shows a chosen point (white) or enemy (red); nothing
+  // without one.
+  static void MarkGround(engine::Vector3 at, engine::Color color);
 
   float AttackDistance = 5;
   float TargetChangeTolerance = 1;

@@ -4,6 +4,7 @@
 
 #include "contracts/hit_entity.h"
 #include "contracts/i_entity_manager.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "contracts/i_weapon_controller.h"
 #include "core/seam.h"
 #include "character/player.h"
@@ -57,7 +58,7 @@ void ComboManager::BaseComboEffect::StartEffect(const ComboInfo& info) {
 // ---- manager ----
 
 ComboManager::ComboManager(const ComboManager& o)
-    : engine::Behaviour(o),
+    : SceneSingleton(o),
       DebugLog(o.DebugLog),
       MaxTimeBetweenKills(o.MaxTimeBetweenKills),
       AutoCalculateMaxTime(o.AutoCalculateMaxTime),
@@ -67,32 +68,23 @@ ComboManager::ComboManager(const ComboManager& o)
       ComboMeterSlider(o.ComboMeterSlider),
       ComboMeterUpdateCooldown(o.ComboMeterUpdateCooldown) {}
 
-ComboManager* ComboManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<ComboManager>();
-  return instance_.get();
-}
-
-void ComboManager::Awake() {
-  if (!instance_) instance_ = this;
-}
+void ComboManager::Awake() { SceneSingleton::Awake(); }
 
 void ComboManager::OnDestroy() {
   if (killHandler_) core::Seam<contracts::IEntityManager>::Get().PlayerKillEvent().Remove(killHandler_);
   if (PlayerDieManager* die = PlayerDieManager::Instance()) die->PlayerDiedEvent.Remove(dieHandler_);
-  if (instance_.get() == this) instance_ = nullptr;
+  SceneSingleton::OnDestroy();
 }
 
 namespace {
+// The traffic's live pedestrian limit; 1 without traffic.
 int PedestrianCount() {
-  auto& h = ComboManager::hooks();
-  if (h.pedestrianCount) return h.pedestrianCount();
-  if (auto* traffic = core::Seam<contracts::ITrafficManager>::Find()) return traffic->GetMaxCountPedestrians();
-  return 1;
+  const contracts::ITrafficManager* traffic = core::Seam<contracts::ITrafficManager>::Find();
+  return traffic ? traffic->GetMaxCountPedestrians() : 1;
 }
 
-WeaponNameList CurrentWeapon() {
-  auto& h = ComboManager::hooks();
-  if (h.currentWeapon) return h.currentWeapon();
+WeaponNameList CurrentWeapon(const ComboManager::Sources& sources) {
+  if (sources.currentWeapon) return sources.currentWeapon();
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   Player* p = pim ? pim->Player.get() : nullptr;
   auto* wc = p ? p->gameObject()->GetComponentInChildren<contracts::IWeaponController>() : nullptr;
@@ -129,7 +121,7 @@ void ComboManager::ComboCount(HitEntity* enemy) {
   WeaponNameList w = WeaponNameList::None;
   if (!(now - previousKillTime > maxTimeBetweenKills && previousWeapon != WeaponNameList::None)) {
     w = enemy->KilledByAbillity;
-    if (w == WeaponNameList::None) w = CurrentWeapon();
+    if (w == WeaponNameList::None) w = CurrentWeapon(sources);
     overallComboInfo.LastVictim = enemy;
     overallComboInfo.WeaponNameInList = w;
     ++overallComboInfo.ComboMultiplier;
@@ -140,7 +132,8 @@ void ComboManager::ComboCount(HitEntity* enemy) {
   previousKillTime = now;
   previousWeapon = w;
   OverallComboEvent.Invoke(overallComboInfo);
-  bool inVehicle = hooks().inVehicle && hooks().inVehicle();
+  bool inVehicle = sources.inVehicle ? sources.inVehicle()
+                                     : core::Seam<contracts::IPlayerInteractionsManager>::Get().InVehicle();
   if (!inVehicle) WeaponComboEvent.Invoke(weaponComboInfo);
   if (DebugLog) {
     engine::Log::Info(enemy->gameObject()->name() + " killed. X" + std::to_string(overallComboInfo.ComboMultiplier) +

@@ -7,6 +7,7 @@
 
 #include "character/base_buff.h"
 #include "contracts/weapon_name_list.h"
+#include "core/scene_singleton.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -16,7 +17,7 @@
 class HitEntity;
 class Player;
 
-class ComboManager : public engine::Behaviour {
+class ComboManager : public core::SceneSingleton<ComboManager> {
  public:
   class ComboInfo {
    public:
@@ -42,22 +43,28 @@ class ComboManager : public engine::Behaviour {
 
   using ComboDelegate = engine::Event<const ComboInfo&>;
 
-  // What the manager reads of parts reached through registration; each has a default.
+  // Not read: the manager asks the player's interactions contract whether the player sits in a
+  // vehicle. Kept while the player's interactions still set it.
   struct Hooks {
-    // The pedestrian limit of the quality settings (default: the traffic manager's live limit).
-    std::function<int()> pedestrianCount;
-    // The player sits in a vehicle (default: never).
     std::function<bool()> inVehicle;
-    // The weapon kind in the player's hand (default: the player's weapon controller's).
-    std::function<WeaponNameList()> currentWeapon;
   };
   static Hooks& hooks() {
     static Hooks h;
     return h;
   }
 
-  // The scene's manager, looked up when unset or destroyed.
-  static ComboManager* Instance();
+  // What this manager reads of the player; each has a default when unset.
+  struct Sources {
+    // The player sits in a vehicle (default: the player's interactions say so).
+    std::function<bool()> inVehicle;
+    // The weapon kind in the player's hand (default: the player's weapon controller's).
+    std::function<WeaponNameList()> currentWeapon;
+  };
+
+  // The scene's manager, or null.
+  static ComboManager* Instance() { return Find(); }
+
+  Sources sources;
 
   bool DebugLog = false;
   float MaxTimeBetweenKills = 3;
@@ -103,5 +110,4 @@ class ComboManager : public engine::Behaviour {
   ComboInfo overallComboInfo;
   engine::Delegate<void(float)> dieHandler_;
   engine::Delegate<void(HitEntity*)> killHandler_;
-  static inline engine::Handle<ComboManager> instance_;
 };

@@ -14,9 +14,6 @@
 #include "character/player_interactions_manager.h"
 #include "character/player_test_target.h"
 #include "contracts/stats_list.h"
-#include "core/props/dont_go_through_things.h"
-#include "contracts/i_entity_manager.h"
-#include "contracts/i_factions_manager.h"
 #include "contracts/i_player_ability_manager.h"
 #include "contracts/i_player_interactions_manager.h"
 #include "core/seams.h"
@@ -49,6 +46,10 @@ class Players final : public contracts::IPlayerInteractionsManager {
     PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
     return m ? m->Player.get() : nullptr;
   }
+  bool InVehicle() override {
+    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+    return m && m->inVehicle;
+  }
 };
 class RopeDrag final : public core::IRopeDrag {
  public:
@@ -59,25 +60,6 @@ class RopeDrag final : public core::IRopeDrag {
     return RopeDragAbility::ForceScale(RopeDragAbility::TargetDistance(hit, source));
   }
 };
-}  // namespace
-
-namespace {
-// The death manager's calls into the factions, the entity registry and the anti-tunnelling guard.
-void ConnectDeathHooks() {
-  auto& h = PlayerDieManager::hooks();
-  h.calmPolice = [] {
-    if (contracts::IFactionsManager* f = core::Seam<contracts::IFactionsManager>::Find()) {
-      f->ChangePlayerRelations(Faction::Police, Relations::Neutral);
-      f->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
-    }
-  };
-  h.returnEnemiesAround = [](engine::Vector3 point, float radius) {
-    core::Seam<contracts::IEntityManager>::Get().ReturnToPoolAllEnemiesAroundPoint(point, radius);
-  };
-  h.resetAntiTunnelling = [](::Player* p, engine::Vector3 place) {
-    if (auto* guard = p ? p->GetComponent<DontGoThroughThings>() : nullptr) guard->SetPrevPostion(place);
-  };
-}
 }  // namespace
 
 void Install() {
@@ -98,7 +80,6 @@ void Install() {
   static RopeDrag ropeDrag;
   core::Seam<core::IRopeDrag>::Connect(&ropeDrag);
   ConnectPlayerTestTarget();
-  ConnectDeathHooks();
   static Abilities abilities;
   core::Seam<contracts::IPlayerAbilityManager>::Connect(&abilities);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "character/player_info_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
 #include "core/game_manager.h"
 #include "engine/base/log.h"
 #include "contracts/i_event.h"

@@ -7,7 +7,12 @@
 #include "character/player.h"
 #include "character/player_info_manager.h"
 #include "character/player_interactions_manager.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_event.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_factions_manager.h"
 #include "contracts/i_locations_manager.h"
+#include "core/props/dont_go_through_things.h"
 #include "core/sector_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
@@ -66,8 +71,11 @@ void PlayerDieManager::OnPlayerDie() {
   deadEventTriggered = true;
   ResetPanel();
   PlayerDiedEvent.Invoke(engine::Time::time());
-  if (hooks().hideVehicleButtons) hooks().hideVehicleButtons();
-  if (hooks().calmPolice) hooks().calmPolice();
+  // The police and its friends calm down.
+  if (contracts::IFactionsManager* factions = core::Seam<contracts::IFactionsManager>::Find()) {
+    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
+  }
   StartCoroutine(DeathRoutine());
 }
 
@@ -103,16 +111,14 @@ void PlayerDieManager::RessurectPlayer() {
   ::Player* p = player();
   if (!p) return;
   p->Resurrect(true);
-  if (currentRessurectInfo.WeaponLost) {
-    if (hooks().loseCurrentWeapon) hooks().loseCurrentWeapon(p);
-    currentRessurectInfo.WeaponLost = false;
-  }
+  currentRessurectInfo.WeaponLost = false;
   if (!currentRessurectInfo.RessurectTransform) {
     engine::Log::Error("Variable RessurectTransform is not assigned.", this);
     currentRessurectInfo.RessurectTransform = HospitalRessurectPoint;
   }
   if (engine::Transform* place = currentRessurectInfo.RessurectTransform.get()) {
-    if (hooks().resetAntiTunnelling) hooks().resetAntiTunnelling(p, place->position());
+    // The anti-tunnelling guard forgets the place of death.
+    if (auto* guard = p->GetComponent<DontGoThroughThings>()) guard->SetPrevPostion(place->position());
     p->transform()->set_position(place->position());
     p->transform()->set_rotation(place->rotation());
   }
@@ -169,7 +175,8 @@ engine::Routine PlayerDieManager::DeathRoutine() {
   }
 
   ::Player* p = player();
-  if (hooks().returnEnemiesAround && p) hooks().returnEnemiesAround(p->transform()->position(), ClearAroundRadius);
+  if (contracts::IEntityManager* entities = core::Seam<contracts::IEntityManager>::Find(); entities && p)
+    entities->ReturnToPoolAllEnemiesAroundPoint(p->transform()->position(), ClearAroundRadius);
   if (SectorManager* sectors = SectorManager::instance()) sectors->PlayerDieEvent();
   if (auto* locations = core::Seam<contracts::ILocationsManager>::Find()) locations->PlayerDieEvent();
 

@@ -49,24 +49,6 @@ class PlayerDieManager : public core::SceneSingleton<PlayerDieManager>, public c
     bool WeaponLost = false;
   };
 
-  // Calls into parts of the game that are reached through registration; each may be unset.
-  struct Hooks {
-    // Hides the get-in and get-out buttons.
-    std::function<void()> hideVehicleButtons;
-    // Sets the player's relation with the police and its friends to Neutral.
-    std::function<void()> calmPolice;
-    // Returns the enemies within the radius of the point to the pool.
-    std::function<void(engine::Vector3, float)> returnEnemiesAround;
-    // The player drops the weapon in hand.
-    std::function<void(::Player*)> loseCurrentWeapon;
-    // The anti-tunnelling component of the player forgets its last position.
-    std::function<void(::Player*, engine::Vector3)> resetAntiTunnelling;
-  };
-  static Hooks& hooks() {
-    static Hooks h;
-    return h;
-  }
-
   // The scene's manager, or null.
   static PlayerDieManager* Instance() { return Find(); }
 

@@ -2,15 +2,15 @@
 // The coloured ground marker under a chosen point or target: a projector above the point whose
 // cone shrinks twice from FovMax towards FovMin over AnimTimeout seconds after each Project, then
 // stays at FovMax until Disable.
+#include "core/scene_singleton.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/render/projector.h"
-#include "engine/scene/component.h"
 
-class RTSProjector : public engine::Behaviour {
+class RTSProjector : public core::SceneSingleton<RTSProjector> {
  public:
   static void Bind();
-  static RTSProjector* Instance() { return instance_.get(); }
+  static RTSProjector* Instance() { return Find(); }
 
   float AnimTimeout = 0.5f;  // seconds
   float Distance = 5;        // height above the target point
@@ -25,8 +25,4 @@ class RTSProjector : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-
- private:
-  static inline engine::Handle<RTSProjector> instance_;
 };

@@ -18,14 +18,7 @@ void Tweener::TweenRot::Update() {
   if (Transform) Transform->set_rotation(engine::Quaternion::Slerp(StartRot, TargetRot, Timeout / Time));
 }
 
-Tweener* Tweener::Instance() {
-  if (!instance_) {
-    // The camera root is where the Part would hang it; a root object serves the same purpose.
-    auto* go = engine::GameObject::Create("Tweener");
-    instance_ = go->AddComponent<Tweener>();
-  }
-  return instance_.get();
-}
+Tweener* Tweener::Instance() { return &Require("Tweener"); }
 
 void Tweener::MoveTo(engine::Transform* t, engine::Vector3 targetPos, float time, OnFinish onFinish) {
   auto tw = std::make_shared<TweenPos>();
@@ -62,8 +55,5 @@ void Tweener::FixedUpdate() {
   finishedTweens.clear();
 }
 
-void Tweener::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
 
 void Tweener::Bind() { engine::RegisterType<Tweener>("Tweener"); }

@@ -1,16 +1,16 @@
 #pragma once
 // A small fixed-step tween service: moves or turns transforms over a time and calls back at the
-// end. One per scene, created on first use.
+// end. One per scene, on the camera root.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/math/quaternion.h"
+#include "core/scene_singleton.h"
 #include "engine/math/vector3.h"
-#include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 
-class Tweener : public engine::Behaviour {
+class Tweener : public core::SceneSingleton<Tweener> {
  public:
   using OnFinish = std::function<void()>;
 
@@ -35,17 +35,14 @@ class Tweener : public engine::Behaviour {
   };
 
   static void Bind();
+  // The scene's tweener (on the camera root); throws "Tweener is not initialized" without one.
   static Tweener* Instance();
 
   void MoveTo(engine::Transform* t, engine::Vector3 targetPos, float time, OnFinish onFinish = {});
   void RotateTo(engine::Transform* t, engine::Quaternion rotation, float time, OnFinish onFinish = {});
 
   void FixedUpdate() override;
-  void OnDestroy() override;
 
   std::vector<std::shared_ptr<Tween>> tweens;
   std::vector<std::shared_ptr<Tween>> finishedTweens;
-
- private:
-  static inline engine::Handle<Tweener> instance_;
 };

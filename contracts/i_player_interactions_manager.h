@@ -16,12 +16,15 @@ class IPlayerInteractionsManager {
   virtual IPlayer* CurrentPlayer() = 0;
   // The current player as a hit entity, or null.
   virtual HitEntity* PlayerEntity() = 0;
+  // The player sits in a vehicle.
+  virtual bool InVehicle() = 0;
 };
 
 class IPlayerInteractionsManager::Unconnected final : public IPlayerInteractionsManager {
  public:
   IPlayer* CurrentPlayer() override { return nullptr; }
   HitEntity* PlayerEntity() override { return nullptr; }
+  bool InVehicle() override { return false; }
 };
 
 }  // namespace contracts

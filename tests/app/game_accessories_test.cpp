@@ -57,8 +57,7 @@ TEST_F(GameAccessoriesTest, ThePlayerHidesItsHeadAccessoriesInVehiclesAndTheMark
   ASSERT_NE(marker->projector.get(), nullptr);
   ASSERT_NE(marker->projector->material.get(), nullptr);
   EXPECT_FALSE(marker->projector->enabled());
-  ASSERT_TRUE(AIController::GroundMarker);
-  AIController::GroundMarker({10, 0, -150}, engine::Color::white());
+  AIController::MarkGround({10, 0, -150}, engine::Color::white());
   EXPECT_TRUE(marker->projector->enabled());
   EXPECT_EQ(marker->projector->material->color(), engine::Color::white());
   EXPECT_NEAR(marker->transform()->position().y, marker->Distance, 1e-4f);

@@ -11,6 +11,7 @@
 #include "contracts/attack_state.h"
 #include "character/player.h"
 #include "character/surface_sensor.h"
+#include "character/tweener.h"
 #include "core/physics_settings.h"
 #include "character/install.h"
 #include "engine/animation/animator.h"
@@ -62,6 +63,8 @@ class MovementTest : public ::testing::Test {
     engine::RegisterEngineTypes();
     character::Install();
     ASSERT_TRUE(PhysicsSettings::Load());
+    // The scene's tweener (the game scene has it on the camera root).
+    engine::GameObject::Create("Tweener")->AddComponent<Tweener>();
   }
   void TearDown() override {
     engine::World::Reset();

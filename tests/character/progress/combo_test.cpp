@@ -9,6 +9,7 @@
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "character/special_weapon_combo_controller.h"
+#include "contracts/i_traffic_manager.h"
 #include "combat/ranged_weapon.h"
 #include "engine/scene/time.h"
 #include "progress_fixture.h"
@@ -21,13 +22,11 @@ class ComboTest : public ProgressTest {
  protected:
   void SetUp() override {
     ProgressTest::SetUp();
-    ComboManager::hooks() = {};
-    ComboManager::hooks().pedestrianCount = [this] { return pedestrians; };
-    ComboManager::hooks().inVehicle = [this] { return inVehicle; };
-    ComboManager::hooks().currentWeapon = [this] { return held; };
+    traffic.pedestrians = &pedestrians;
+    core::Seam<contracts::ITrafficManager>::Connect(&traffic);
   }
   void TearDown() override {
-    ComboManager::hooks() = {};
+    core::Seam<contracts::ITrafficManager>::Disconnect(&traffic);
     DamageBurstCombo::damageAccess() = {};
     damage.clear();
     ProgressTest::TearDown();
@@ -36,6 +35,8 @@ class ComboTest : public ProgressTest {
     auto* go = engine::GameObject::Create("ComboManager");
     go->SetActive(false);
     auto* cm = go->AddComponent<ComboManager>();
+    cm->sources.inVehicle = [this] { return inVehicle; };
+    cm->sources.currentWeapon = [this] { return held; };
     if (withMeter) {
       cm->ComboPanel = engine::GameObject::Create("ComboPanel");
       cm->ComboMeterText = engine::GameObject::Create("ComboText")->AddComponent<engine::Text>();
@@ -51,6 +52,13 @@ class ComboTest : public ProgressTest {
     v->ExperienceForAKill = 100;
     return v;
   }
+  // The traffic's pedestrian limit.
+  struct Traffic final : contracts::ITrafficManager {
+    const int* pedestrians = nullptr;
+    int GetMaxCountPedestrians() const override { return *pedestrians; }
+    Game::Traffic::RoadMap* PedestrianRoadMap() const override { return nullptr; }
+    const Game::Traffic::RoadMapPoint* ClosestPedestrianPoint(engine::Vector3) override { return nullptr; }
+  } traffic;
   static inline std::map<Weapon*, float> damage;
   int pedestrians = 5;
   bool inVehicle = false;

@@ -8,6 +8,7 @@
 #include "character/player_info_manager.h"
 #include "combat/install.h"
 #include "character/install.h"
+#include "quests/install.h"
 #include "services/install.h"
 #include "ui/install.h"
 #include "core/profile/base_profile.h"
@@ -27,6 +28,7 @@ class ProgressTest : public ::testing::Test {
     engine::World::Reset();
     character::Install();
     combat::Install();
+    quests::Install();
     ui::Install();
     services::Install();
     engine::Log::SetConsoleOutput(false);
