@@ -57,6 +57,7 @@ class ComboTest : public ProgressTest {
     const int* pedestrians = nullptr;
     int GetMaxCountPedestrians() const override { return *pedestrians; }
     Game::Traffic::RoadMap* PedestrianRoadMap() const override { return nullptr; }
+    void ResetTransformersSpawnTime() override {}
     const Game::Traffic::RoadMapPoint* ClosestPedestrianPoint(engine::Vector3) override { return nullptr; }
   } traffic;
   static inline std::map<Weapon*, float> damage;
