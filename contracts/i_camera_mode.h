@@ -13,6 +13,7 @@ class ICameraMode {
   // Set-up on every switch to the mode.
   virtual void Init() = 0;
   virtual void SetCameraConfigMode(const std::string& modeName) = 0;
+  virtual void Reset() = 0;
 };
 
 }  // namespace contracts

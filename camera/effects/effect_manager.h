@@ -5,12 +5,13 @@
 
 #include "camera/effects/camera_effect.h"
 #include "camera/effects/effect_type.h"
+#include "contracts/i_effect_manager.h"
 #include "core/scene_singleton.h"
 #include "engine/scene/game_object.h"
 
 namespace Game::Character::CameraEffects {
 
-class EffectManager : public core::SceneSingleton<EffectManager> {
+class EffectManager : public core::SceneSingleton<EffectManager>, public contracts::IEffectManager {
  public:
   static EffectManager* Instance() { return Find(); }
 
@@ -28,6 +29,11 @@ class EffectManager : public core::SceneSingleton<EffectManager> {
   void StopAll();
   void PostUpdate();
   bool IsRegistered(const CameraEffect* effect) const;
+  void PlayFall(float impactVelocity) override;
+  void SetSprintShake(bool on) override;
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   std::vector<engine::Handle<CameraEffect>> effects;

@@ -111,6 +111,33 @@ float CameraEffect::Faded(float a) const {
 
 // Manager
 
+void EffectManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::IEffectManager>::Connect(this);
+}
+
+void EffectManager::OnDestroy() {
+  SceneSingleton::OnDestroy();
+  core::Seam<contracts::IEffectManager>::Disconnect(this);
+}
+
+void EffectManager::PlayFall(float impactVelocity) {
+  Fall* fall = Create<Fall>();
+  fall->ImpactVelocity = impactVelocity;
+  fall->Play();
+}
+
+void EffectManager::SetSprintShake(bool on) {
+  CameraEffect* shake = Create(Type::SprintShake);
+  if (!shake) return;
+  if (on) {
+    shake->Loop = true;
+    shake->Play();
+  } else if (shake->Playing) {
+    shake->Stop();
+  }
+}
+
 CameraEffect* EffectManager::Create(Type type) {
   switch (type) {
     case Type::Explosion: return Create<ExplosionCFX>();

@@ -30,7 +30,7 @@ class CameraMode : public engine::Behaviour, public contracts::ICameraMode {
   virtual void OnDeactivate() {}
   virtual void SetCameraTarget(engine::Transform* target) { Target = target; }
   void SetCameraConfigMode(const std::string& modeName) override;
-  virtual void Reset() {}
+  void Reset() override {}
   // Per frame, before the frame's movement.
   virtual void GameUpdate();
   // Per physics step.

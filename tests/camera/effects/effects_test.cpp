@@ -14,6 +14,7 @@
 #include "camera/effects/stomp.h"
 #include "camera/effects/yes.h"
 #include "camera/modes/empty_camera_mode.h"
+#include "contracts/i_effect_manager.h"
 #include "tests/camera/camera_rig.h"
 #include "tests/camera/camera_scene_fixture.h"
 
@@ -119,6 +120,27 @@ TEST_F(EffectsTest, LoopingShakeRunsUntilStoppedAndStaysWithinItsSize) {
   Frame();
   Vector3 e = cam()->eulerAngles();
   EXPECT_NEAR(AngleDiff(e.x, 0), 0, 1e-4);
+}
+
+// What other subsystems ask of the effects through the contract: the landing dip carries the
+// landing speed and plays; the sprint shake loops once on and stops only when it plays.
+TEST_F(EffectsTest, TheContractPlaysTheLandingDipAndSwitchesTheSprintShake) {
+  contracts::IEffectManager* effects = core::Seam<contracts::IEffectManager>::Find();
+  ASSERT_EQ(effects, manager);
+  effects->PlayFall(12);
+  auto* fall = manager->gameObject()->GetComponent<Fall>();
+  ASSERT_NE(fall, nullptr);
+  EXPECT_FLOAT_EQ(fall->ImpactVelocity, 12);
+  EXPECT_TRUE(fall->Playing);
+  effects->SetSprintShake(false);
+  auto* shake = manager->gameObject()->GetComponent<SprintShake>();
+  ASSERT_NE(shake, nullptr);
+  EXPECT_FALSE(shake->Playing);
+  effects->SetSprintShake(true);
+  EXPECT_TRUE(shake->Loop);
+  EXPECT_TRUE(shake->Playing);
+  effects->SetSprintShake(false);
+  EXPECT_FALSE(shake->Playing);
 }
 
 // The kick pitches up by LerpS2 to KickAngle within KickTime, then settles by smoothstep.
