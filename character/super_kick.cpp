@@ -8,13 +8,12 @@
 #include "character/player.h"
 #include "character/player_manager.h"
 #include "character/transformer.h"
-#include "combat/base_npc.h"
-#include "combat/humanoid_status_npc.h"
 #include "contracts/i_drivable_vehicle.h"
+#include "contracts/i_humanoid_status_npc.h"
+#include "contracts/i_ragdoll_damage_reciever.h"
 #include "contracts/i_point_sound_manager.h"
 #include "contracts/i_vehicle_status.h"
 #include "contracts/ragdoll_mark.h"
-#include "combat/ragdoll_status.h"
 #include "contracts/weapon_name_list.h"
 #include "core/props/pseudo_dynamic_object.h"
 #include "engine/base/log.h"
@@ -150,18 +149,19 @@ void SuperKick::KickNPC(engine::Rigidbody* body) {
   if (!player) return;
   engine::GameObject* target = body ? body->gameObject() : targetCollider->gameObject();
   Vector3 hitVector = player->transform()->forward();
-  if (auto* npc = target->GetComponent<HumanoidStatusNPC>()) {
-    engine::Handle<HumanoidStatusNPC> alive(npc);
-    if (::BaseNPC* base = npc->BaseNPC.get()) base->ChangeController(::BaseNPC::NPCControllerType::Smart);
+  if (auto* npc = target->GetComponent<contracts::IHumanoidStatusNPC>()) {
+    engine::Handle<contracts::IHumanoidStatusNPC> alive(npc);
+    npc->ChangeControllerToSmart();
     if (!alive) return;
-    if (npc->DeadByDamage(kickDamage)) npc->KilledByAbillity = WeaponNameList::Ability;
-    if (npc->Ragdollable) {
+    HitEntity& status = npc->Status();
+    if (status.DeadByDamage(kickDamage)) status.KilledByAbillity = WeaponNameList::Ability;
+    if (npc->IsRagdollable()) {
       engine::GameObject* ragdoll = nullptr;
-      npc->ReplaceOnRagdoll(npc->Health.Current - kickDamage, ragdoll);
+      npc->ReplaceOnRagdoll(status.Health.Current - kickDamage, ragdoll);
       if (engine::Transform* hips = npc->GetRagdollHips())
         if (auto* hipsBody = hips->GetComponent<engine::Rigidbody>()) Push(hipsBody, multipliers.human);
     }
-    npc->OnHit(DamageType::MeleeHit, player.get(), kickDamage, npc->transform()->position(), hitVector, 0);
+    status.OnHit(DamageType::MeleeHit, player.get(), kickDamage, status.transform()->position(), hitVector, 0);
     PlaySound(static_cast<int>(TypeOfSound::KickHumen));
     isInKickState = false;
     return;
@@ -201,14 +201,15 @@ void SuperKick::KickPDO(engine::Rigidbody* body) {
 void SuperKick::KickRagdoll(engine::Rigidbody* body) {
   // The body and up to six of its parents: the first ragdoll bone or dead-body mark found.
   engine::Transform* at = body ? body->transform() : targetCollider->transform();
-  RagdollDamageReciever* reciever = nullptr;
+  HitEntity* reciever = nullptr;
   RagdollMark* mark = nullptr;
   for (int depth = 0; at && depth <= 6 && !reciever && !mark; ++depth, at = at->parent()) {
-    reciever = at->gameObject()->GetComponent<RagdollDamageReciever>();
+    auto* bone = at->gameObject()->GetComponent<contracts::IRagdollDamageReciever>();
+    reciever = bone ? &bone->Reciever() : nullptr;
     if (!reciever) mark = at->gameObject()->GetComponent<RagdollMark>();
   }
   if (reciever) {
-    engine::Handle<RagdollDamageReciever> held(reciever);
+    engine::Handle<HitEntity> held(reciever);
     reciever->OnHit(DamageType::MeleeHit, player.get(), kickDamage, reciever->transform()->position(),
                     player ? player->transform()->forward() : transform()->forward(), 0);
     if (held) Push(reciever->GetComponent<engine::Rigidbody>(), multipliers.ragdoll);

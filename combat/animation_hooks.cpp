@@ -2,7 +2,7 @@
 #include "character/player_interactions_manager.h"
 #include "combat/choose_weapon_panel.h"
 #include "combat/melee_hit_assistant.h"
-#include "combat/popup_analytics_hook.h"
+#include "combat/popup_log.h"
 #include "combat/shooting_assistant.h"
 #include "combat/shot_per_pass.h"
 #include "combat/weapon_controller.h"
@@ -15,16 +15,7 @@
 #include "engine/scene/game_object.h"
 
 namespace combat {
-PopupLogger& PopupLog() {
-  static PopupLogger l;
-  return l;
-}
-
 void LogPopup(bool shown, const std::string& uiName, bool isScenePrefix) {
-  if (PopupLog()) {
-    PopupLog()(shown, uiName, isScenePrefix);
-    return;
-  }
   std::string name = uiName;
   if (isScenePrefix)
     if (engine::Scene* s = engine::SceneManager::GetActiveScene()) name = s->name() + "_" + uiName;

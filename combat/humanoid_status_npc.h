@@ -1,6 +1,7 @@
 #pragma once
 // The status of a human NPC: crimes against it, drowning, the rope's pull and its ragdoll double.
 #include "contracts/i_draggable.h"
+#include "contracts/i_humanoid_status_npc.h"
 #include "combat/base_status_npc.h"
 #include "engine/scene/game_object.h"
 
@@ -9,7 +10,7 @@ namespace contracts {
 class IWaterSensor;
 }
 
-class HumanoidStatusNPC : public BaseStatusNPC, public IDraggable {
+class HumanoidStatusNPC : public BaseStatusNPC, public IDraggable, public contracts::IHumanoidStatusNPC {
  public:
   static void Bind();
   static constexpr float DeductedHpForDrowning = 12;
@@ -32,12 +33,17 @@ class HumanoidStatusNPC : public BaseStatusNPC, public IDraggable {
   void Init() override;
   void DeInit() override;
   void Drowning(float waterHight, float drowningDamageCounter) override;
-  engine::Transform* GetRagdollHips() const;
+  engine::Transform* GetRagdollHips() const override;
   void Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) override;
 
   virtual void ReplaceOnRagdoll(bool canWakeUp);
   virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Vector3 forceVector);
-  virtual void ReplaceOnRagdoll(float health, engine::GameObject*& initedRagdoll);
+  void ReplaceOnRagdoll(float health, engine::GameObject*& initedRagdoll) override;
+
+  // The contract.
+  HitEntity& Status() override { return *this; }
+  void ChangeControllerToSmart() override;
+  bool IsRagdollable() const override { return Ragdollable; }
   virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initedRagdoll);
   void CopyTransformRecurse(engine::Transform* source, engine::Transform* ragdoll);
 

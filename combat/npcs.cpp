@@ -361,6 +361,10 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Vector3 forceVector) {
 
 void HumanoidStatusNPC::ReplaceOnRagdoll(float health, GameObject*& initedRagdoll) { Replace(true, health, initedRagdoll); }
 
+void HumanoidStatusNPC::ChangeControllerToSmart() {
+  if (::BaseNPC* base = BaseNPC.get()) base->ChangeController(::BaseNPC::NPCControllerType::Smart);
+}
+
 void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initedRagdoll) { Replace(canWakeUp, -1, initedRagdoll); }
 
 void HumanoidStatusNPC::Replace(bool canWakeUp, float health, GameObject*& initedRagdoll) {

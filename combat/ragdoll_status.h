@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contracts/hit_entity.h"
+#include "contracts/i_ragdoll_damage_reciever.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -51,8 +52,9 @@ class RagdollStatus : public HitEntity {
 };
 
 // A bone of a ragdoll that passes hits, scaled, to its ragdoll.
-class RagdollDamageReciever : public HitEntity {
+class RagdollDamageReciever : public HitEntity, public contracts::IRagdollDamageReciever {
  public:
+  HitEntity& Reciever() override { return *this; }
   static void Bind();
   static constexpr float AppliedForceReducer = 20;
   static constexpr float OnCollisionKnockingTreshold = 6;

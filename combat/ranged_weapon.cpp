@@ -11,7 +11,6 @@
 #include "combat/factions_manager.h"
 #include "combat/joint_ammo_container.h"
 #include "combat/player_stats.h"
-#include "combat/rewarded_help_hook.h"
 #include "combat/target_manager.h"
 #include "combat/weapon_manager.h"
 #include "engine/base/log.h"
@@ -225,8 +224,6 @@ void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
 void RangedWeapon::CheckRecharge() {
   if (!IsRecharging && AmmoInCartridgeCount() < AmmoCartridgeCapacity && (Reserve() > 0 || !IsFiniteAmmo))
     RechargeCall();
-  if (Reserve() <= 0 && IsFiniteAmmo && HeldByPlayer())
-    combat::OfferRewardedHelp(EnergyCost != 0 ? combat::HelpKind::Stamina : combat::HelpKind::Ammo);
 }
 
 void RangedWeapon::RechargeCall() {
