@@ -666,7 +666,9 @@ void AnimationController::Bind() {
   auto t = RegisterType<AnimationController>("AnimationController");
   // The stages' settings keep their names on the controller.
   auto glide = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::glide, member); };
-  auto flight = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::superFlight, member); };
+  auto flight = [&t](const char* name, auto member) {
+    StageSetting(t, name, &AnimationController::superFlight, member);
+  };
   auto climb = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::climbing, member); };
   auto rope = [&t](const char* name, auto member) { StageSetting(t, name, &AnimationController::ropeStage, member); };
   t.Field("jumpPower", &AnimationController::jumpPower)

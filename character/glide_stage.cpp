@@ -39,7 +39,8 @@ void GlideStage::SetGliding(bool on) {
   AnimationController& b = body_;
   if (on) {
     if (!isGliding_) {
-      if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetMode(Game::Character::Modes::Type::Fly, false);
+      if (auto* cm = core::Seam<contracts::ICameraManager>::Find())
+        cm->SetMode(Game::Character::Modes::Type::Fly, false);
       b.flyCameraEnabled = true;
       isGliding_ = true;
     }

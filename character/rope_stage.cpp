@@ -97,7 +97,8 @@ void RopeStage::Step() {
 
 void RopeStage::HandleRopeStage() {
   AnimationController& b = body_;
-  if (!b.glide.IsGliding() && b.CharacterModel) b.CharacterModel->transform()->set_localRotation(Quaternion::identity());
+  if (!b.glide.IsGliding() && b.CharacterModel)
+    b.CharacterModel->transform()->set_localRotation(Quaternion::identity());
   if (!ropeIsActive) ropeState = RopeShootState::Default;
   if (b.flyCameraEnabled && (b.AnimOnGround || b.animState == AnimState::WallClimb)) {
     if (contracts::ICameraManager* cm = Cameras()) {

@@ -107,8 +107,7 @@ void SuperFlightStage::ResetCollisionNormal() {
   resetNearWalls = true;
 }
 
-float SuperFlightStage::SwitchButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
-                                           float CDstartTime, float CD) {
+float SuperFlightStage::SwitchButtonsState(Buttons& buttons, float CDstartTime, float CD) {
   float now = engine::Time::time();
   if (!(now - CDstartTime > CD)) return CDstartTime;
   for (auto& b : buttons)
@@ -116,8 +115,7 @@ float SuperFlightStage::SwitchButtonsState(std::vector<engine::Handle<engine::Ga
   return now;
 }
 
-void SuperFlightStage::AutoResetButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons,
-                                             float CDstartTime, float CD) {
+void SuperFlightStage::AutoResetButtonsState(Buttons& buttons, float CDstartTime, float CD) {
   if (buttons.empty() || !buttons.front() || buttons.front()->activeSelf()) return;
   if (!(engine::Time::time() - CDstartTime > CD)) return;
   for (auto& b : buttons)

@@ -32,8 +32,9 @@ class SuperFlightStage {
   void StartSuperFlying();
   void StopSuperFlying();
   void SuperFlyMovement(engine::Vector3 lookDelta);
-  static float SwitchButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons, float CDstartTime, float CD);
-  static void AutoResetButtonsState(std::vector<engine::Handle<engine::GameObject>>& buttons, float CDstartTime, float CD);
+  using Buttons = std::vector<engine::Handle<engine::GameObject>>;
+  static float SwitchButtonsState(Buttons& buttons, float CDstartTime, float CD);
+  static void AutoResetButtonsState(Buttons& buttons, float CDstartTime, float CD);
   void ResetCollisionNormal();
   bool FlyNearWalls() const { return flyNearWalls; }
   bool CanStartSuperFly() const;
@@ -54,7 +55,7 @@ class SuperFlightStage {
   // The flight ceiling and the damage per second above it (applied by the player's loop).
   float MaxHigh = 100;
   float OverHighDamagePerTic = 25;
-  std::vector<engine::Handle<engine::GameObject>> FlyInputs;
+  Buttons FlyInputs;
   float FlyInputsCD = 1;
   float MaxAngleNearTheGround = 5;
   float FlyRotationLerpMult = 10;
