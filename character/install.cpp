@@ -15,7 +15,6 @@
 #include "character/player_test_target.h"
 #include "contracts/stats_list.h"
 #include "contracts/i_player_ability_manager.h"
-#include "contracts/i_player_interactions_manager.h"
 #include "core/seams.h"
 
 namespace character {
@@ -34,21 +33,6 @@ class Abilities final : public contracts::IPlayerAbilityManager {
   void RestoreAbilities() override {
     PlayerAbilityManager::LoadAbilities();
     PlayerAbilityManager::EnableEbilities();
-  }
-};
-class Players final : public contracts::IPlayerInteractionsManager {
- public:
-  contracts::IPlayer* CurrentPlayer() override {
-    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-    return m ? m->Player.get() : nullptr;
-  }
-  HitEntity* PlayerEntity() override {
-    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-    return m ? m->Player.get() : nullptr;
-  }
-  bool InVehicle() override {
-    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-    return m && m->inVehicle;
   }
 };
 class RopeDrag final : public core::IRopeDrag {
@@ -75,8 +59,6 @@ void Install() {
   AIController::Bind();
   static Progress progress;
   core::Seam<core::ICharacterProgress>::Connect(&progress);
-  static Players players;
-  core::Seam<contracts::IPlayerInteractionsManager>::Connect(&players);
   static RopeDrag ropeDrag;
   core::Seam<core::IRopeDrag>::Connect(&ropeDrag);
   ConnectPlayerTestTarget();

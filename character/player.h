@@ -142,11 +142,16 @@ class Player : public Human, public contracts::IPlayer {
   void UpdateOnFallImpact();
 
   // Operations for other parts of the game.
+  HitEntity* Entity() override { return this; }
   void AddHealth(float amount) override;
   float MaxHealth() const override { return Health.Max; }
+  CharacterStat& Stamina() override { return stats.stamina; }
+  bool InRobotForm() const override { return IsTransformer; }
+  engine::GameObject* CurrentRagdoll() const override { return Human::CurrentRagdoll(); }
+  void SetDestroyRagdollTime(float time) override { DestroyRagdollTime = time; }
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
-  void ResetRotation();
+  void ResetRotation() override;
   void ResetMoveState();
   void ChangeStaminaForJump();
   void OnFallImpact(engine::Vector3 velocity);

@@ -142,6 +142,10 @@ AnimationController* PlayerInteractionsManager::animationController() const {
   return p ? p->animController.get() : nullptr;
 }
 
+contracts::IPlayer* PlayerInteractionsManager::CurrentPlayer() { return Player.get(); }
+
+HitEntity* PlayerInteractionsManager::PlayerEntity() { return Player.get(); }
+
 bool PlayerInteractionsManager::IsPlayerInMetro() const { return false; }
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
@@ -160,12 +164,14 @@ bool PlayerInteractionsManager::PlayerInRobotForm() const {
 
 void PlayerInteractionsManager::Awake() {
   if (!instance_) instance_ = this;
+  if (instance_.get() == this) core::Seam<contracts::IPlayerInteractionsManager>::Connect(this);
   if (Player) return;
   if (PlayerManager* pm = PlayerManager::Instance()) Player = pm->Player;
 }
 
 void PlayerInteractionsManager::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
+  core::Seam<contracts::IPlayerInteractionsManager>::Disconnect(this);
 }
 
 void PlayerInteractionsManager::Start() {

@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "contracts/vehicle_type.h"
 
 class Player;
@@ -32,7 +33,7 @@ class SpritesForGetInButton {
   engine::Sprite* For(VehicleType type) const;
 };
 
-class PlayerInteractionsManager : public engine::Behaviour {
+class PlayerInteractionsManager : public engine::Behaviour, public contracts::IPlayerInteractionsManager {
  public:
   static void Bind();
   using DrivableVehicle = Game::Vehicle::DrivableVehicle;
@@ -86,6 +87,10 @@ class PlayerInteractionsManager : public engine::Behaviour {
   PlayerInteractionsManager(const PlayerInteractionsManager& o);
 
   ::Player* GetPlayer() const;
+  // The contract: the player set here (not the player manager's).
+  contracts::IPlayer* CurrentPlayer() override;
+  HitEntity* PlayerEntity() override;
+  bool InVehicle() override { return inVehicle; }
   ::AnimationController* animationController() const;
   bool IsPlayerInMetro() const;
   bool InteractionsAllowed() const;
@@ -130,7 +135,7 @@ class PlayerInteractionsManager : public engine::Behaviour {
   static void MoveCharacterToSitPosition(engine::Transform* character, engine::Transform* sample, float tic);
   static void TweakingSkeleton(engine::Transform* character, engine::Transform* sample, float tic);
   void StopTweakingSkeleton();
-  void DieInCar();
+  void DieInCar() override;
   void InstantEnterVehicle(DrivableVehicle* vehicle, bool isTransformer);
   DrivableVehicle* InstantExitVehicle(bool isTransformer);
   bool TeleportPlayerToPosition(engine::Vector3 position, engine::Quaternion rotation);

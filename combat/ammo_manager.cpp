@@ -1,7 +1,7 @@
 #include "combat/ammo_manager.h"
 
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/hit_entity.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/joint_ammo_container.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
@@ -13,8 +13,7 @@
 namespace {
 // The player's controller, when its current weapon is ranged and of the type.
 void RefreshPlayerAmmoText(AmmoTypes type, const JointAmmoContainer* container) {
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  Player* p = pim ? pim->Player.get() : nullptr;
+  HitEntity* p = core::Seam<contracts::IPlayerInteractionsManager>::Get().PlayerEntity();
   WeaponController* wc = p ? p->GetComponent<WeaponController>() : nullptr;
   auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
   if (!ranged) return;

@@ -1,5 +1,6 @@
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/hit_entity.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/choose_weapon_panel.h"
 #include "combat/melee_hit_assistant.h"
 #include "combat/popup_log.h"
@@ -61,10 +62,9 @@ void MeleeHitAssistant::OnStateUpdate(engine::Animator& animator, const engine::
 }
 
 void ChooseWeaponPanel::OpenPanel() {
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  Player* p = pim ? pim->Player.get() : nullptr;
+  contracts::IPlayer* p = core::Seam<contracts::IPlayerInteractionsManager>::Get().CurrentPlayer();
   // A player lying as a ragdoll has its body object switched off.
-  if (p && (!p->gameObject()->activeInHierarchy() || p->CurrentRagdoll())) return;
+  if (p && (!p->Entity()->gameObject()->activeInHierarchy() || p->CurrentRagdoll())) return;
   gameObject()->SetActive(true);
   combat::LogPopup(true, gameObject()->name(), true);
   GameplayUtils::PauseGame();

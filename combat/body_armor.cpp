@@ -1,6 +1,7 @@
 #include "contracts/character_stat_display.h"
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/hit_entity.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/body_armor_manager.h"
 #include "combat/pick_up_manager.h"
 #include "core/profile/base_profile.h"
@@ -11,9 +12,8 @@
 #include "contracts/i_shop_manager.h"
 
 namespace {
-Player* CurrentPlayer() {
-  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-  return m ? m->Player.get() : nullptr;
+contracts::IPlayer* CurrentPlayer() {
+  return core::Seam<contracts::IPlayerInteractionsManager>::Get().CurrentPlayer();
 }
 }  // namespace
 
@@ -63,13 +63,13 @@ void BodyArmorManager::ResurrectBodyArmor() {
 }
 
 void BodyArmorManager::ResurrectHealth() {
-  Player* player = CurrentPlayer();
-  if (!player || player->Health.Current >= player->Health.Max) return;
+  contracts::IPlayer* player = CurrentPlayer();
+  if (!player || player->Entity()->Health.Current >= player->MaxHealth()) return;
   GameItem* kit = combat::PickUpItem(&PickUpManager::HealthKitGameItem);
   const int stock = Stock(kit);
   if (stock <= 0) return;
   SetStock(kit, stock - 1);
-  player->AddHealth(player->Health.Max);
+  player->AddHealth(player->MaxHealth());
 }
 
 void BodyArmorManager::Awake() { SceneSingleton::Awake(); }
@@ -87,8 +87,8 @@ void BodyArmorManager::OnEnable() {
 void BodyArmorManager::OnDisable() { BaseProfile::StoreValue<float>(BodyArmor.Current, BodyArmorKey); }
 
 void BodyArmorManager::Start() {
-  Player* player = CurrentPlayer();
-  BodyArmor.Setup(BodyArmor.Current, player ? player->Health.Max : BodyArmor.Max);
+  contracts::IPlayer* player = CurrentPlayer();
+  BodyArmor.Setup(BodyArmor.Current, player ? player->MaxHealth() : BodyArmor.Max);
   if (BodyArmor.Current > 0) {
     worn_ = true;
     if (CharacterStatDisplay* bar = BodyArmor.StatDisplay.get()) bar->gameObject()->SetActive(true);

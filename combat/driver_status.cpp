@@ -1,7 +1,7 @@
 #include "combat/driver_status.h"
 
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/factions_manager.h"
 #include "core/pool_manager.h"
 #include "engine/serialization/type_registry.h"
@@ -30,8 +30,9 @@ void DriverStatus::Init(engine::GameObject* driverObject, bool vulnerable) {
       Defence = npc->Defence;
       Faction = npc->Faction;
     }
-  } else if (auto* player = driverObject->GetComponent<::Player>()) {
-    playerScript = player;
+  } else if (auto* found = driverObject->GetComponent<contracts::IPlayer>()) {
+    playerScript = found;
+    HitEntity* player = found->Entity();
     Health.Current = player->Health.Current;
     Health.Max = player->Health.Max;
     Defence = player->Defence;
@@ -42,8 +43,9 @@ void DriverStatus::Init(engine::GameObject* driverObject, bool vulnerable) {
 
 void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, engine::Vector3 hitPos,
                          engine::Vector3 hitVector, float defenceReduction) {
-  ::Player* player = IsPlayer ? playerScript.get() : nullptr;
-  if (InArmoredVehicle && damageType != DamageType::Instant && !(player && player->IsTransformer)) return;
+  contracts::IPlayer* found = IsPlayer ? playerScript.get() : nullptr;
+  HitEntity* player = found ? found->Entity() : nullptr;
+  if (InArmoredVehicle && damageType != DamageType::Instant && !(found && found->InRobotForm())) return;
   if (owner && owner->Faction == Faction::Player)
     if (FactionsManager* f = FactionsManager::instance()) f->PlayerAttackHuman(this);
   if (player) {
@@ -59,7 +61,7 @@ void DriverStatus::OnDie() {
   if (Dead) return;
   HitEntity::OnDie();
   if (IsPlayer) {
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->DieInCar();
+    core::Seam<contracts::IPlayerInteractionsManager>::Get().DieInCar();
   } else if (contracts::IDummyDriver* seated = dummyDriver.get()) {
     seated->DriverDie();
   }

@@ -4,7 +4,9 @@
 #include "contracts/i_dummy_driver.h"
 #include "engine/scene/game_object.h"
 
-class Player;
+namespace contracts {
+class IPlayer;
+}
 
 class DriverStatus : public HitEntity {
  public:
@@ -13,7 +15,7 @@ class DriverStatus : public HitEntity {
   bool InArmoredVehicle = false;
   engine::Handle<engine::GameObject> driver;
   engine::Handle<contracts::IDummyDriver> dummyDriver;
-  engine::Handle<::Player> playerScript;
+  engine::Handle<contracts::IPlayer> playerScript;
 
   // Takes the seat for the driver object: its health, defence and faction are copied.
   void Init(engine::GameObject* driverObject, bool vulnerable);

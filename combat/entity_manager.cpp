@@ -7,8 +7,8 @@
 #include "contracts/i_human.h"
 #include "contracts/i_level_manager.h"
 #include "contracts/i_player_manager.h"
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
 #include "combat/factions_manager.h"
@@ -77,8 +77,7 @@ void EntityManager::UnregisterRagdoll(RagdollStatus* ragdoll) {
 
 void EntityManager::OnDeath(HitEntity* enemy) {
   if (!enemy) return;
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  HitEntity* player = pim ? static_cast<HitEntity*>(pim->Player.get()) : nullptr;
+  HitEntity* player = core::Seam<contracts::IPlayerInteractionsManager>::Get().PlayerEntity();
   bool byPlayer = player && enemy->LastHitOwner.get() == player;
   if (byPlayer && FactionsManager::GetRelations(player->Faction, enemy->Faction) != Relations::Friendly)
     if (contracts::ILevelManager* levels = core::Seam<contracts::ILevelManager>::Find())

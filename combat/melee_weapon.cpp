@@ -3,7 +3,7 @@
 #include "engine/serialization/type_registry.h"
 
 #include "contracts/hit_entity.h"
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
 #include "combat/melee_damage_trigger.h"
@@ -21,14 +21,14 @@ void MeleeWeapon::Start() {
   Weapon::Start();
   Archetype = WeaponArchetype::Melee;
   if (!WeaponOwner) WeaponOwner = GetComponentInParent<HitEntity>();
-  player = dynamic_cast<Player*>(WeaponOwner.get());
+  player = dynamic_cast<contracts::IPlayer*>(WeaponOwner.get());
   InitUpgrades();
 }
 
 void MeleeWeapon::Init() {
   Weapon::Init();
   Start();
-  player = dynamic_cast<Player*>(WeaponOwner.get());
+  player = dynamic_cast<contracts::IPlayer*>(WeaponOwner.get());
   DamageTriggerActivator(true);
 }
 
@@ -87,7 +87,7 @@ void MeleeWeapon::UpdateDelay(float attackSpeed) {
     MeleeAnimations[i].AnimationLength = animationsLength[i] / attackSpeed;
 }
 
-void MeleeWeapon::UpdateStats(Player*) {
+void MeleeWeapon::UpdateStats(contracts::IPlayer*) {
   float speed = combat::GetPlayerStat(StatsList::MeleeWeaponAttackSpeed);
   if (speed > meleeWeaponPlayerAttackSpeed) {
     UpdateDelay(speed);
@@ -108,7 +108,7 @@ void MeleeWeapon::DamageTriggerActivator(bool activate) {
 void MeleeWeapon::HitAlarm() {
   if (!player) return;
   if (EntityManager* em = EntityManager::Instance())
-    em->OverallAlarm(player.get(), nullptr, transform()->position(), AlarmRange);
+    em->OverallAlarm(player->Entity(), nullptr, transform()->position(), AlarmRange);
 }
 
 void MeleeDamageTrigger::Init(MeleeWeapon* weapon) {

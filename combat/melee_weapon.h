@@ -9,7 +9,9 @@
 #include "engine/scene/routine.h"
 
 class MeleeDamageTrigger;
-class Player;
+namespace contracts {
+class IPlayer;
+}
 
 class MeleeWeapon : public Weapon, public contracts::IMeleeWeapon {
  public:
@@ -31,7 +33,7 @@ class MeleeWeapon : public Weapon, public contracts::IMeleeWeapon {
   float fistPlayerAttackSpeed = 1;
   float baseDelay = 0;
   std::vector<float> animationsLength;
-  engine::Handle<Player> player;
+  engine::Handle<contracts::IPlayer> player;
 
   MeleeWeapon() { Archetype = WeaponArchetype::Melee; }
 
@@ -47,7 +49,7 @@ class MeleeWeapon : public Weapon, public contracts::IMeleeWeapon {
   MeleeWeaponType GetMeleeType() const override { return MeleeType; }
   void MeleeAttack(int attackState);
   void SetDamage(float value) override;
-  void UpdateStats(Player* p);
+  void UpdateStats(contracts::IPlayer* p);
   void UpdateDelay(float attackSpeed);
   void InitUpgrades();
   void DamageTriggerActivator(bool activate);

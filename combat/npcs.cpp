@@ -2,12 +2,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "contracts/i_player_die_manager.h"
 #include "contracts/i_stats_manager.h"
 #include "contracts/i_transformer.h"
 #include "contracts/i_water_sensor.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "contracts/rope_drag_ability.h"
 #include "combat/base_controller_npc.h"
 #include "combat/base_npc.h"
@@ -203,8 +203,7 @@ void BaseStatusNPC::DropPickup() {
   float r1 = engine::Random::value(), r2 = engine::Random::value();
   Transform* t = transform();
   Vector3 pos = t->position();
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  Player* player = pim ? pim->Player.get() : nullptr;
+  HitEntity* player = core::Seam<contracts::IPlayerInteractionsManager>::Get().PlayerEntity();
   bool robotGame = GameManager::Instance() && GameManager::Instance()->IsTransformersGame;
   if (player && player->Health.Current <= player->Health.Max * MinPlayerHealthProcentForHealthPack) {
     if (r1 > healthThreshold) pickups->GenerateHealthPackOnPoint(pos + t->forward(), PickUpManager::HealthPackType::Large);
@@ -334,8 +333,8 @@ void HumanoidStatusNPC::Drag(const engine::RaycastHit& hit, engine::Rigidbody* s
     BaseControllerNPC* c = nullptr;
     n->ChangeController(::BaseNPC::NPCControllerType::Smart, c);
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(c)) {
-      PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-      if (pim && pim->Player) smart->AddPersonalTarget(pim->Player.get());
+      if (HitEntity* player = core::Seam<contracts::IPlayerInteractionsManager>::Get().PlayerEntity())
+        smart->AddPersonalTarget(player);
       smart->InitBackToDummyLogic();
     }
   }

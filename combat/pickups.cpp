@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "character/player.h"
 #include "contracts/i_player_info_manager.h"
 #include "contracts/i_player_manager.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/hit_entity.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/ammo_manager.h"
 #include "combat/body_armor_manager.h"
 #include "combat/body_armor_pick_up.h"
@@ -51,9 +52,8 @@ std::string AmountText(float v) {
   return buf;
 }
 
-Player* CurrentPlayer() {
-  PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
-  return m ? m->Player.get() : nullptr;
+contracts::IPlayer* CurrentPlayer() {
+  return core::Seam<contracts::IPlayerInteractionsManager>::Get().CurrentPlayer();
 }
 
 void PlayClip(Vector3 at, const std::shared_ptr<engine::AudioClip>& clip) {
@@ -92,7 +92,7 @@ void PickUp::SlowUpdate() {
 
 void PickUp::OnTriggerEnter(engine::Collider& other) {
   bool byPlayer = false;
-  if (Player* player = CurrentPlayer()) byPlayer = other.gameObject() == player->gameObject();
+  if (contracts::IPlayer* player = CurrentPlayer()) byPlayer = other.gameObject() == player->Entity()->gameObject();
   if (!byPlayer) byPlayer = other.CompareTag("Player");
   if (!byPlayer) {
     auto* vehicle = dynamic_cast<HitEntity*>(other.GetComponentInParent<contracts::IVehicleStatus>());
@@ -129,7 +129,7 @@ void BulletsPickup::TakePickUp() {
 
 void EnergyPickup::TakePickUp() {
   LogMessage(MessageType::Enegry, AmountText(enegryCountInPickUp));
-  if (Player* player = CurrentPlayer()) player->stats.stamina.SetAmount(enegryCountInPickUp);
+  if (contracts::IPlayer* player = CurrentPlayer()) player->Stamina().SetAmount(enegryCountInPickUp);
   PickUp::TakePickUp();
 }
 

@@ -1,5 +1,5 @@
 #include "contracts/hit_entity.h"
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "combat/ballistic_projectile.h"
 #include "combat/explosion.h"
 #include "combat/spawn_explosion.h"
@@ -67,7 +67,7 @@ void BallisticProjectile::Init(HitEntity* owner, float explosionMaxDamage, float
   if (projectileDamage != -1) ProjectileDamage = projectileDamage;
   finalExplosionDamage = ExplosionDamage;
   finalExplosionForce = ExplosionForce;
-  if (dynamic_cast<Player*>(owner)) {
+  if (dynamic_cast<contracts::IPlayer*>(owner)) {
     finalExplosionDamage = ExplosionDamage * combat::GetPlayerStat(StatsList::ExplosionDamageMult);
     finalExplosionForce = ExplosionForce * combat::GetPlayerStat(StatsList::ExplosionForceMult);
   }

@@ -5,7 +5,7 @@
 #include "contracts/i_human.h"
 #include "contracts/i_player_manager.h"
 #include "contracts/i_water_sensor.h"
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "contracts/rope_drag_ability.h"
 #include "combat/entity_manager.h"
 #include "combat/humanoid_status_npc.h"
@@ -458,8 +458,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
   if (mainObjectDead) {
     if (callOnDieEvent && entity && !entity->DiedEvent.empty()) entity->DiedEvent.Invoke();
     if (ragDollDestroyTime > 0 && root) {
-      if (auto* player = dynamic_cast<Player*>(mainHuman.get()))
-        player->DestroyRagdollTime = engine::Time::time() + ragDollDestroyTime;
+      if (auto* player = dynamic_cast<contracts::IPlayer*>(mainHuman.get()))
+        player->SetDestroyRagdollTime(engine::Time::time() + ragDollDestroyTime);
       else if (pool)
         pool->ReturnToPoolWithDelay(root->gameObject(), ragDollDestroyTime);
     }
@@ -468,7 +468,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
     main->SetActive(true);
     if (contracts::IHuman* h = mainHuman.get()) {
       h->ClearCurrentRagdoll();
-      if (auto* player = dynamic_cast<Player*>(h)) player->ResetRotation();
+      if (auto* player = dynamic_cast<contracts::IPlayer*>(h)) player->ResetRotation();
       h->CheckReloadOnWakeUp();
     } else if (HumanoidStatusNPC* npc = humanoidNPC.get()) {
       npc->ForgetRagdoll();

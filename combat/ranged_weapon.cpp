@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "contracts/hit_entity.h"
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "combat/ammo_manager.h"
 #include "combat/entity_manager.h"
 #include "combat/factions_manager.h"
@@ -44,7 +44,7 @@ void RangedWeapon::Init() {
     charactetLayerNumber = engine::LayerMask::NameToLayer("Character");
     characterLayerMask = charactetLayerNumber >= 0 ? 1 << charactetLayerNumber : 0;
   }
-  player = dynamic_cast<Player*>(WeaponOwner.get());
+  player = dynamic_cast<contracts::IPlayer*>(WeaponOwner.get());
   if (player) {
     if (AmmoManager* am = AmmoManager::Instance()) AmmoContainer = am->GetContainer(AmmoType);
   }
@@ -72,7 +72,7 @@ void RangedWeapon::Update() {
     if (o && o.get() != gameObject()) o->SetActive(show);
 }
 
-bool RangedWeapon::HeldByPlayer() const { return player.get() != nullptr && player.get() == WeaponOwner.get(); }
+bool RangedWeapon::HeldByPlayer() const { return player && player->Entity() == WeaponOwner.get(); }
 
 int RangedWeapon::Reserve() const {
   if (JointAmmoContainer* c = AmmoContainer.get()) return c->AmmoCount();

@@ -12,7 +12,9 @@
 
 class CastResult;
 class JointAmmoContainer;
-class Player;
+namespace contracts {
+class IPlayer;
+}
 namespace engine {
 class Transform;
 }
@@ -50,7 +52,7 @@ class RangedWeapon : public Weapon, public contracts::IRangedWeapon {
   float rechargeStartTime = 0;
   float saveAmmoTimer = 5;
   bool scatterCalculateFromMuzzle = false;
-  engine::Handle<Player> player;
+  engine::Handle<contracts::IPlayer> player;
   float maxScatterRadius = 0;
   AttackEvent AmmoChangedEvent;
   AttackEvent RechargeStartedEvent;

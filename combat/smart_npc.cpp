@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "contracts/i_player_manager.h"
 #include "combat/base_npc.h"
 #include "combat/base_status_npc.h"
@@ -169,7 +169,7 @@ void SmartHumanoidController::AddPersonalTarget(HitEntity* t) {
 
 void SmartHumanoidController::RemoveTarget(HitEntity* t, bool fromSighnLine) {
   if (!IsInited || !t) return;
-  if (fromSighnLine && dynamic_cast<Player*>(t)) return;
+  if (fromSighnLine && dynamic_cast<contracts::IPlayer*>(t)) return;
   if (currentActionState != ActionState::RunOut) Erase(targetInSightSensor, t);
   Erase(secondaryTargetInSightSensor, t);
 }
@@ -223,7 +223,7 @@ HitEntity* SmartHumanoidController::PassOver(std::vector<Handle<HitEntity>>& sou
     HitEntity* e = h.get();
     if (!e) continue;  // destroyed: purged below
     if (!e->gameObject()->activeInHierarchy() || !e->enabled()) {
-      auto* player = dynamic_cast<Player*>(e);
+      auto* player = dynamic_cast<contracts::IPlayer*>(e);
       auto* rd = dynamic_cast<RagdollStatus*>(e);
       bool playerRag = rd && rd->wakeUper && rd->wakeUper->IsPlayer() && which == 0;
       if (player || playerRag) {

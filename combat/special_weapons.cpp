@@ -1,6 +1,7 @@
 #include <cmath>
 
-#include "character/player.h"
+#include "contracts/hit_entity.h"
+#include "contracts/i_player.h"
 #include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/fire_eyes.h"
 #include "combat/fire_eyes_tracer.h"
@@ -18,7 +19,7 @@ using engine::Vector3;
 // ---- energy ----
 
 int EnergyAmmoRangedWeapon::AmmoInCartridgeCount() const {
-  if (dynamic_cast<Player*>(WeaponOwner.get()) && EnergyPerShot > 0) {
+  if (dynamic_cast<contracts::IPlayer*>(WeaponOwner.get()) && EnergyPerShot > 0) {
     CharacterStat* stamina = combat::PlayerStamina();
     return stamina ? static_cast<int>(std::floor(stamina->Current / EnergyPerShot)) : 0;
   }
@@ -26,7 +27,7 @@ int EnergyAmmoRangedWeapon::AmmoInCartridgeCount() const {
 }
 
 void EnergyAmmoRangedWeapon::ChangeAmmo(int amount) {
-  bool byPlayer = dynamic_cast<Player*>(WeaponOwner.get()) != nullptr;
+  bool byPlayer = dynamic_cast<contracts::IPlayer*>(WeaponOwner.get()) != nullptr;
   if (amount < 0) {
     if (byPlayer)
       if (CharacterStat* stamina = combat::PlayerStamina()) stamina->Change(-EnergyPerShot);

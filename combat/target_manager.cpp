@@ -6,8 +6,8 @@
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_multi_camera.h"
 #include "contracts/hit_entity.h"
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player.h"
+#include "contracts/i_player_interactions_manager.h"
 #include "combat/factions_manager.h"
 #include "combat/ranged_weapon.h"
 #include "combat/weapon_controller.h"
@@ -44,7 +44,7 @@ void TargetManager::OnDestroy() {
 }
 
 void TargetManager::Start() {
-  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) player = pim->Player.get();
+  if (contracts::IPlayer* p = core::Seam<contracts::IPlayerInteractionsManager>::Get().CurrentPlayer()) player = p;
   castResult = std::make_shared<CastResult>();
   if (!CrosshairImage) engine::Log::Warning("Crosshair Image is not set!");
   if (CrosshairImage && CrosshairStart) {
@@ -136,7 +136,7 @@ void TargetManager::SlowUpdate() {
   std::vector<engine::RaycastHit> hits =
       engine::Physics::RaycastAll(GetCameraScreenPointToRay(), FarClip(), AimingLayerMask);
   std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-  engine::Transform* self = player ? player->transform() : nullptr;
+  engine::Transform* self = player ? player->Entity()->transform() : nullptr;
   auto it = std::find_if(hits.begin(), hits.end(), [self](const engine::RaycastHit& h) {
     return h.collider && !(self && h.collider->transform()->IsChildOf(self));
   });
@@ -191,8 +191,8 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Vector3 scatt
   float far = FarClip();
   if (maxShotDistance <= 0) maxShotDistance = far;
   if (!weapon) {
-    Player* p = player.get();
-    WeaponController* wc = p ? p->GetComponent<WeaponController>() : nullptr;
+    contracts::IPlayer* p = player.get();
+    WeaponController* wc = p ? p->Entity()->GetComponent<WeaponController>() : nullptr;
     weapon = wc ? dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) : nullptr;
   }
   engine::Ray camRay = ScreenRay(CurrCrosshairPosition());

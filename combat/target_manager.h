@@ -11,7 +11,9 @@
 #include "engine/scene/component.h"
 
 class HitEntity;
-class Player;
+namespace contracts {
+class IPlayer;
+}
 class RangedWeapon;
 namespace engine {
 class Camera;
@@ -47,7 +49,7 @@ class TargetManager : public core::SceneSingleton<TargetManager>, public contrac
   engine::Handle<contracts::IMultiCamera> Camera;
   engine::Vector3 HumanoidWeaponHoldPosition{0, 1, 0};
   engine::Vector3 ropeAimPosition;
-  engine::Handle<Player> player;
+  engine::Handle<contracts::IPlayer> player;
   engine::Vector3 autoAimOffset;
 
   static TargetManager* Instance() { return Find(); }

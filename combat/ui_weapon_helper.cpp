@@ -1,7 +1,7 @@
 #include "combat/ui_weapon_helper.h"
 
-#include "character/player.h"
-#include "character/player_interactions_manager.h"
+#include "contracts/i_player_interactions_manager.h"
+#include "contracts/hit_entity.h"
 #include "combat/weapon_controller.h"
 #include "combat/weapon_manager.h"
 #include "engine/ui/graphic.h"
@@ -10,8 +10,7 @@
 namespace {
 // The current player's weapon controller.
 WeaponController* PlayerController() {
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  Player* p = pim ? pim->Player.get() : nullptr;
+  HitEntity* p = core::Seam<contracts::IPlayerInteractionsManager>::Get().PlayerEntity();
   return p ? p->GetComponent<WeaponController>() : nullptr;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/serialization/type_registry.h"
 
 #include "contracts/hit_entity.h"
-#include "character/player.h"
+#include "contracts/i_player.h"
 #include "combat/melee_weapon.h"
 #include "combat/player_stats.h"
 #include "combat/ranged_weapon.h"
@@ -57,7 +57,7 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes type) const {
 }
 
 void WeaponController::Initialization() {
-  player = GetComponent<Player>();
+  player = GetComponent<contracts::IPlayer>();
   // Slots authored with a template get their copy now; later changes go through EquipWeapon.
   for (size_t i = 0; i < WeaponSet.Slots.size(); ++i)
     if (WeaponSet.Slots[i].WeaponPrefab && !WeaponSet.Slots[i].WeaponInstance)
@@ -160,8 +160,8 @@ void WeaponController::CheckReloadOnWakeUp() {
 }
 
 void WeaponController::UpdatePlayerStats() {
-  Player* p = player.get();
-  if (!p || p->IsTransformer) return;
+  contracts::IPlayer* p = player.get();
+  if (!p || p->InRobotForm()) return;
   meleeWeaponDamageMultipler = combat::GetPlayerStat(StatsList::MeleeWeaponDamage);
   if (WeaponSet.Slots.size() > 1)
     if (auto* melee = dynamic_cast<MeleeWeapon*>(WeaponSet.Slots[1].WeaponInstance.get())) melee->UpdateStats(p);

@@ -13,7 +13,9 @@
 #include "engine/scene/component.h"
 
 class GameItemWeapon;
-class Player;
+namespace contracts {
+class IPlayer;
+}
 class RangedWeapon;
 namespace engine {
 class AudioSource;
@@ -38,7 +40,7 @@ class WeaponController : public engine::Behaviour, public contracts::IWeaponCont
   int currentSlotIndex = 0;
   int currentWeaponIndex = 0;
   AttackTargetParameters attackTargetParameters;
-  engine::Handle<Player> player;
+  engine::Handle<contracts::IPlayer> player;
   float meleeWeaponDamageMultipler = 1;
 
   Weapon* GetCurrentWeapon() const override { return CurrentWeapon.get(); }

@@ -18,6 +18,8 @@ class IPlayerInteractionsManager {
   virtual HitEntity* PlayerEntity() = 0;
   // The player sits in a vehicle.
   virtual bool InVehicle() = 0;
+  // The player died in the vehicle it sits in.
+  virtual void DieInCar() = 0;
 };
 
 class IPlayerInteractionsManager::Unconnected final : public IPlayerInteractionsManager {
@@ -25,6 +27,12 @@ class IPlayerInteractionsManager::Unconnected final : public IPlayerInteractions
   IPlayer* CurrentPlayer() override { return nullptr; }
   HitEntity* PlayerEntity() override { return nullptr; }
   bool InVehicle() override { return false; }
+  void DieInCar() override {
+    core::seam_detail::NotConnected(logged_, "PlayerInteractionsManager", core::seam_detail::Level::Info);
+  }
+
+ private:
+  core::seam_detail::Notice logged_;
 };
 
 }  // namespace contracts
