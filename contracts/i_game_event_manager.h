@@ -22,6 +22,8 @@ class IGameEventManager {
   // Aims the quest arrow at the marked quest's current target.
   virtual void RefreshQwestArrow() = 0;
   virtual const std::vector<GameModeData>& GameModeSettings() const = 0;
+  // A massacre task is running (it takes the player's interactions away).
+  virtual bool MassacreTaskActive() const = 0;
 };
 
 class IGameEventManager::Unconnected final : public IGameEventManager {
@@ -30,6 +32,7 @@ class IGameEventManager::Unconnected final : public IGameEventManager {
   Qwest* MarkedQwest() override { return nullptr; }
   void RefreshQwestArrow() override {}
   const std::vector<GameModeData>& GameModeSettings() const override { return none_; }
+  bool MassacreTaskActive() const override { return false; }
 
  private:
   std::vector<GameModeData> none_;

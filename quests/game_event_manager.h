@@ -97,6 +97,7 @@ class GameEventManager : public core::SceneSingleton<GameEventManager> {
     Qwest* MarkedQwest() override { return m_.MarkedQwest; }
     void RefreshQwestArrow() override { m_.RefreshQwestArrow(); }
     const std::vector<GameModeData>& GameModeSettings() const override { return m_.gameModeSettings; }
+    bool MassacreTaskActive() const override { return m_.MassacreTaskActive; }
 
    private:
     GameEventManager& m_;

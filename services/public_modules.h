@@ -47,7 +47,7 @@ class PublicModules : public core::SceneSingleton<PublicModules>, public core::I
   void ShowIntertestial(const std::string& ui_name) override;
   // true: allows interstitials 5 s later; false: at once forbids them.
   void SetInterAdsShow(bool value) override;
-  void SetCurrentPlayerState(VehicleType type) { currentPlayerState = type; }
+  void SetCurrentPlayerState(VehicleType type) override { currentPlayerState = type; }
 
   void SetSelectedGameMode(GameMode mode) override { selectedGameMode = mode; }
   void SetShowedFirstLoading() override { IS_SHOWED_FIRST_LOADING = true; }

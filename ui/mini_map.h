@@ -14,8 +14,8 @@ class MiniMap : public core::SceneSingleton<MiniMap>, public contracts::IMiniMap
   // The player's object, followed again by ResetTarget.
   engine::Handle<engine::GameObject> PlayerObject;
 
-  void SetTarget(engine::GameObject* target) { Target = target; }
-  void ResetTarget() { Target = PlayerObject; }
+  void SetTarget(engine::GameObject* target) override { Target = target; }
+  void ResetTarget() override { Target = PlayerObject; }
   engine::GameObject* UserMarkObject() const override { return UserMark.get(); }
 
   void Awake() override {

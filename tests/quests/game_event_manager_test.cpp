@@ -42,6 +42,16 @@ TEST_F(GameEventManagerTest, RaisedEventsAreKeptInOrderWithTheirArguments) {
   EXPECT_EQ(GameEventManager::instance(), nullptr);
 }
 
+TEST_F(GameEventManagerTest, OnlyTheNewestRaisedEventsAreKept) {
+  auto* m = engine::GameObject::Create("GameEventManager")->AddComponent<GameEventManager>();
+  const int kept = static_cast<int>(GameEventManager::GameEvent::KeptEvents);
+  for (int level = 0; level < kept + 10; ++level) m->Event->GetLevelEvent(level);
+  const auto& r = m->Events().RaisedEvents();
+  ASSERT_EQ(r.size(), GameEventManager::GameEvent::KeptEvents);
+  EXPECT_EQ(r.front().number, 10);
+  EXPECT_EQ(r.back().number, kept + 9);
+}
+
 TEST_F(GameEventManagerTest, MovingToTheNextTaskStartsItAndRefreshesTheArrow) {
   auto* m = engine::GameObject::Create("GameEventManager")->AddComponent<GameEventManager>();
   EXPECT_TRUE(m->TaskSelectionAvailable());
