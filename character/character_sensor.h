@@ -1,5 +1,5 @@
 #pragma once
-// The player's trigger: the talking people, vehicles and metro stations it brushes past.
+// The player's trigger: the talking people and vehicles it brushes past.
 #include <functional>
 
 #include "engine/physics/collider.h"
@@ -15,14 +15,11 @@ class CharacterSensor : public engine::Behaviour {
   // when one was found.
   static bool Greet(engine::Collider& other);
 
-  // The partners' answers; each is looked up on the other collider's parents and is empty until
-  // the subsystem that owns it connects.
+  // Set by the player's interactions: a drivable vehicle among the other collider's parents is
+  // reported as an obstacle on the way to a car, else as a nearest-vehicle candidate. True when
+  // the collider belongs to a vehicle.
   struct Hooks {
-    // A drivable vehicle among the parents: reported as an obstacle on the way to a car, else as
-    // a nearest-vehicle candidate. True when the collider belongs to a vehicle.
     std::function<bool(engine::Collider& other, bool asObstacle)> vehicle;
-    // A metro station's trigger: show its button and make it the current one.
-    std::function<bool(engine::Collider& other)> metro;
   };
   static Hooks& hooks() {
     static Hooks h;

@@ -34,8 +34,6 @@ void PlayerSurfaceSensor::OnResurrect(float) { CheckWaterTriggers(); }
 
 void PlayerSurfaceSensor::FixedUpdate() {
   CheckSurface();
-  if (player && playerInVehicle && playerInVehicle(player.get())) player->CheckDrowning();
-  if ((AboveWater() || InWater()) && underwaterEffect) underwaterEffect(waterHeight);
 }
 
 void PlayerSurfaceSensor::Bind() {
@@ -115,8 +113,7 @@ void CharacterSensor::ProceedOnStay(engine::Collider& other) {
   Hooks& h = hooks();
   if (!player) player = GetComponentInParent<::Player>();
   bool walkingToCar = player && player->MoveToCar;
-  if (h.vehicle && h.vehicle(other, walkingToCar)) return;
-  if (h.metro && !(player && player->IsFlying())) h.metro(other);
+  if (h.vehicle) h.vehicle(other, walkingToCar);
 }
 
 void CharacterSensor::Bind() {

@@ -27,19 +27,6 @@ Player* ThePlayer() {
   return pim ? pim->Player.get() : nullptr;
 }
 float Raised(float v, int stacks, float percent) { return v + v * static_cast<float>(stacks) * percent / 100.0f; }
-// The weapon's damage through the installed access, else the weapon's own (a melee weapon's
-// triggers too).
-float GetDamage(contracts::IWeapon* w) {
-  auto& a = DamageBurstCombo::damageAccess();
-  return a.get ? a.get(w) : w->GetDamage();
-}
-void SetDamage(contracts::IWeapon* w, float d) {
-  auto& a = DamageBurstCombo::damageAccess();
-  if (a.set)
-    a.set(w, d);
-  else
-    w->SetDamage(d);
-}
 }  // namespace
 
 // ---- damage ----
@@ -47,15 +34,15 @@ void SetDamage(contracts::IWeapon* w, float d) {
 void DamageBurstCombo::Start() {
   BaseBuff::Start();
   if (auto* c = gameObject()->GetComponent<SpecialWeaponComboController>()) linkedWeapon = c->LinkedWeapon;
-  if (linkedWeapon) originalDamage = GetDamage(linkedWeapon.get());
+  if (linkedWeapon) originalDamage = linkedWeapon->GetDamage();
 }
 
 void DamageBurstCombo::AddStackEffect() {
-  if (linkedWeapon) SetDamage(linkedWeapon.get(), Raised(originalDamage, currStacks, DamagePercentPerStack));
+  if (linkedWeapon) linkedWeapon->SetDamage(Raised(originalDamage, currStacks, DamagePercentPerStack));
 }
 
 void DamageBurstCombo::ClearStacksEffects() {
-  if (linkedWeapon) SetDamage(linkedWeapon.get(), originalDamage);
+  if (linkedWeapon) linkedWeapon->SetDamage(originalDamage);
 }
 
 // ---- defence ----

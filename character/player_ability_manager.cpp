@@ -30,7 +30,7 @@ void Fill(std::array<GameItemAbility*, N>& slots, const std::vector<int>& ids) {
     slots[i] = nullptr;
     int id = i < ids.size() ? ids[i] : 0;
     if (id == 0) continue;
-    GameItem* item = PlayerAbilityManager::ItemLookup() ? PlayerAbilityManager::ItemLookup()(id) : nullptr;
+    GameItem* item = core::Seam<contracts::IItemsManager>::Get().GetItem(id);
     auto* ability = dynamic_cast<GameItemAbility*>(item);
     if (!ability) {
       engine::Log::Error("Loadout: item " + std::to_string(id) + " in ability slot " + std::to_string(i) +
@@ -56,13 +56,6 @@ PlayerAbilityManager::LoadoutAccess& PlayerAbilityManager::Loadout() {
       [] { PlayerStoreProfile::SaveLoadout(); },
   };
   return access;
-}
-
-std::function<GameItem*(int)>& PlayerAbilityManager::ItemLookup() {
-  static std::function<GameItem*(int)> lookup = [](int id) -> GameItem* {
-    return core::Seam<contracts::IItemsManager>::Get().GetItem(id);
-  };
-  return lookup;
 }
 
 void PlayerAbilityManager::EnableEbilities() {

@@ -21,8 +21,6 @@ class PlayerAbilityManager {
     std::function<void()> save;
   };
   static LoadoutAccess& Loadout();
-  // The item database lookup (ItemsManager by default).
-  static std::function<GameItem*(int id)>& ItemLookup();
 
   static std::array<GameItemAbility*, ActiveSlots> ActiveAbilities;
   static std::array<GameItemAbility*, PasiveSlots> PasiveAbilities;

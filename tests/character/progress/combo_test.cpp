@@ -27,7 +27,6 @@ class ComboTest : public ProgressTest {
   }
   void TearDown() override {
     core::Seam<contracts::ITrafficManager>::Disconnect(&traffic);
-    DamageBurstCombo::damageAccess() = {};
     damage.clear();
     ProgressTest::TearDown();
   }
