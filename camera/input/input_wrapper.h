@@ -3,13 +3,15 @@
 // set, otherwise the platform's named axes and buttons.
 #include <string_view>
 
+#include "core/seam.h"
 #include "engine/math/vector2.h"
 
 namespace Game::Character::Input {
 
 class InputWrapper {
  public:
-  // The queries the touch-control layer answers; it registers itself through SetTouchSource.
+  // The queries the touch-control layer answers; it connects itself through SetTouchSource
+  // (core::Seam<TouchSource>) while it lives.
   class TouchSource {
    public:
     virtual ~TouchSource() = default;
@@ -26,8 +28,8 @@ class InputWrapper {
   static inline bool Mobile = false;
 
   // The touch layer in use (null: none; touch queries then read 0 / released).
-  static void SetTouchSource(TouchSource* source) { touch_ = source; }
-  static TouchSource* GetTouchSource() { return touch_; }
+  static void SetTouchSource(TouchSource* source) { core::Seam<TouchSource>::Connect(source); }
+  static TouchSource* GetTouchSource() { return core::Seam<TouchSource>::Find(); }
 
   static float GetAxis(std::string_view name);
   static bool GetButton(std::string_view name);
@@ -37,9 +39,6 @@ class InputWrapper {
   static float GetZoom(std::string_view name);
   static float GetRotation(std::string_view name);
   static engine::Vector2 GetPan(std::string_view name);
-
- private:
-  static inline TouchSource* touch_ = nullptr;
 };
 
 }  // namespace Game::Character::Input

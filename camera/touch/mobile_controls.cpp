@@ -66,7 +66,7 @@ void MobileControls::Awake() {
 
 void MobileControls::OnDestroy() {
   SceneSingleton::OnDestroy();
-  if (InputWrapper::GetTouchSource() == this) InputWrapper::SetTouchSource(nullptr);
+  core::Seam<InputWrapper::TouchSource>::Disconnect(this);
 }
 
 void MobileControls::Update() {

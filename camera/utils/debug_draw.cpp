@@ -1,6 +1,5 @@
 #include "camera/utils/debug_draw.h"
 
-#include "camera/utils/camera_instance.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
@@ -9,10 +8,11 @@
 namespace Game::Character::Utils {
 
 void DebugDraw::Sphere(engine::Vector3 position, float scale, engine::Color colour, int frames) {
-  CameraInstance::CreateInstance<DebugDraw>("DebugDraw")->Show(position, scale, colour, frames);
+  if (DebugDraw* draw = Find()) draw->Show(position, scale, colour, frames);
 }
 
 void DebugDraw::Awake() {
+  SceneSingleton::Awake();
   engine::GameObject* root = engine::GameObject::Create("Spheres");
   root->transform()->SetParent(transform(), false);
   debugRoot = root;

@@ -1,21 +1,22 @@
 #pragma once
-// Debug spheres shown for a number of frames, from a pool of 20 under the camera root.
+// Debug spheres shown for a number of frames, from a pool of 20, by the scene's "DebugDraw" object.
 #include <array>
 
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/world.h"
 
 namespace Game::Character::Utils {
 
-class DebugDraw : public engine::Behaviour {
+class DebugDraw : public core::SceneSingleton<DebugDraw> {
  public:
   static constexpr int kSpheres = 20;
   // The spheres are shown only while this is set.
   static inline bool Enabled = true;
 
-  // Shows a sphere at the position for that many frames (through the "DebugDraw" object under
-  // the camera root); when all are busy, the one with the fewest frames left is reused.
+  // Shows a sphere at the position for that many frames through the live DebugDraw (nothing
+  // without one); when all are busy, the one with the fewest frames left is reused.
   static void Sphere(engine::Vector3 position, float scale, engine::Color colour, int frames);
 
   void Awake() override;

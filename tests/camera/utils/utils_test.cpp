@@ -96,7 +96,13 @@ TEST(RingPrimitiveTest, SegmentsAreClampedAndEachHasTwoVerticesAndTwoTriangles) 
   engine::World::Reset();
 }
 
-class UtilsWorldTest : public CameraTest {};
+class UtilsWorldTest : public CameraTest {
+ protected:
+  void SetUp() override {
+    CameraTest::SetUp();
+    CameraInstance::CreateInstance<DebugDraw>("DebugDraw");  // the drawer under the camera root
+  }
+};
 
 TEST_F(UtilsWorldTest, DebugSpheresShowForTheirFramesAndTheFewestLeftIsReused) {
   DebugDraw::Sphere(Vector3(1, 2, 3), 0.5f, engine::Color::red(), 2);
