@@ -1,6 +1,5 @@
 #include "character/animation_controller.h"
 #include "contracts/character_stat_display.h"
-#include "combat/ragdoll_wake_uper.h"
 #include "character/human.h"
 #include "character/player_die_manager.h"
 #include "character/player_action_controller.h"

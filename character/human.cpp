@@ -17,7 +17,6 @@
 #include "contracts/i_ranged_weapon.h"
 #include "contracts/i_weapon_controller.h"
 #include "core/seam.h"
-#include "combat/ragdoll_wake_uper.h"
 #include "contracts/i_vehicle_status.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -284,13 +283,17 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDr
   }
 
   if (RagdollWakeUper) {
-    ::RagdollWakeUper* wake = ragdoll->GetComponentInChildren<::RagdollWakeUper>(true);
+    auto* wake = ragdoll->GetComponentInChildren<contracts::IRagdollWakeUper>(true);
     if (!wake) {
-      if (PoolManager* pool = PoolManager::instance()) wake = pool->GetFromPool(RagdollWakeUper.get());
+      PoolManager* pool = PoolManager::instance();
+      auto* tpl = dynamic_cast<const engine::Component*>(RagdollWakeUper.get());
+      GameObject* copy = pool && tpl ? pool->GetFromPool(tpl->gameObject(), Vector3::zero(), engine::Quaternion::identity())
+                                     : nullptr;
+      wake = copy ? copy->GetComponent<contracts::IRagdollWakeUper>() : nullptr;
       if (wake) {
         Transform* parent = FindHips(rt);
-        wake->transform()->SetParent(parent ? parent : rt, false);
-        wake->transform()->set_localPosition(Vector3::zero());
+        copy->transform()->SetParent(parent ? parent : rt, false);
+        copy->transform()->set_localPosition(Vector3::zero());
       }
     }
     if (wake) wake->Init(gameObject(), Health.Max, Health.Current, Defence, Faction);
@@ -401,7 +404,8 @@ void Human::Awake() {
   if (CharacterLayerNumber == -1) CharacterLayerNumber = engine::LayerMask::NameToLayer("Character");
   if (BigDynamicLayerNumber == -1) BigDynamicLayerNumber = engine::LayerMask::NameToLayer("BigDynamic");
   if (RagdollWakeUper)
-    if (PoolManager* pool = PoolManager::instance()) pool->InitPoolingPrefab(RagdollWakeUper.get(), 2);
+    if (PoolManager* pool = PoolManager::instance())
+      pool->InitPoolingPrefab(dynamic_cast<const engine::Component*>(RagdollWakeUper.get()), 2);
 }
 
 void Human::OnEnable() {

@@ -8,6 +8,7 @@
 #include "contracts/hit_entity.h"
 #include "contracts/i_draggable.h"
 #include "contracts/i_human.h"
+#include "contracts/i_ragdoll_wake_uper.h"
 #include "contracts/i_weapon_controller.h"
 #include "contracts/weapon_archetype.h"
 #include "core/pool_manager.h"
@@ -20,7 +21,6 @@
 
 class AnimationController;
 class WeaponController;
-class RagdollWakeUper;
 class RagdollDrowning;
 class Transformer;
 
@@ -52,7 +52,7 @@ class Human : public HitEntity, public IInitable, public IDraggable, public cont
   float SwimLerpMult = 5;
   float DamagePerDrow = 10;
   engine::Handle<engine::GameObject> Ragdoll;
-  engine::Handle<::RagdollWakeUper> RagdollWakeUper;
+  engine::Handle<contracts::IRagdollWakeUper> RagdollWakeUper;
   float DestroyTime = 0;
   int LayerNumber = 12;
   engine::Handle<engine::GameObject> rootModel;

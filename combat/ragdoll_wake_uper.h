@@ -6,6 +6,7 @@
 
 #include "contracts/defence.h"
 #include "contracts/faction.h"
+#include "contracts/i_ragdoll_wake_uper.h"
 #include "combat/ragdoll_state.h"
 #include "engine/animation/animator.h"
 #include "engine/math/quaternion.h"
@@ -19,7 +20,7 @@ class IHuman;
 class HumanoidStatusNPC;
 class RagdollStatus;
 
-class RagdollWakeUper : public engine::Behaviour {
+class RagdollWakeUper : public engine::Behaviour, public contracts::IRagdollWakeUper {
  public:
   static void Bind();
   struct BodyPart {
@@ -45,7 +46,7 @@ class RagdollWakeUper : public engine::Behaviour {
   RagdollWakeUper() = default;
   RagdollWakeUper(const RagdollWakeUper& o);
 
-  void Init(engine::GameObject* root, float maxHp, float currentHp, const ::Defence& defence, ::Faction faction);
+  void Init(engine::GameObject* root, float maxHp, float currentHp, const ::Defence& defence, ::Faction faction) override;
   void SetRagdollWakeUpStatus(bool wakeUp);
   void TryWakeup();
   void OnHealthChange(float amount);
