@@ -1,8 +1,7 @@
 #include "character/player_manager.h"
 
 #include "character/player_interactions_manager.h"
-#include "combat/driver_status.h"
-#include "vehicles/drivable_vehicle.h"
+#include "contracts/i_drivable_vehicle.h"
 
 #include <algorithm>
 
@@ -113,7 +112,8 @@ HitEntity* PlayerManager::PlayerAsTarget() const {
   if (!p) return nullptr;
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   if (pim && pim->inVehicle)
-    if (Game::Vehicle::DrivableVehicle* v = pim->LastDrivableVehicle.get()) return v->CurrentDriver.get();
+    if (auto* v = dynamic_cast<contracts::IDrivableVehicle*>(pim->LastDrivableVehicle.object()))
+      return v->CurrentDriverEntity();
   if (GameObject* rag = p->CurrentRagdoll())
     if (auto* status = rag->GetComponentInChildren<HitEntity>()) return status;
   return p;

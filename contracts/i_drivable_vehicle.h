@@ -26,6 +26,8 @@ class IDrivableVehicle {
   virtual HitEntity* SeatDriver(engine::GameObject* driverObject) = 0;
   // The status stops being the current driver, when it is.
   virtual void ReleaseDriver(HitEntity* status) = 0;
+  // The driver status seated now, or none.
+  virtual HitEntity* CurrentDriverEntity() const = 0;
   // The traffic NPC seated in it; the NPC sets and clears it.
   virtual engine::Handle<::DummyDriver>& SeatedDummyDriver() = 0;
 };

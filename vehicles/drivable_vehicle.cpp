@@ -121,6 +121,8 @@ HitEntity* DrivableVehicle::SeatDriver(engine::GameObject* driverObject) {
   return status;
 }
 
+HitEntity* DrivableVehicle::CurrentDriverEntity() const { return CurrentDriver.get(); }
+
 void DrivableVehicle::ReleaseDriver(HitEntity* status) {
   if (status && CurrentDriver.get() == status) CurrentDriver = nullptr;
 }

@@ -90,6 +90,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   void ResetDriver();
   HitEntity* SeatDriver(engine::GameObject* driverObject) override;
   void ReleaseDriver(HitEntity* status) override;
+  HitEntity* CurrentDriverEntity() const override;
   engine::Handle<::DummyDriver>& SeatedDummyDriver() override { return DummyDriver; }
   // The body's centre of mass at that point.
   void ApplyCenterOfMass(engine::Transform* newCenterOfMass);
