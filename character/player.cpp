@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "camera/camera_manager.h"
-#include "contracts/controls.h"
-#include "camera/input/input_manager.h"
 #include "camera/modes/camera_mode.h"
 #include "camera/multi_camera/multi_camera.h"
-#include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
 #include "contracts/character_stat_display.h"
+#include "contracts/i_effect_manager.h"
+#include "contracts/i_input_manager.h"
 #include "character/player_die_manager.h"
-#include "camera/effects/effect_manager.h"
-#include "camera/effects/fall.h"
 #include "character/player_interactions_manager.h"
 #include "character/player_manager.h"
 #include "character/rope.h"
@@ -22,17 +19,13 @@
 #include "character/transformer.h"
 #include "combat/ammo_manager.h"
 #include "combat/driver_status.h"
-#include "combat/energy_ammo_ranged_weapon.h"
 #include "combat/entity_manager.h"
 #include "combat/explosion.h"
 #include "combat/ragdoll_status.h"
 #include "combat/ragdoll_wake_uper.h"
-#include "combat/ranged_weapon.h"
-#include "combat/target_manager.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/math/random.h"
-#include "services/helpfull_ads_manager.h"
 #include "ui/danger_indicator.h"
 #include "ui/mini_map.h"
 #include "vehicles/drivable_vehicle.h"
@@ -48,36 +41,20 @@
 using engine::Vector2;
 using engine::Vector3;
 using Game::Character::CameraManager;
-using Game::Character::Input::InputManager;
-namespace CameraEffects = Game::Character::CameraEffects;
 
 namespace {
 
 // The landing dip of the camera; nothing without the camera's effects in the scene.
 void PlayFallEffect(float impactVelocity) {
-  CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance();
-  if (!effects) return;
-  CameraEffects::Fall* fall = effects->Create<CameraEffects::Fall>();
-  fall->ImpactVelocity = impactVelocity;
-  fall->Play();
+  if (auto* effects = core::Seam<contracts::IEffectManager>::Find()) effects->PlayFall(impactVelocity);
 }
 
-void SprintShake(bool on) {
-  CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance();
-  if (!effects) return;
-  CameraEffects::CameraEffect* shake = effects->Create(CameraEffects::Type::SprintShake);
-  if (!shake) return;
-  if (on) {
-    shake->Loop = true;
-    shake->Play();
-  } else if (shake->Playing) {
-    shake->Stop();
-  }
-}
-
-void SelectCharacterSubPanel(int index) {
-  // The control panels are optional in a scene; without them there is nothing to switch.
-  if (ControlsPanelManager::Instance()) Controls::SetControlsSubPanel(ControlsType::Character, index);
+// A designer value of a part, registered on the player under its own name.
+template <typename Part, typename M>
+void PartField(engine::TypeBuilder<Player>& type, const char* name, Part Player::*part, M Part::*member) {
+  type.Property(
+      name, [part, member](const Player* p) { return p->*part.*member; },
+      [part, member](Player* p, M value) { p->*part.*member = std::move(value); });
 }
 
 engine::Transform* CameraTransform() {
@@ -90,20 +67,20 @@ engine::Transform* CameraTransform() {
 }  // namespace
 
 void Player::Bind() {
-  engine::RegisterType<Player>("Player")
-      .Base<Human>()
+  auto type = engine::RegisterType<Player>("Player");
+  type.Base<Human>()
       .Field("fakeRunningVector", &Player::fakeRunningVector)
       .Field("DebugLog", &Player::DebugLog)
-      .Field("stats", &Player::stats)
-      .Field("StaminaAduioSource", &Player::StaminaAduioSource)
-      .Field("WalkByDefault", &Player::WalkByDefault)
-      .Field("agent", &Player::agent)
-      .Field("StaminaPerSprint", &Player::StaminaPerSprint)
-      .Field("StaminaPerFlySprint", &Player::StaminaPerFlySprint)
-      .Field("StaminaPerSwim", &Player::StaminaPerSwim)
-      .Field("StaminaPerJump", &Player::StaminaPerJump)
-      .Field("TimeForStaminaSound", &Player::TimeForStaminaSound)
-      .Field("UseSuperLandingExplosion", &Player::UseSuperLandingExplosion)
+      .Field("stats", &Player::stats);
+  PartField(type, "StaminaAduioSource", &Player::staminaCues, &character::PlayerStaminaCues::StaminaAduioSource);
+  type.Field("WalkByDefault", &Player::WalkByDefault).Field("agent", &Player::agent);
+  using Stamina = character::PlayerInputStamina;
+  PartField(type, "StaminaPerSprint", &Player::controls, &Stamina::StaminaPerSprint);
+  PartField(type, "StaminaPerFlySprint", &Player::controls, &Stamina::StaminaPerFlySprint);
+  PartField(type, "StaminaPerSwim", &Player::controls, &Stamina::StaminaPerSwim);
+  PartField(type, "StaminaPerJump", &Player::controls, &Stamina::StaminaPerJump);
+  PartField(type, "TimeForStaminaSound", &Player::staminaCues, &character::PlayerStaminaCues::TimeForStaminaSound);
+  type.Field("UseSuperLandingExplosion", &Player::UseSuperLandingExplosion)
       .Field("LandingExplosionOffset", &Player::LandingExplosionOffset)
       .Field("TriggerSpeed", &Player::TriggerSpeed)
       .Field("TriggerSpeedMults", &Player::TriggerSpeedMults)
@@ -117,23 +94,18 @@ void Player::Bind() {
       .Field("MoveToCar", &Player::MoveToCar);
 }
 
+Player::Player() { ListenToSteps(); }
+
 Player::Player(const Player& o)
     : Human(o),
       fakeRunningVector(o.fakeRunningVector),
       DebugLog(o.DebugLog),
       stats(o.stats),
-      StaminaAduioSource(o.StaminaAduioSource),
       WalkByDefault(o.WalkByDefault),
       MoveToCar(o.MoveToCar),
       agent(o.agent),
       collider(o.collider),
       rigidbody(o.rigidbody),
-      StaminaPerSprint(o.StaminaPerSprint),
-      StaminaPerFlySprint(o.StaminaPerFlySprint),
-      StaminaPerSwim(o.StaminaPerSwim),
-      StaminaPerJump(o.StaminaPerJump),
-      StaminaRefillDelay(o.StaminaRefillDelay),
-      TimeForStaminaSound(o.TimeForStaminaSound),
       UseSuperLandingExplosion(o.UseSuperLandingExplosion),
       LandingExplosionOffset(o.LandingExplosionOffset),
       TriggerSpeed(o.TriggerSpeed),
@@ -143,7 +115,18 @@ Player::Player(const Player& o)
       FlySounds(o.FlySounds),
       BlockedLayerMask(o.BlockedLayerMask),
       DriverStatusPrefab(o.DriverStatusPrefab),
-      state(o.state) {}
+      controls(o.controls),
+      staminaCues(o.staminaCues),
+      state(o.state) {
+  ListenToSteps();
+}
+
+void Player::ListenToSteps() {
+  controlsPresenter.Listen(*this);
+  cameraPresenter.Listen(*this);
+  staminaCues.Listen(*this);
+  staminaOffer.Listen(controls);
+}
 
 // ---- properties ----
 
@@ -152,20 +135,7 @@ bool Player::ToHighToFly() const {
   return IsFlying() && ac && transform()->position().y > ac->superFlight.MaxHigh;
 }
 
-Vector3 Player::LookVector() const {
-  Vector3 forward = transform()->forward();
-  const engine::Transform* c = cam.get();
-  if (!c) return forward;
-  Vector3 look = c->forward();
-  float dot = Vector3::Dot(look, forward);
-  if (dot < 0) look = look - forward * (2 * dot);
-  return look;
-}
-
-::WeaponController* Player::WeaponController() {
-  if (!weaponControllerCache_) weaponControllerCache_ = GetComponent<::WeaponController>();
-  return weaponControllerCache_.get();
-}
+::WeaponController* Player::WeaponController() { return attackAim.WeaponController(*this); }
 
 float Player::SceneTime() const { return engine::Time::timeSinceLevelLoad(); }
 
@@ -213,7 +183,7 @@ void Player::Initialization(bool setUpHealth, bool reg) {
     agent->set_enabled(false);
 
   cam = CameraTransform();
-  inputManager = InputManager::Instance();
+  controls.inputManager = core::Seam<contracts::IInputManager>::Find();
 
   if (::WeaponController* wc = WeaponController()) wc->Hold();
   UpdateOnFallImpact();
@@ -222,7 +192,7 @@ void Player::Initialization(bool setUpHealth, bool reg) {
     if (jumpHandler_) ac->JumpEvent.Remove(jumpHandler_);
     jumpHandler_ = ac->JumpEvent.Add([this] { ChangeStaminaForJump(); });
   }
-  staminaStatBar = stats.stamina.StatDisplay;
+  controls.staminaStatBar = stats.stamina.StatDisplay;
   initialized_ = true;
 }
 
@@ -233,7 +203,7 @@ void Player::UpdateStats(bool resetCurrent) {
   Health.Setup(resetCurrent ? health : Health.Current, health);
   Health.RegenPerSecond = stats.GetPlayerStat(StatsList::HealthRegeneration);
   Health.UpdateRegenModifier();
-  StaminaPerFlySprint = stats.GetPlayerStat(StatsList::SuperFlySprintStaminaCost);
+  controls.StaminaPerFlySprint = stats.GetPlayerStat(StatsList::SuperFlySprintStaminaCost);
   Defence.SetValue(DamageType::Bullet, stats.GetPlayerStat(StatsList::BulletsDefence));
   Defence.SetValue(DamageType::Energy, stats.GetPlayerStat(StatsList::EnergyDefence));
   Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
@@ -284,10 +254,7 @@ void Player::ResetMoveState() {
   if (AnimationController* ac = animController.get()) ac->ResetDrag();
 }
 
-void Player::ChangeStaminaForJump() {
-  stats.stamina.SetAmount(-StaminaPerJump);
-  StaminaRefillDelay = StaminaRefillDelayTimeout;
-}
+void Player::ChangeStaminaForJump() { controls.ChangeStaminaForJump(stats.stamina); }
 
 void Player::OnFallImpact(Vector3 velocity) {
   float v = std::fabs(velocity.y);
@@ -431,7 +398,7 @@ void Player::Resurrect(bool reg) {
   if (MiniMap* map = MiniMap::Instance()) map->SetTarget(gameObject());
   if (Game::Traffic::TrafficManager* traffic = engine::FindObjectOfType<Game::Traffic::TrafficManager>()) traffic->ResetTransformersSpawnTime();
   ResetMoveState();
-  SelectCharacterSubPanel(0);
+  character::PlayerControlsPresenter::SelectCharacterSubPanel(0);
   if (AnimationController* ac = animController.get()) {
     if (SurfaceSensor* s = ac->SurfaceSensor.get()) s->Reset();
     ac->superFlight.ResetCollisionNormal();
@@ -507,7 +474,7 @@ bool Player::CheckDrowning() {
 }
 
 void Player::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
-  SprintShake(false);
+  character::PlayerCameraPresenter::SprintShake(false);
   AnimationController* ac = animController.get();
   if (!ac || !ac->superFlight.KeepFlyingAfterRagdoll) ResetMoveState();
   Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
@@ -537,56 +504,6 @@ void Player::VelocityCheck() {
 }
 
 // ---- the control loop ----
-
-void Player::ReadInputs() {
-  InputManager* im = inputManager.get();
-  if (!im) {
-    inputs = Inputs{};
-    return;
-  }
-  inputs.crouch = im->GetInput<bool>(InputType::Crouch, false);
-  inputs.moveInput = im->GetInput<Vector2>(InputType::Move, Vector2::zero());
-  inputs.sprint = im->GetInput<bool>(InputType::Sprint, false);
-  inputs.reset = im->GetInput<bool>(InputType::Reset, false);
-  inputs.jump = im->GetInput<bool>(InputType::Jump, false);
-  inputs.shootRope = im->GetInput<bool>(InputType::ShootRope, false);
-  inputs.fly = im->GetInput<bool>(InputType::Fly, false);
-}
-
-void Player::ProceedStamina() {
-  CharacterStat& stamina = stats.stamina;
-  AnimationController* ac = animController.get();
-  float forward = ac ? ac->GetForwardAmount() : 0.0f;
-  float dt = engine::Time::deltaTime();
-  float cost = IsFlying() ? StaminaPerFlySprint : StaminaPerSprint;
-  StaminaRefillDelay -= dt;
-  if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < 0.5f && !IsSwiming) stamina.DoFixedUpdate();
-  if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
-  if (inputs.sprint && stamina.Current < cost) {
-    inputs.sprint = false;
-    if (CharacterStatDisplay* bar = staminaStatBar.get()) bar->OnChanged(cost);
-  }
-  if (inputs.sprint && forward > 0) {
-    stamina.SetAmount(-cost * dt);
-    StaminaRefillDelay = StaminaRefillDelayTimeout;
-  }
-  if (inputs.sprint) inputs.moveInput.y = 1;
-  if (stamina.Current < StaminaPerJump)
-    if (HelpfullAdsManager* help = HelpfullAdsManager::Instance()) help->OfferAssistance(HelpfullAdsType::Stamina, {});
-  if (stamina.Current < stamina.Max * 0.15f) {
-    engine::AudioSource* sound = StaminaAduioSource.get();
-    if (IsSprinting() && sound && !sound->isPlaying()) {
-      timerForStaminaSound -= engine::Time::fixedDeltaTime();
-      if (timerForStaminaSound <= 0) sound->Play();
-    } else {
-      timerForStaminaSound = TimeForStaminaSound;
-    }
-  } else if (engine::AudioSource* sound = StaminaAduioSource.get()) {
-    sound->Stop();
-  }
-  if (::WeaponController* wc = WeaponController())
-    if (auto* energy = dynamic_cast<EnergyAmmoRangedWeapon*>(wc->GetCurrentWeapon())) wc->UpdateAmmoText(energy);
-}
 
 void Player::MoveToCarFunction(Vector2 moveInput) {
   engine::Transform* c = cam.get();
@@ -654,26 +571,10 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
   if (move.magnitude() < fakeRunningVector.x) move = fakeRunningVector;
 }
 
-const char* Player::CameraConfigFor(MoveState s, const ::AttackState& attack) {
-  switch (s) {
-    case MoveState::Default: return "Default";
-    case MoveState::Crouch: return "Crouch";
-    case MoveState::Sprint: return "Sprint";
-    case MoveState::Fly: return "SuperFly";
-    case MoveState::FlySprint: return "SuperFlySprint";
-    case MoveState::Aim:
-    case MoveState::FlyAim: return attack.RangedAttackState != ::RangedAttackState::None ? "Aim" : "MeleeAim";
-  }
-  return "Default";
-}
-
-void Player::SetCameraConfig(const char* name) {
-  if (Game::Character::CameraMode* m = mode.get()) m->SetCameraConfigMode(name);
-}
-
 void Player::UpdateMoveState(bool aim, const ::AttackState& attack) {
   AnimationController* ac = animController.get();
   bool onGround = ac ? ac->AnimOnGround : true;
+  const Inputs& inputs = controls.inputs;
   if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
     state = IsFlying() ? MoveState::FlySprint : (onGround ? MoveState::Sprint : MoveState::Default);
   } else if ((attack.Aim || aim) && !needToSwitchDefMoveState) {
@@ -715,19 +616,20 @@ void Player::FixedUpdate() {
   if (Remote) return;
 
   CameraManager* cm = CameraManager::Instance();
-  mode = cm ? cm->GetCurrentCameraMode() : nullptr;
+  cameraPresenter.mode = cm ? cm->GetCurrentCameraMode() : nullptr;
   if (!cam) cam = CameraTransform();
-  if (!inputManager) inputManager = InputManager::Instance();
-  ReadInputs();
+  if (!controls.inputManager) controls.inputManager = core::Seam<contracts::IInputManager>::Find();
+  controls.ReadInputs();
 
-  ProceedStamina();
+  controls.ProceedStamina(stats.stamina, ac ? ac->GetForwardAmount() : 0.0f, IsFlying(), IsSwiming);
   Health.DoFixedUpdate();
 
+  const Inputs& inputs = controls.inputs;
   MoveToCarFunction(inputs.moveInput);
   Footsteps();
 
   if (move.magnitude() > 1) move = move.normalized();
-  InputManager* im = inputManager.get();
+  contracts::IInputManager* im = controls.inputManager.get();
   bool walk = im && im->GetInput<bool>(InputType::Walk, false);
   move = move * ((walk != WalkByDefault) ? 0.5f : 1.0f);
 
@@ -738,51 +640,20 @@ void Player::FixedUpdate() {
     Resurrect(true);
   }
 
-  ::WeaponController* wc = WeaponController();
-  bool fireInput = im && im->GetInput<bool>(InputType::Fire, false);
-  bool aimInput = im && im->GetInput<bool>(InputType::Aim, false);
-  bool fire = fireInput && !Dead && ac && ac->CanShootInCurrentState();
-  bool rangedWeapon = wc && dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) != nullptr;
-  bool aim = aimInput && !Dead && !inputs.shootRope && ac && (ac->AnimOnGround || IsFlying()) && rangedWeapon;
-
-  if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
-    targets->MoveCrosshair = !fire && targets->AutoAimTarget;
-    targets->ColorCrosshair = targets->MoveCrosshair;
-  }
-
-  ::AttackState attack = UpdateAttackState(fire);
-  if (attack.CanAttack && wc) wc->Attack();
+  bool aim = false;
+  ::AttackState attack = attackAim.Begin(*this, aim);
 
   MoveState prev = state;
   UpdateMoveState(aim, attack);
-
-  if (state == MoveState::Fly && prev != MoveState::Fly) SelectCharacterSubPanel(1);
-  if (state == MoveState::Default && prev != MoveState::Default) SelectCharacterSubPanel(0);
-
-  bool flyNear = ac && ac->superFlight.FlyNearWalls() && IsFlying();
-  if (flyNear && !nearWalls) {
-    SetCameraConfig("SuperFlyNearWalls");
-    nearWalls = true;
-  } else if (!flyNear && nearWalls) {
-    SetCameraConfig(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
-    nearWalls = false;
-  }
-  if (state != prev) {
-    SetCameraConfig(CameraConfigFor(state, attack));
-    if (state == MoveState::Sprint) SprintShake(true);
-    if (prev == MoveState::Sprint) SprintShake(false);
-  }
-
-  attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
-  Aim(attack.Aim);
-  lookPos = transform()->position() + LookVector() * 100;
-  if (MoveToCar || IsSwiming) attack.Clear();
+  if (!MoveStepped.empty())
+    MoveStepped.Invoke({prev, state, attack, ac && ac->superFlight.FlyNearWalls() && IsFlying()});
+  attackAim.Finish(*this, attack);
 
   if (!ac) return;
   AnimationController::Input in;
   in.camMove = move;
   in.inputMove = Vector3(inputs.moveInput.x, inputs.moveInput.y, 0);
-  in.lookPos = lookPos;
+  in.lookPos = attackAim.lookPos;
   in.crouch = state == MoveState::Crouch;
   in.jump = inputs.jump && !MoveToCar;
   in.die = Dead;

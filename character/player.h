@@ -1,13 +1,20 @@
 #pragma once
-// The player's character: a human body whose physics step reads the input records, picks the
-// move state, spends and refills stamina, starts attacks, picks the camera configuration for the
-// state, walks to a car it was sent to and hands one movement input to the movement controller.
-// It also takes the damage of hard landings and of the flight ceiling, drowns, and carries its
-// own death and resurrection.
+// The player's character: a human body whose physics step reads the inputs and spends stamina
+// (PlayerInputStamina), evaluates fire and aim (PlayerAttackAim), picks the move state, tells its
+// listeners (camera, control panels, stamina cues and offer) about the step, walks to a car it
+// was sent to and hands one movement input to the movement controller. It also takes the damage
+// of hard landings and of the flight ceiling, drowns, and carries its own death and resurrection.
 #include "contracts/i_player.h"
 #include <memory>
 #include <vector>
 
+#include "character/player_attack_aim.h"
+#include "character/player_camera_presenter.h"
+#include "character/player_controls_presenter.h"
+#include "character/player_input_stamina.h"
+#include "character/player_move_state.h"
+#include "character/player_stamina_cues.h"
+#include "character/player_stamina_offer.h"
 #include "contracts/input_filter.h"
 #include "character/human.h"
 #include "character/stats_manager.h"
@@ -20,36 +27,17 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/routine.h"
 
-class CharacterStatDisplay;
 class DriverStatus;
 namespace Game::Vehicle {
 class DrivableVehicle;
 }
 
-namespace Game::Character {
-class CameraMode;
-namespace Input {
-class InputManager;
-}
-}  // namespace Game::Character
-
 class Player : public Human, public contracts::IPlayer {
  public:
   static void Bind();
 
-  enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
-
-  // The raw inputs of one step.
-  class Inputs {
-   public:
-    bool crouch = false;
-    engine::Vector2 moveInput;
-    bool sprint = false;
-    bool reset = false;
-    bool jump = false;
-    bool shootRope = false;
-    bool fly = false;
-  };
+  using MoveState = character::PlayerMoveState;
+  using Inputs = character::PlayerInputs;
 
   using PlayerEnableDisableDelegate = engine::Delegate<void()>;
   using PlayerGetInOutVehicle = engine::Delegate<void(bool isIn)>;
@@ -57,7 +45,7 @@ class Player : public Human, public contracts::IPlayer {
   static constexpr float FallVelocityTreshhold = 10;
   static constexpr float MoveToCarTimeout = 10;
   static constexpr float BlocketMoveToCarSpeed = 7;
-  static constexpr float StaminaRefillDelayTimeout = 1.5f;
+  static constexpr float StaminaRefillDelayTimeout = character::PlayerInputStamina::StaminaRefillDelayTimeout;
   static constexpr float RangeToStop = 15;
   static constexpr float DistanceForDoor = 0.5f;
   // The fly toggle's debounce.
@@ -72,19 +60,12 @@ class Player : public Human, public contracts::IPlayer {
   engine::Vector3 fakeRunningVector{0.4f, 0, 0};
   bool DebugLog = false;
   StatsManager stats;
-  engine::Handle<engine::AudioSource> StaminaAduioSource;
   bool WalkByDefault = false;
   bool MoveToCar = false;
   engine::Handle<engine::Transform> CarToMove;
   engine::Handle<engine::NavMeshAgent> agent;
   engine::Handle<engine::Collider> collider;
   engine::Handle<engine::Rigidbody> rigidbody;
-  float StaminaPerSprint = 0.4f;
-  float StaminaPerFlySprint = 0.4f;
-  float StaminaPerSwim = 0.4f;
-  float StaminaPerJump = 5;
-  float StaminaRefillDelay = 1.5f;
-  float TimeForStaminaSound = 2;
   bool UseSuperLandingExplosion = false;
   engine::Vector3 LandingExplosionOffset{0, 0.03f, 0};
   float TriggerSpeed = 5;
@@ -104,26 +85,29 @@ class Player : public Human, public contracts::IPlayer {
   engine::Event<> PlayerEnableEvent;
   engine::Event<bool> PlayerGetInOutVehicleEvent;
 
-  engine::Vector3 lookPos;
+  // Each physics step's move state, after it was chosen.
+  engine::Event<const character::PlayerMoveStep&> MoveStepped;
+
+  // The parts of the step: inputs and stamina, attack and aim, and the listeners.
+  character::PlayerInputStamina controls;
+  character::PlayerAttackAim attackAim;
+  character::PlayerCameraPresenter cameraPresenter;
+  character::PlayerControlsPresenter controlsPresenter;
+  character::PlayerStaminaCues staminaCues;
+  character::PlayerStaminaOffer staminaOffer;
+
   engine::Handle<engine::Transform> cam;
   engine::Vector3 camForward;
   engine::Vector3 move;
-  engine::Handle<Game::Character::Input::InputManager> inputManager;
   Game::Character::Input::InputFilter velocityFilter{10, 1.0f};
   MoveState state = MoveState::Default;
   float MoveToCarTimer = 0;
-  Inputs inputs;
-  engine::Handle<Game::Character::CameraMode> mode;
-  engine::Handle<CharacterStatDisplay> staminaStatBar;
-  float timerForStaminaSound = 0;
-  float prevSwitchWeapon = 0;
   float moveStateSwitchTime = -1000;
   MoveState defMoveState = MoveState::Default;
   bool needToSwitchDefMoveState = false;
-  bool nearWalls = false;
   bool FlyingSound = false;
 
-  Player() = default;
+  Player();
   // A copy takes the designer data and the registered run-time values (state, MoveToCar); the
   // rest of the run-time state starts afresh.
   Player(const Player& o);
@@ -132,7 +116,7 @@ class Player : public Human, public contracts::IPlayer {
   bool IsFlying() const { return defMoveState == MoveState::Fly; }
   bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
   bool ToHighToFly() const;
-  engine::Vector3 LookVector() const;
+  engine::Vector3 LookVector() const { return character::PlayerAttackAim::LookVector(*this); }
   ::WeaponController* WeaponController();
   bool Initialized() const { return initialized_; }
 
@@ -197,18 +181,15 @@ class Player : public Human, public contracts::IPlayer {
   void VelocityCheck() override;
 
   // The steps of the control loop (public for tests of each rule).
-  void ProceedStamina();
   bool CheckSwiming();
   bool CheckDrowning();
   void MoveToCarFunction(engine::Vector2 moveInput);
-  void ReadInputs();
   // The move-state choice of one step from the inputs, the attack state and the flight switch.
   void UpdateMoveState(bool aim, const ::AttackState& attack);
-  // The camera configuration name the state selects.
-  static const char* CameraConfigFor(MoveState state, const ::AttackState& attack);
 
  private:
-  void SetCameraConfig(const char* name);
+  // The listeners hear this player's steps.
+  void ListenToSteps();
   void FlySound();
   float SceneTime() const;
   engine::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
@@ -216,12 +197,6 @@ class Player : public Human, public contracts::IPlayer {
   bool initialized_ = false;
   bool jumpingOut_ = false;
   std::vector<engine::Handle<engine::Renderer>> hiddenBody_;
-  engine::Handle<::WeaponController> weaponControllerCache_;
   engine::Event<>::Handler jumpHandler_;
   engine::Event<engine::Vector3>::Handler fallHandler_;
 };
-
-ENUM_NAMES(Player::MoveState, "Player+MoveState", {Player::MoveState::Default, "Default"},
-           {Player::MoveState::Aim, "Aim"}, {Player::MoveState::Crouch, "Crouch"},
-           {Player::MoveState::Sprint, "Sprint"}, {Player::MoveState::Fly, "Fly"},
-           {Player::MoveState::FlySprint, "FlySprint"}, {Player::MoveState::FlyAim, "FlyAim"})

@@ -22,6 +22,8 @@
 #include "combat/weapon_controller.h"
 #include "tests/character/movement_fixture.h"
 #include "tests/support/camera_input.h"
+#include "services/ads_manager.h"
+#include "services/helpfull_ads_manager.h"
 #include "ui/danger_indicator.h"
 #include "ui/mini_map.h"
 
@@ -40,6 +42,14 @@ class BlinkCounter : public CharacterStatDisplay {
   void OnChanged(float) override { ++blinks; }
 };
 
+// A rewarded video is always ready.
+class ReadyAds : public IAdsController {
+ public:
+  void ShowInterstitial() override {}
+  bool IsRewardReady() const override { return true; }
+  void ShowRewarded(std::function<void()>) override {}
+};
+
 class PlayerTest : public movement_test::MovementTest {
  protected:
   void SetUp() override {
@@ -49,7 +59,7 @@ class PlayerTest : public movement_test::MovementTest {
     hero.driver->controller = nullptr;  // the player's loop drives the controller
     player = hero.go->AddComponent<Player>();
     player->stats.upgradeValues = engine::Resources::Load<UpgradeList>("Upgrades/PlayerUpgrades");
-    player->StaminaPerSprint = 10;
+    player->controls.StaminaPerSprint = 10;
     player->Ragdoll = engine::Resources::Load<engine::GameObject>("Prefabs/HeroRagdoll");
     engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();  // makes the ragdoll double
     inputs = test_support::AddCameraInput();
@@ -106,16 +116,16 @@ TEST_F(PlayerTest, TheMoveStateFollowsTheInputsAndPicksTheCameraConfiguration) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    player->inputs = Player::Inputs{};
-    player->inputs.sprint = c.sprint;
-    player->inputs.crouch = c.crouch;
+    player->controls.inputs = Player::Inputs{};
+    player->controls.inputs.sprint = c.sprint;
+    player->controls.inputs.crouch = c.crouch;
     hero.controller->AnimOnGround = c.onGround;
     player->UpdateMoveState(c.aim, c.attack);
     EXPECT_EQ(player->state, c.state);
-    EXPECT_STREQ(Player::CameraConfigFor(player->state, c.attack), c.config);
+    EXPECT_STREQ(character::PlayerCameraPresenter::CameraConfigFor(player->state, c.attack), c.config);
   }
-  EXPECT_STREQ(Player::CameraConfigFor(Player::MoveState::Fly, none), "SuperFly");
-  EXPECT_STREQ(Player::CameraConfigFor(Player::MoveState::FlySprint, none), "SuperFlySprint");
+  EXPECT_STREQ(character::PlayerCameraPresenter::CameraConfigFor(Player::MoveState::Fly, none), "SuperFly");
+  EXPECT_STREQ(character::PlayerCameraPresenter::CameraConfigFor(Player::MoveState::FlySprint, none), "SuperFlySprint");
 }
 
 TEST_F(PlayerTest, HoldingFlyTogglesSuperFlightOnceAndAgainOnlyAfterTheDebounce) {
@@ -150,22 +160,52 @@ TEST_F(PlayerTest, SprintingSpendsStaminaAndForcesForwardWhileTooLittleStaminaDr
   Vector3 start = hero.position();
   Steps(100);  // 2 s
   EXPECT_NEAR(player->stats.stamina.Current, 100 - 2 * 10, 1.0f);
-  EXPECT_FLOAT_EQ(player->inputs.moveInput.y, 1);
+  EXPECT_FLOAT_EQ(player->controls.inputs.moveInput.y, 1);
   EXPECT_GT(hero.position().z - start.z, 4);
   EXPECT_EQ(player->state, Player::MoveState::Sprint);
 
   auto* bar = hero.go->AddComponent<BlinkCounter>();
-  player->staminaStatBar = bar;
+  player->controls.staminaStatBar = bar;
   player->stats.stamina.Current = 5;  // below the sprint cost of 10
   Steps(1);
-  EXPECT_FALSE(player->inputs.sprint);
+  EXPECT_FALSE(player->controls.inputs.sprint);
   EXPECT_GE(bar->blinks, 1);
   EXPECT_NE(player->state, Player::MoveState::Sprint);
 }
 
+// The rewarded stamina help is offered once when stamina runs low, not on every step it stays low;
+// running low again after a refill offers it again.
+TEST_F(PlayerTest, RunningLowOnStaminaOffersTheRewardedHelpOncePerDip) {
+  AdsManager::SetController(std::make_shared<ReadyAds>());
+  auto* help = engine::GameObject::Create("HelpfullAdsManager")->AddComponent<HelpfullAdsManager>();
+  help->HelpTimerLength = -1;  // any answered offer may be followed by another at once
+  help->helps = {{HelpfullAdsType::Stamina, "more stamina?"}};
+  int offers = 0;
+  auto stepAndDecline = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      Steps(1);
+      if (!help->OfferShown()) continue;
+      ++offers;
+      help->SelectionChoosed(false);
+    }
+  };
+  player->controls.StaminaRefillDelay = Player::StaminaRefillDelayTimeout;  // no refill within the second
+  player->stats.stamina.Current = 1;  // below a jump's cost
+  stepAndDecline(50);
+  EXPECT_EQ(offers, 1);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, 1);
+
+  player->stats.stamina.Current = 100;
+  stepAndDecline(1);
+  EXPECT_EQ(offers, 1);
+  player->stats.stamina.Current = 1;
+  stepAndDecline(50);
+  EXPECT_EQ(offers, 2);
+}
+
 TEST_F(PlayerTest, StaminaRefillsOnlyAfterTheDelayAndNeverWhileRunningForward) {
   player->stats.stamina.Current = 50;
-  player->StaminaRefillDelay = Player::StaminaRefillDelayTimeout;
+  player->controls.StaminaRefillDelay = Player::StaminaRefillDelayTimeout;
   Steps(70);  // 1.4 s: still within the delay
   EXPECT_FLOAT_EQ(player->stats.stamina.Current, 50);
   Steps(60);  // past the delay: 1.2 s of refill at 100/60 per second at most
@@ -186,8 +226,8 @@ TEST_F(PlayerTest, StaminaRefillsOnlyAfterTheDelayAndNeverWhileRunningForward) {
   Steps(50);
   float beforeJump = player->stats.stamina.Current;
   player->ChangeStaminaForJump();
-  EXPECT_FLOAT_EQ(player->stats.stamina.Current, beforeJump - player->StaminaPerJump);
-  EXPECT_FLOAT_EQ(player->StaminaRefillDelay, 1.5f);
+  EXPECT_FLOAT_EQ(player->stats.stamina.Current, beforeJump - player->controls.StaminaPerJump);
+  EXPECT_FLOAT_EQ(player->controls.StaminaRefillDelay, 1.5f);
 }
 
 TEST_F(PlayerTest, HardLandingsCostTheSquareOfTheSpeedOverTenTimesTheMass) {
