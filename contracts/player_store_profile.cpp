@@ -5,27 +5,31 @@
 
 #include "core/profile/base_profile.h"
 #include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 void PlayerStoreProfile::ClearLoadout() { BaseProfile::ClearValue(LoadoutKey); }
 
 namespace {
-int loadoutSaves = 0;
-bool loadoutLoaded = false;
-Loadout& LoadoutInUse() {
-  static Loadout loadout;
-  return loadout;
-}
+// The loadout in use belongs to the current world: a world reset reads it from the profile again.
+class LoadoutInUse final : public engine::WorldModule {
+ public:
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Extension; }
+  Loadout loadout;
+  bool loaded = false;
+  int saves = 0;
+};
+LoadoutInUse& InUse() { return engine::World::Current().Module<LoadoutInUse>(); }
 }  // namespace
 
 Loadout& PlayerStoreProfile::CurrentLoadout() {
   // Read before first use, so that a save made before the shop's start-up cannot write a new
   // loadout over the stored one.
-  if (!loadoutLoaded) LoadLoadout();
-  return LoadoutInUse();
+  if (!InUse().loaded) LoadLoadout();
+  return InUse().loadout;
 }
 
 void PlayerStoreProfile::LoadLoadout() {
-  loadoutLoaded = true;
+  InUse().loaded = true;
   std::optional<Loadout> stored;
   try {
     stored = BaseProfile::ResolveValueWitoutDefault<std::optional<Loadout>>(LoadoutKey);
@@ -37,12 +41,12 @@ void PlayerStoreProfile::LoadLoadout() {
     engine::Log::Warning("Cant find saved loadout. Creating new one.");
     stored = Loadout();
   }
-  LoadoutInUse() = std::move(*stored);
+  InUse().loadout = std::move(*stored);
 }
 
 void PlayerStoreProfile::SaveLoadout() {
-  ++loadoutSaves;
+  ++InUse().saves;
   BaseProfile::StoreValue(CurrentLoadout(), LoadoutKey);
 }
 
-int PlayerStoreProfile::SaveCount() { return loadoutSaves; }
+int PlayerStoreProfile::SaveCount() { return InUse().saves; }

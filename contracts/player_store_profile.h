@@ -5,7 +5,7 @@
 class PlayerStoreProfile {
  public:
   static constexpr const char* LoadoutKey = "Loadout";
-  // The loadout in use; read from the profile on first use.
+  // The loadout in use; read from the profile on first use in each world.
   static Loadout& CurrentLoadout();
   // Reads the stored loadout; without one (or with an unreadable one, which is logged) a new
   // loadout is used, stored at the next save.
@@ -14,6 +14,6 @@ class PlayerStoreProfile {
   static void SaveLoadout();
   // Deletes the stored loadout.
   static void ClearLoadout();
-  // Saves made in this run.
+  // Saves made in this world.
   static int SaveCount();
 };
