@@ -18,7 +18,7 @@
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
 #include "combat/ammo_manager.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "combat/entity_manager.h"
 #include "combat/explosion.h"
 #include "combat/ragdoll_status.h"

@@ -3,7 +3,7 @@
 #include "character/animation_controller.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "contracts/hit_entity.h"
 #include "combat/ammo_manager.h"
 #include "combat/ui_weapon_helper.h"

@@ -3,7 +3,7 @@
 #include "contracts/ignore_collision.h"
 #include "contracts/rope_drag_ability.h"
 #include "contracts/i_water_sensor.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"

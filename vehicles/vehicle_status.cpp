@@ -1,6 +1,6 @@
 #include "vehicles/vehicle_status.h"
 
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "contracts/i_sparks_hit_effect.h"
 #include "core/seam.h"
 #include "engine/serialization/type_registry.h"

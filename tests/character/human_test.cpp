@@ -2,7 +2,7 @@
 
 #include "character/super_landing_ability.h"
 #include "tests/character/human_fixture.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "vehicles/drivable_vehicle.h"
 #include "vehicles/vehicle_status.h"
 

@@ -18,7 +18,7 @@
 #include "character/super_kick.h"
 #include "character/transformer.h"
 #include "character/upgrade_list.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "core/dev/development_build.h"
 #include "core/pool_manager.h"
 #include "engine/content/resources.h"

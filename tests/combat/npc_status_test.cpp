@@ -1,6 +1,6 @@
 // The NPC root and status: controller switching, hits, death, drops, contacts and voice.
 #include "character/character_sensor.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "combat/dummy_npc_sensor.h"
 #include "combat/talking_object.h"
 #include "tests/combat/npc_fixture.h"

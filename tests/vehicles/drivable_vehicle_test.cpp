@@ -4,7 +4,7 @@
 
 #include "contracts/ignore_collision.h"
 #include "character/water_sensor.h"
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 #include "engine/input/virtual_input.h"
 #include "tests/vehicles/vehicle_fixture.h"
 #include "vehicles/drivable_tank.h"

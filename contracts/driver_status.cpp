@@ -1,9 +1,10 @@
-#include "combat/driver_status.h"
+#include "contracts/driver_status.h"
 
+#include "contracts/i_factions_manager.h"
 #include "contracts/i_player.h"
 #include "contracts/i_player_interactions_manager.h"
-#include "combat/factions_manager.h"
 #include "core/pool_manager.h"
+#include "core/seam.h"
 #include "engine/serialization/type_registry.h"
 
 void DriverStatus::Bind() {
@@ -47,7 +48,7 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
   HitEntity* player = found ? found->Entity() : nullptr;
   if (InArmoredVehicle && damageType != DamageType::Instant && !(found && found->InRobotForm())) return;
   if (owner && owner->Faction == Faction::Player)
-    if (FactionsManager* f = FactionsManager::instance()) f->PlayerAttackHuman(this);
+    if (contracts::IFactionsManager* f = core::Seam<contracts::IFactionsManager>::Find()) f->PlayerAttackHuman(this);
   if (player) {
     player->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
     // The player's own death in a vehicle is handled by the player.
