@@ -40,7 +40,7 @@ void ShootingAssistant::OnStateEnter(engine::Animator& animator, const engine::A
 }
 
 void ShootingAssistant::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& stateInfo, int) {
-  ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
+  combat::ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
 }
 
 void MeleeHitAssistant::WeaponControllerInitialize(engine::Animator& animator) {

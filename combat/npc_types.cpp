@@ -41,7 +41,7 @@ void NPCShootingAssistant::OnStateEnter(engine::Animator& animator, const engine
 }
 
 void NPCShootingAssistant::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& stateInfo, int) {
-  ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
+  combat::ShootOncePerPass(weaponController.get(), shooted, stateInfo.normalizedTime);
 }
 
 void NPCMeleeHitAssistant::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {

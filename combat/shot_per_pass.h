@@ -2,6 +2,7 @@
 // Fires a weapon once per pass of a looping shooting state: on the first update of a pass, and
 // armed again once the pass is past 90%.
 
+namespace combat {
 template <typename WeaponLayer>
 void ShootOncePerPass(WeaponLayer* layer, bool& shot, float normalizedTime) {
   if (!layer) return;
@@ -12,3 +13,4 @@ void ShootOncePerPass(WeaponLayer* layer, bool& shot, float normalizedTime) {
   float t = normalizedTime - static_cast<float>(static_cast<int>(normalizedTime));
   if (t > 0.9f) shot = false;
 }
+}  // namespace combat
