@@ -13,6 +13,7 @@
 #include "character/player_action_controller.h"
 #include "character/player_die_manager.h"
 #include "character/player_manager.h"
+#include "character/player_vehicle_kinds.h"
 #include "character/super_kick.h"
 #include "character/transformer.h"
 #include "character/water_sensor.h"
@@ -26,11 +27,7 @@
 #include "services/public_modules.h"
 #include "ui/in_game_log_manager.h"
 #include "ui/mini_map.h"
-#include "vehicles/drivable_aircraft.h"
 #include "vehicles/drivable_bike.h"
-#include "vehicles/drivable_helicopter.h"
-#include "vehicles/drivable_motorcycle.h"
-#include "vehicles/simple_wheel_controller.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_specific.h"
 #include "world/dummy_driver.h"
@@ -384,98 +381,33 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   if (!p->isActiveAndEnabled()) return;
   PublicModules* hub = PublicModules::Instance();
   if (hub) hub->SetCurrentPlayerState(v->GetVehicleType());
-  bool walks = true;
-  switch (v->GetVehicleType()) {
-    case VehicleType::Car: GetInOutCar(true); break;
-    case VehicleType::Motorbike: GetInOutMoto(true, false); break;
-    case VehicleType::Bicycle: GetInOutBike(true); break;
-    case VehicleType::Tank:
-      GetInOutTank(true);
-      walks = false;
-      break;
-    case VehicleType::Copter:
-      if (v->WaterSensor && v->WaterSensor->InWater()) return;
-      GetInOutHelicopter(true);
-      break;
-    case VehicleType::Aircraft:
-      if (v->WaterSensor && v->WaterSensor->InWater()) return;
-      GetInOutAircraft(true);
-      break;
-    case VehicleType::Mech:
-      GetInOutMech(true);
-      walks = false;
-      break;
-    default: return;
-  }
-  if (walks) AddObstacle(v);
+  const character::PlayerVehicleKind* kind = character::PlayerVehicleKind::For(v->GetVehicleType());
+  if (!kind || (kind->refusedInWater && v->WaterSensor && v->WaterSensor->InWater())) return;
+  GetIn(*kind, *v, *p);
+  if (kind->walksToDoor) AddObstacle(v);
   if (hub) hub->ShowIntertestial("GetIntoVehicle");
 }
 
-void PlayerInteractionsManager::GetInOutCar(bool isIn) {
-  DrivableVehicle* v = LastDrivableVehicle.get();
-  ::Player* p = GetPlayer();
-  if (!isIn || !v || !p) return;
-  p->MoveToCar = true;
-  p->CarToMove = v->VehiclePoints.EnterPoint(0);
-  skeletonOfCharacter = p->metarig;
-  tweakTimeOut = 3;
-}
-
-void PlayerInteractionsManager::GetInOutMoto(bool isIn, bool) {
-  DrivableVehicle* v = LastDrivableVehicle.get();
-  ::Player* p = GetPlayer();
-  if (!isIn || !v || !p) return;
-  Transform* t = v->transform();
-  if (Vector3::Dot(t->up(), Vector3::up()) <= 0.2f) t->set_position(t->position() + Vector3::up());
-  for (auto* w : v->GetComponentsInChildren<Game::Vehicle::SimpleWheelController>(true)) w->ResetWheelCollider();
-  Vector3 ahead = t->forward();
-  ahead.y = 0;
-  if (ahead.sqrMagnitude() < 1e-6f) ahead = Vector3::forward();
-  t->LookAt(t->position() + ahead.normalized() * 2, Vector3::up());
-  if (engine::Rigidbody* rb = v->MainRigidbody()) {
-    rb->set_constraints(rb->constraints() | engine::RigidbodyConstraints_FreezeRotationZ);
-    rb->set_velocity(Vector3::zero());
+void PlayerInteractionsManager::GetIn(const character::PlayerVehicleKind& kind, DrivableVehicle& v, ::Player& p) {
+  if (!kind.walksToDoor) {
+    if (p.rootModel) p.rootModel->SetActive(false);
+    InteractionWithVehicle();
+    return;
   }
-  p->MoveToCar = true;
-  p->CarToMove = v->VehiclePoints.EnterPoint(v->PointOnTheLeft(p->transform()->position()) ? 0 : 1);
-  tweakTimeOut = 3;
-}
-
-void PlayerInteractionsManager::GetInOutBike(bool isIn) {
-  DrivableVehicle* v = LastDrivableVehicle.get();
-  ::Player* p = GetPlayer();
-  if (!isIn || !v || !p) return;
-  Vector3 e = v->transform()->eulerAngles();
-  v->transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
-  if (engine::Rigidbody* rb = v->MainRigidbody())
-    rb->set_constraints(rb->constraints() | engine::RigidbodyConstraints_FreezeRotationZ);
-  p->MoveToCar = true;
-  p->CarToMove = v->VehiclePoints.EnterPoint(0);
-  tweakTimeOut = 3;
-}
-
-void PlayerInteractionsManager::GetInOutTank(bool isIn) {
-  ::Player* p = GetPlayer();
-  if (!isIn || !p) return;
-  if (p->rootModel) p->rootModel->SetActive(false);
-  InteractionWithVehicle();
-}
-
-void PlayerInteractionsManager::GetInOutMech(bool isIn) { GetInOutTank(isIn); }
-
-void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
-  DrivableVehicle* v = LastDrivableVehicle.get();
-  ::Player* p = GetPlayer();
-  if (!isIn || !v || !p) return;
-  Vector3 e = v->transform()->eulerAngles();
-  v->transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
-  p->MoveToCar = true;
-  p->CarToMove = v->VehiclePoints.EnterPoint(0);
-}
-
-void PlayerInteractionsManager::GetInOutAircraft(bool isIn) {
-  GetInOutHelicopter(isIn);
-  if (isIn) tweakTimeOut = 3;
+  if (kind.prepare) kind.prepare(v);
+  if (kind.levelsRoll) {
+    Vector3 e = v.transform()->eulerAngles();
+    v.transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
+  }
+  if (kind.freezesRoll)
+    if (engine::Rigidbody* rb = v.MainRigidbody()) {
+      rb->set_constraints(rb->constraints() | engine::RigidbodyConstraints_FreezeRotationZ);
+      if (kind.stopsBody) rb->set_velocity(Vector3::zero());
+    }
+  p.MoveToCar = true;
+  p.CarToMove = v.VehiclePoints.EnterPoint(kind.doorBySide && !v.PointOnTheLeft(p.transform()->position()) ? 1 : 0);
+  if (kind.takesCharacterRig) skeletonOfCharacter = p.metarig;
+  if (kind.resetsTweakTimeout) tweakTimeOut = 3;
 }
 
 void PlayerInteractionsManager::TakeRigs(DrivableVehicle* v) {
@@ -538,70 +470,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (!p->Dead) p->GetInOutVehicle(false, false, v, true);
     keepYaw();
   } else {
-    switch (v->GetVehicleType()) {
-      case VehicleType::Car: {
-        Game::Vehicle::VehicleController* c = v->controller.get();
-        bool crash = !c || !c->EnabledToExit();
-        if (speed >= DropFromSpeedCar && v->HasExitAnimation()) {
-          ResetCharacterHipsPlace();
-          p->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, v);
-        } else {
-          if (c) c->StopVehicle(false);
-          ResetCharacterHipsPlace();
-          p->GetInOutVehicle(false, false, v, crash);
-          keepYaw();
-        }
-        break;
-      }
-      case VehicleType::Motorbike:
-        if (speed >= DropFromSpeedMoto && !isRaggdol) {
-          pt->SetParent(nullptr, true);
-          ResetCharacterHipsPlace();
-          p->ResetRotation();
-          p->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto, true, false,
-                                false, v);
-          if (rb) rb->set_constraints(rb->constraints() & ~engine::RigidbodyConstraints_FreezeRotationZ);
-        } else {
-          ResetCharacterHipsPlace();
-          p->ResetRotation();
-          v->StopVehicle();
-          p->GetInOutVehicle(false, false, v, isRaggdol);
-        }
-        break;
-      case VehicleType::Bicycle:
-        ResetCharacterHipsPlace();
-        SwitchSkeletons(false, true);
-        p->GetInOutVehicle(false, false, v, false);
-        break;
-      case VehicleType::Tank:
-      case VehicleType::Mech:
-        ResetCharacterHipsPlace();
-        if (p->rootModel) p->rootModel->SetActive(true);
-        p->GetInOutVehicle(false, false, v, false);
-        if (v->GetVehicleType() == VehicleType::Mech)
-          if (CameraManager* cm = CameraManager::Instance())
-            if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("Default");
-        break;
-      case VehicleType::Copter: {
-        ResetCharacterHipsPlace();
-        auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(v);
-        if (!heli || heli->IsGrounded)
-          p->GetInOutVehicle(false, false, v, false);
-        else
-          p->JumpOutFromVehicle(true, JumpOutFromHelicopterAnimationLenght, false, false, true, true, v);
-        break;
-      }
-      case VehicleType::Aircraft: {
-        ResetCharacterHipsPlace();
-        auto* plane = dynamic_cast<Game::Vehicle::DrivableAircraft*>(v);
-        if ((!plane || plane->IsGrounded()) && speed < DropFromSpeedMoto)
-          p->GetInOutVehicle(false, false, v, false);
-        else
-          p->JumpOutFromVehicle(true, JumpOutFromAircraftAnimationLenght, false, false, true, true, v);
-        break;
-      }
-      default: break;
-    }
+    if (const character::PlayerVehicleKind* kind = character::PlayerVehicleKind::For(v->GetVehicleType()))
+      if (kind->getOut) kind->getOut({*this, *p, *v, rb, speed, isRaggdol});
   }
   RadioFor(v, false);
   ReturnCameraToPlayer(!isRaggdol);
@@ -698,30 +568,8 @@ void PlayerInteractionsManager::DieInCar() {
   }
   if (!v || !p) return;
   GetOutFromVehicle(true);
-  switch (v->GetVehicleType()) {
-    case VehicleType::Car:
-    case VehicleType::Tank:
-    case VehicleType::Aircraft:
-      ResetCharacterHipsPlace();
-      p->JumpOutFromVehicle(false, v->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false, false,
-                            false, v);
-      break;
-    case VehicleType::Motorbike:
-      p->transform()->SetParent(nullptr, true);
-      ResetCharacterHipsPlace();
-      p->ReplaceOnRagdoll(false, false);
-      break;
-    case VehicleType::Bicycle:
-      SwitchSkeletons(false, true);
-      p->ReplaceOnRagdoll(false, false);
-      break;
-    case VehicleType::Copter:
-      p->transform()->SetParent(nullptr, true);
-      ResetCharacterHipsPlace();
-      if (!v->DeepInWater) p->ReplaceOnRagdoll(false, false);
-      break;
-    default: break;
-  }
+  if (const character::PlayerVehicleKind* kind = character::PlayerVehicleKind::For(v->GetVehicleType()))
+    if (kind->dieIn) kind->dieIn({*this, *p, *v, v->MainRigidbody(), 0, true});
 }
 
 // ---- instant entry and exit ----

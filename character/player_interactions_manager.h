@@ -18,6 +18,9 @@
 
 class Player;
 class AnimationController;
+namespace character {
+struct PlayerVehicleKind;
+}
 namespace engine {
 class Image;
 }
@@ -116,13 +119,6 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   void GetOutFromVehicle(bool isRaggdol);
   // The get-out button.
   void GetOutFromVehicleButton() { GetOutFromVehicle(false); }
-  void GetInOutCar(bool isIn);
-  void GetInOutMoto(bool isIn, bool isRagdoll);
-  void GetInOutBike(bool isIn);
-  void GetInOutTank(bool isIn);
-  void GetInOutHelicopter(bool isIn);
-  void GetInOutAircraft(bool isIn);
-  void GetInOutMech(bool isIn);
   bool IsAbleToInteractWithVehicle() const;
   bool IsPossibleGetOut() const;
   bool IsReplaceOnRagdollAfterAnimation() const;
@@ -145,6 +141,8 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   bool IsTeleporting() const { return teleporting_; }
 
  private:
+  // Getting in by the kind's entry: walking to the door, or sitting at once.
+  void GetIn(const character::PlayerVehicleKind& kind, DrivableVehicle& vehicle, ::Player& player);
   void PullTrigger(PlayerActionTriggerTypes type, DrivableVehicle* vehicle);
   void ReturnCameraToPlayer(bool followPlayer);
   void RadioFor(DrivableVehicle* vehicle, bool on);
