@@ -37,35 +37,10 @@ Handle<PoolManager> PoolManager::instance_;
 
 // ---- PoolEventProcessor ----
 
-void PoolEventProcessor::AddBeforeReturnToPoolEvent(GameObject* obj, PoolEvent ev) {
-  auto& list = beforeReturnToPoolEvent[obj];
+void PoolEventProcessor::AddBeforeReturnToPoolEvent(PoolEvent ev) {
+  auto& list = beforeReturnToPoolEvent;
   if (std::find(list.begin(), list.end(), ev) != list.end()) return;
   list.push_back(std::move(ev));
-}
-
-void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(GameObject* obj) {
-  auto it = beforeReturnToPoolEvent.find(obj);
-  if (it == beforeReturnToPoolEvent.end()) return;
-  // Node references stay valid while callbacks register more; the list may grow meanwhile.
-  auto& list = it->second;
-  for (size_t i = 0; i < list.size(); ++i) {
-    PoolEvent ev = list[list.size() - 1 - i];
-    if (!ev) continue;
-    try {
-      ev(obj);
-    } catch (const std::exception& e) {
-      Log::Error(std::string(e.what()) + "\n" + Log::StackText());
-    } catch (...) {
-      Log::Error("unknown exception\n" + Log::StackText());
-    }
-  }
-  // Dropped whole, so that an empty processor is seen at once; callbacks may have rehashed the map.
-  beforeReturnToPoolEvent.erase(obj);
-}
-
-size_t PoolEventProcessor::CountFor(GameObject* obj) const {
-  auto it = beforeReturnToPoolEvent.find(obj);
-  return it == beforeReturnToPoolEvent.end() ? 0 : it->second.size();
 }
 
 // ---- PoolManager ----
@@ -153,6 +128,7 @@ void PoolManager::GrowIndex() {
   r.object = nullptr;
   r.key = nullptr;
   r.tracked = false;
+  r.beforeReturn.Clear();
   r.newer = freeSlot_;
   freeSlot_ = slot;
   --ItemInUseCount;
@@ -472,15 +448,16 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   PoolConfig& config = *slots_[slot].config;
   auto& vacant = *slots_[slot].vacant;
   const uint64_t edits = inUseEdits_;
-  if (!eventProcessor.Empty() && eventProcessor.CountFor(obj) > 0) {
+  if (slots_[slot].beforeReturn.Count() > 0) {
     Handle<GameObject> keep(obj);
+    const uint64_t lease = slots_[slot].lease;
     returning_.push_back(obj);
-    eventProcessor.InvokeBeforeReturnToPoolEvents(obj);
+    InvokeBeforeReturnToPoolEvents(obj, lease);
     returning_.erase(std::find(returning_.begin(), returning_.end(), obj));
     if (!keep) {
       // Destroyed at once by a callback: only the bookkeeping is left to undo.
       slot = Lookup(obj);
-      if (slot != kNoSlot) ForgetInUse(slot);
+      if (slot != kNoSlot && slots_[slot].lease == lease) ForgetInUse(slot);
       return false;
     }
   }
@@ -499,6 +476,31 @@ bool PoolManager::ReturnToPool(GameObject* obj) {
   if (!vacant.back()) vacant.back() = obj;
   PlaceUnder(obj, config.wrapper.get());
   return true;
+}
+
+void PoolManager::InvokeBeforeReturnToPoolEvents(GameObject* obj, uint64_t lease) {
+  // Over a copy, newest first: callbacks may take and return objects (moving the records) and
+  // register more, which run in a further round. The list keeps what has run, so registering
+  // one of those again changes nothing.
+  size_t ran = 0;
+  for (;;) {
+    const uint32_t slot = Lookup(obj);
+    if (slot == kNoSlot || slots_[slot].lease != lease) return;  // forgotten meanwhile
+    const PoolEventProcessor& events = slots_[slot].beforeReturn;
+    if (events.Count() <= ran) return;
+    const std::vector<PoolEventProcessor::PoolEvent> round = events.From(ran);
+    ran = events.Count();
+    for (auto it = round.rbegin(); it != round.rend(); ++it) {
+      if (!*it) continue;
+      try {
+        (*it)(obj);
+      } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + "\n" + Log::StackText());
+      } catch (...) {
+        Log::Error("unknown exception\n" + Log::StackText());
+      }
+    }
+  }
 }
 
 bool PoolManager::ReturnToPoolWithDelay(Component* obj, float seconds) {
@@ -528,7 +530,7 @@ bool PoolManager::AddBeforeReturnEvent(Component* obj, PoolEventProcessor::PoolE
 
 bool PoolManager::AddBeforeReturnEvent(GameObject* obj, PoolEventProcessor::PoolEvent ev) {
   if (!obj || FindInUse(obj) == kNoSlot) return false;
-  eventProcessor.AddBeforeReturnToPoolEvent(obj, std::move(ev));
+  slots_[FindInUse(obj)].beforeReturn.AddBeforeReturnToPoolEvent(std::move(ev));
   return true;
 }
 

@@ -26,22 +26,26 @@ class IInitable {
   virtual void DeInit() = 0;
 };
 
-// One-shot callbacks run just before an object goes back to the pool.
+// One-shot callbacks run just before an object goes back to the pool. Each taking of an object
+// has its own list: it goes when the pool forgets that taking (on the return, or once the object
+// is found destroyed), so a later object at the same address never runs them.
 class PoolEventProcessor {
  public:
   using PoolEvent = engine::Delegate<void(engine::GameObject*)>;
 
-  // Appends the callback unless that exact callback is already registered for the object.
-  void AddBeforeReturnToPoolEvent(engine::GameObject* obj, PoolEvent ev);
-  // Runs the object's callbacks newest first, each isolated (a throwing one is logged as an
-  // error and the next runs), then empties the object's list.
-  void InvokeBeforeReturnToPoolEvents(engine::GameObject* obj);
-
-  size_t CountFor(engine::GameObject* obj) const;
-  bool Empty() const { return beforeReturnToPoolEvent.empty(); }
+  // Appends the callback unless that exact callback is already registered (or has run during
+  // the return under way).
+  void AddBeforeReturnToPoolEvent(PoolEvent ev);
+  size_t Count() const { return beforeReturnToPoolEvent.size(); }
+  // The callbacks registered after the first `from`.
+  std::vector<PoolEvent> From(size_t from) const {
+    return std::vector<PoolEvent>(beforeReturnToPoolEvent.begin() + static_cast<std::ptrdiff_t>(from),
+                                  beforeReturnToPoolEvent.end());
+  }
+  void Clear() { beforeReturnToPoolEvent.clear(); }
 
  private:
-  std::unordered_map<engine::GameObject*, std::vector<PoolEvent>> beforeReturnToPoolEvent;
+  std::vector<PoolEvent> beforeReturnToPoolEvent;
 };
 
 class PoolManager : public engine::Behaviour {
@@ -182,6 +186,7 @@ class PoolManager : public engine::Behaviour {
     uint32_t newer = kNoSlot;
     bool tracked = false;  // debug tracking: taken while IsDebug was on
     float takenAt = 0.0f;
+    PoolEventProcessor beforeReturn;
   };
   // Open addressing from an object to its record (linear probing, null key: empty).
   struct IndexEntry {
@@ -216,6 +221,8 @@ class PoolManager : public engine::Behaviour {
   inline void CallInitables(engine::GameObject* obj, PoolConfig& config, bool init);
   void CallEachInitable(engine::GameObject* obj, PoolConfig& config, bool init);
   void PlaceUnder(engine::GameObject* obj, engine::GameObject* holder);
+  // Runs the callbacks of the object's taking (below ReturnToPool).
+  void InvokeBeforeReturnToPoolEvents(engine::GameObject* obj, uint64_t lease);
   engine::Routine DelayedReturn(engine::Handle<engine::GameObject> obj, uint64_t lease, float seconds);
 
   std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> storage;
@@ -229,7 +236,6 @@ class PoolManager : public engine::Behaviour {
   int indexShift_ = 60;  // 64 - log2 of the index size
   std::unordered_map<std::string, PoolConfig> poolConfigsByName;
   std::deque<PoolFillRequest> fillRequests;
-  PoolEventProcessor eventProcessor;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
   uint64_t nextLease_ = 1;

@@ -119,7 +119,7 @@ class ITrafficSettings {
   class Unconnected;
   virtual ~ITrafficSettings() = default;
   virtual void UpdateTrafficSlider() = 0;
-  // Throw when there is no traffic manager (as in the menu).
+  // Do nothing when there is no traffic manager (as in the menu).
   virtual void SetMaxCountVehicles(int) = 0;
   virtual void SetMaxCountPedestrians(int) = 0;
 };

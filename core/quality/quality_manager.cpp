@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "core/profile/base_profile.h"
 #include "core/quality/waiting_panel_controller.h"
 #include "core/seams.h"
+#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/shader.h"
@@ -133,8 +135,9 @@ void QualityManager::SetCountVehicles(int value) {
   try {
     traffic.UpdateTrafficSlider();
     traffic.SetMaxCountVehicles(value);
-  } catch (...) {
-    // No traffic manager in this scene (the menu): only the stored limit changes.
+  } catch (const std::exception& e) {
+    // The stored limit stands; the running traffic keeps its own.
+    engine::Log::Error(std::string("QualityManager: the traffic's vehicle limit was not changed: ") + e.what());
   }
 }
 
@@ -144,7 +147,8 @@ void QualityManager::SetCountPedestrians(int value) {
   try {
     traffic.UpdateTrafficSlider();
     traffic.SetMaxCountPedestrians(value);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("QualityManager: the traffic's pedestrian limit was not changed: ") + e.what());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/pool_manager.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "core/game_manager.h"
@@ -196,6 +197,42 @@ TEST_F(PoolManagerTest, BeforeReturnCallbacksRunNewestFirstOnceAndIsolated) {
   EXPECT_TRUE(ran.empty());
   EXPECT_FALSE(pool->AddBeforeReturnEvent(again, a));  // not in use
   EXPECT_FALSE(pool->AddBeforeReturnEvent(static_cast<GameObject*>(nullptr), a));
+}
+
+// Callbacks registered by a callback during the return: each registered callback runs once.
+TEST_F(PoolManagerTest, CallbacksRegisteredDuringTheReturnRunOnceAfterTheOthers) {
+  struct Case {
+    const char* name;
+    bool addsItself;  // A registers itself again instead of B
+    std::vector<std::string> ran;
+  };
+  for (const Case& c : {Case{"another", false, {"C", "A", "B"}}, Case{"itself", true, {"C", "A"}}}) {
+    GameObject* obj = Take();
+    std::vector<std::string> ran;
+    PoolEventProcessor::PoolEvent b([&ran](GameObject*) { ran.push_back("B"); });
+    PoolEventProcessor::PoolEvent a;
+    a = PoolEventProcessor::PoolEvent([&](GameObject* o) {
+      ran.push_back("A");
+      EXPECT_TRUE(pool->AddBeforeReturnEvent(o, c.addsItself ? a : b));
+    });
+    pool->AddBeforeReturnEvent(obj, a);
+    pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([&ran](GameObject*) { ran.push_back("C"); }));
+    EXPECT_TRUE(pool->ReturnToPool(obj)) << c.name;
+    EXPECT_EQ(ran, c.ran) << c.name;
+  }
+}
+
+// The callbacks belong to one taking: an object destroyed while in use takes them along once the
+// pool sees it gone, so nothing of it reaches an object later taken at the same address.
+TEST_F(PoolManagerTest, CallbacksOfAnObjectDestroyedInUseAreDroppedWithItsRecord) {
+  GameObject* obj = Take();
+  auto token = std::make_shared<int>(0);
+  pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([token](GameObject*) { ++*token; }));
+  engine::Object::DestroyImmediate(obj);
+  EXPECT_FALSE(pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent([](GameObject*) {})));
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(*token, 0);
+  EXPECT_EQ(pool->ItemInUseCount, 0);
 }
 
 TEST_F(PoolManagerTest, ACallbackReturningItsOwnObjectDoesNotReturnItTwice) {

@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include "core/seams.h"
+#include "world/traffic_settings_hook.h"
+
 using Game::Traffic::TrafficManager;
 
 TEST(TrafficManager, InstanceThrowsUntilAManagerWakesAndResetStampsTheSpawnTime) {
@@ -19,5 +22,23 @@ TEST(TrafficManager, InstanceThrowsUntilAManagerWakesAndResetStampsTheSpawnTime)
   engine::World::Current().Run(10, 0.1f);
   t->ResetTransformersSpawnTime();
   EXPECT_NEAR(t->LastTransformersSpawnTime(), 1.0f, 1e-4);
+  engine::World::Reset();
+}
+
+// The settings' live limits reach the traffic manager while one is awake; without one (the
+// menu) they change nothing and nothing is thrown.
+TEST(TrafficManager, TheSettingsLimitsReachTheManagerWhenThereIsOne) {
+  engine::World::Reset();
+  core::ITrafficSettings* before = core::Seam<core::ITrafficSettings>::Find();
+  world::ConnectTrafficSettings();
+  core::ITrafficSettings& settings = core::Seam<core::ITrafficSettings>::Get();
+  EXPECT_NO_THROW(settings.SetMaxCountVehicles(4));
+  EXPECT_NO_THROW(settings.SetMaxCountPedestrians(4));
+  auto* t = engine::GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+  settings.SetMaxCountVehicles(7);
+  settings.SetMaxCountPedestrians(9);
+  EXPECT_EQ(t->MaxCountVehicles, 7);
+  EXPECT_EQ(t->MaxCountPedestrians, 9);
+  core::Seam<core::ITrafficSettings>::Connect(before);
   engine::World::Reset();
 }

@@ -34,18 +34,20 @@ struct FakeCamera : core::ICameraSettings {
   void SetCameraSensitivity(float v) override { sensitivity = v; }
 };
 
-// Stands in for the traffic manager; absent, it throws as the real one does.
+// Stands in for the traffic manager; absent, it changes nothing as the real one does; failing,
+// it throws.
 struct FakeTraffic : core::ITrafficSettings {
   bool present = true;
+  bool failing = false;
   int vehicles = -1, pedestrians = -1, sliderRefreshes = 0;
   void UpdateTrafficSlider() override { ++sliderRefreshes; }
   void SetMaxCountVehicles(int v) override {
-    if (!present) throw std::runtime_error("TrafficManager is not initialized");
-    vehicles = v;
+    if (failing) throw std::runtime_error("limit refused");
+    if (present) vehicles = v;
   }
   void SetMaxCountPedestrians(int v) override {
-    if (!present) throw std::runtime_error("TrafficManager is not initialized");
-    pedestrians = v;
+    if (failing) throw std::runtime_error("limit refused");
+    if (present) pedestrians = v;
   }
 };
 

@@ -96,6 +96,28 @@ TEST_F(QualityTest, CountsAreStoredClampedButTheRunningTrafficGetsTheValueAsPass
   EXPECT_EQ(traffic.vehicles, 6);
 }
 
+// Without a traffic manager only the stored limits change, silently; a traffic that fails to
+// take a limit keeps its own, and the failure is logged.
+TEST_F(QualityTest, ATrafficThatRefusesALimitIsLoggedAndTheStoredLimitStands) {
+  struct Case {
+    bool present, failing;
+    int errors;
+  };
+  for (Case c : {Case{false, false, 0}, Case{true, true, 2}}) {
+    traffic.present = c.present;
+    traffic.failing = c.failing;
+    log.Clear();
+    EXPECT_NO_THROW(QualityManager::SetCountVehicles(8));
+    EXPECT_NO_THROW(QualityManager::SetCountPedestrians(4));
+    EXPECT_EQ(Stored("MaxCountVehicles"), 8);
+    EXPECT_EQ(Stored("MaxCountPedestrians"), 4);
+    EXPECT_EQ(traffic.vehicles, -1);
+    EXPECT_EQ(traffic.pedestrians, -1);
+    EXPECT_EQ(LogCount(engine::LogLevel::Error, "limit refused"), c.errors) << c.present;
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), static_cast<size_t>(c.errors)) << c.present;
+  }
+}
+
 // High applied now: stored at once, the engine level and the camera's far plane 2 s later, the
 // panel hidden 1 s after that.
 TEST_F(QualityTest, ApplyingNowWaitsOnThePanel) {
