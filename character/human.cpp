@@ -10,10 +10,10 @@
 #include "character/player_manager.h"
 #include "contracts/rope_drag_ability.h"
 #include "character/transformer.h"
-#include "combat/ragdoll_drowning.h"
 #include "contracts/i_entity_manager.h"
 #include "contracts/i_melee_weapon.h"
 #include "contracts/i_pick_up_manager.h"
+#include "contracts/i_ragdoll_drowning.h"
 #include "contracts/i_ranged_weapon.h"
 #include "contracts/i_weapon_controller.h"
 #include "core/seam.h"
@@ -213,7 +213,7 @@ void Human::ClearCurrentRagdoll() {
       rag->SetActive(false);
     }
   }
-  if (RagdollDrowning* sinking = ragdollDrowning.get()) engine::Object::Destroy(sinking);
+  if (engine::Component* sinking = ragdollDrowning.get()) engine::Object::Destroy(sinking);
   ragdollDrowning = nullptr;
   currentRagdoll = nullptr;
 }
@@ -270,11 +270,9 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, GameObject*& initRagdoll, bool isDr
   if (AnimationController* ac = animController.get()) ac->Reset();
 
   if (isDrowning) {
-    auto* sinking = ragdoll->AddComponent<RagdollDrowning>();
     float water = engine::Mathf::NegativeInfinity;
     if (animController && animController->SurfaceSensor) water = animController->SurfaceSensor->CurrWaterSurfaceHeight();
-    sinking->Init(water, FindHips(rt));
-    ragdollDrowning = sinking;
+    ragdollDrowning = core::Seam<contracts::IRagdollDrowning>::Get().AddTo(ragdoll, water, FindHips(rt));
   }
 
   if (!canWakeUp) {

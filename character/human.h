@@ -21,7 +21,6 @@
 
 class AnimationController;
 class WeaponController;
-class RagdollDrowning;
 class Transformer;
 
 class Human : public HitEntity, public IInitable, public IDraggable, public contracts::IHuman {
@@ -60,7 +59,8 @@ class Human : public HitEntity, public IInitable, public IDraggable, public cont
   engine::Handle<::Transformer> Transformer;
   float OnCollisionKnockingTreshold = 10;
   engine::Handle<engine::GameObject> currentRagdoll;
-  engine::Handle<RagdollDrowning> ragdollDrowning;
+  // The floating of the current ragdoll in water, while it drowns.
+  engine::Handle<engine::Component> ragdollDrowning;
   float DestroyRagdollTime = 0;
   engine::Handle<AnimationController> animController;
   engine::Handle<contracts::IWeaponController> weaponController;

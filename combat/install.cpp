@@ -4,11 +4,13 @@
 #include "combat/body_armor_manager.h"
 #include "combat/entity_manager.h"
 #include "combat/pick_up_manager.h"
+#include "combat/ragdoll_drowning.h"
 #include "combat/sparks_hit_effect.h"
 #include "contracts/i_blood_hit_effect.h"
 #include "contracts/i_body_armor_manager.h"
 #include "contracts/i_entity_manager.h"
 #include "contracts/i_pick_up_manager.h"
+#include "contracts/i_ragdoll_drowning.h"
 #include "contracts/i_sparks_hit_effect.h"
 #include "contracts/force_multipliers.h"
 #include "contracts/game_item_weapon.h"
@@ -81,6 +83,15 @@ class Blood final : public contracts::IBloodHitEffect {
     if (BloodHitEffect* e = BloodHitEffect::Instance()) e->Emit(p);
   }
 };
+class Drowning final : public contracts::IRagdollDrowning {
+ public:
+  engine::Component* AddTo(engine::GameObject* ragdoll, float waterHeight, engine::Transform* hips) override {
+    if (!ragdoll) return nullptr;
+    auto* sinking = ragdoll->AddComponent<RagdollDrowning>();
+    sinking->Init(waterHeight, hips);
+    return sinking;
+  }
+};
 class Sparks final : public contracts::ISparksHitEffect {
  public:
   void Emit(engine::Vector3 p) override {
@@ -98,6 +109,8 @@ void Install() {
   core::Seam<contracts::IBodyArmorManager>::Connect(&armor);
   static Blood blood;
   core::Seam<contracts::IBloodHitEffect>::Connect(&blood);
+  static Drowning drowning;
+  core::Seam<contracts::IRagdollDrowning>::Connect(&drowning);
   static Sparks sparks;
   core::Seam<contracts::ISparksHitEffect>::Connect(&sparks);
   RegisterDamageTypes();
