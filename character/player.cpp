@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/camera_manager.h"
-#include "camera/modes/camera_mode.h"
-#include "camera/multi_camera/multi_camera.h"
 #include "character/animation_controller.h"
 #include "contracts/character_stat_display.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_camera_mode.h"
 #include "contracts/i_effect_manager.h"
+#include "contracts/i_mini_map.h"
+#include "contracts/i_multi_camera.h"
+#include "contracts/i_traffic_manager.h"
 #include "contracts/i_input_manager.h"
 #include "character/player_die_manager.h"
 #include "character/player_interactions_manager.h"
@@ -27,10 +29,8 @@
 #include "core/pool_manager.h"
 #include "engine/math/random.h"
 #include "ui/danger_indicator.h"
-#include "ui/mini_map.h"
 #include "vehicles/drivable_vehicle.h"
 #include "world/sound_manager.h"
-#include "world/traffic_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/layer_mask.h"
@@ -40,7 +40,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-using Game::Character::CameraManager;
 
 namespace {
 
@@ -58,10 +57,11 @@ void PartField(engine::TypeBuilder<Player>& type, const char* name, Part Player:
 }
 
 engine::Transform* CameraTransform() {
-  CameraManager* cm = CameraManager::Instance();
+  contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find();
   if (!cm) return nullptr;
-  if (Game::Character::MultiCamera* view = cm->ViewCamera.get()) return view->transform();
-  return cm->transform();
+  if (contracts::IMultiCamera* view = cm->viewCamera()) return view->cameraTransform();
+  auto* manager = dynamic_cast<engine::Component*>(cm);
+  return manager ? manager->transform() : nullptr;
 }
 
 }  // namespace
@@ -387,16 +387,16 @@ void Player::Resurrect(bool reg) {
     ac->Reset();
     ac->ClimbEnd();
   }
-  if (CameraManager* cm = CameraManager::Instance()) {
+  if (contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find()) {
     cm->SetCameraTarget(transform());
     cm->ResetCameraMode();
-    if (Game::Character::CameraMode* m = cm->GetCurrentCameraMode()) {
+    if (contracts::ICameraMode* m = cm->GetCurrentCameraMode()) {
       m->SetCameraConfigMode("Default");
       m->Reset();
     }
   }
-  if (MiniMap* map = MiniMap::Instance()) map->SetTarget(gameObject());
-  if (Game::Traffic::TrafficManager* traffic = engine::FindObjectOfType<Game::Traffic::TrafficManager>()) traffic->ResetTransformersSpawnTime();
+  if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->SetTarget(gameObject());
+  if (contracts::ITrafficManager* traffic = core::Seam<contracts::ITrafficManager>::Find()) traffic->ResetTransformersSpawnTime();
   ResetMoveState();
   character::PlayerControlsPresenter::SelectCharacterSubPanel(0);
   if (AnimationController* ac = animController.get()) {
@@ -615,7 +615,7 @@ void Player::FixedUpdate() {
   IsDrowning = CheckDrowning();
   if (Remote) return;
 
-  CameraManager* cm = CameraManager::Instance();
+  contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find();
   cameraPresenter.mode = cm ? cm->GetCurrentCameraMode() : nullptr;
   if (!cam) cam = CameraTransform();
   if (!controls.inputManager) controls.inputManager = core::Seam<contracts::IInputManager>::Find();

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/camera_manager.h"
 #include "contracts/controls.h"
-#include "camera/modes/camera_mode.h"
-#include "camera/panels/controls_panel_manager.h"
 #include "character/animation_controller.h"
 #include "character/character_sensor.h"
 #include "character/combo_manager.h"
@@ -17,16 +14,19 @@
 #include "character/super_kick.h"
 #include "character/transformer.h"
 #include "character/water_sensor.h"
+#include "contracts/i_camera_manager.h"
+#include "contracts/i_camera_mode.h"
+#include "contracts/i_controls_panel_manager.h"
+#include "contracts/i_game_event_manager.h"
+#include "contracts/i_in_game_log_manager.h"
+#include "contracts/i_mini_map.h"
+#include "contracts/i_public_modules.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
-#include "quests/game_event_manager.h"
-#include "services/public_modules.h"
-#include "ui/in_game_log_manager.h"
-#include "ui/mini_map.h"
 #include "vehicles/drivable_bike.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_specific.h"
@@ -35,7 +35,6 @@
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
-using Game::Character::CameraManager;
 using Game::Vehicle::DrivableVehicle;
 
 // ---- registration ----
@@ -146,8 +145,8 @@ HitEntity* PlayerInteractionsManager::PlayerEntity() { return Player.get(); }
 bool PlayerInteractionsManager::IsPlayerInMetro() const { return false; }
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
-  if (GameEventManager* q = GameEventManager::instance())
-    if (q->MassacreTaskActive) return false;
+  if (contracts::IGameEventManager* q = core::Seam<contracts::IGameEventManager>::Find())
+    if (q->MassacreTaskActive()) return false;
   PlayerManager* pm = PlayerManager::Instance();
   return !(pm && pm->WeaponIsRecharging());
 }
@@ -379,7 +378,7 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   if (SuperKick::isInKickState) return;
   if (ac && !ac->AnimOnGround) return;
   if (!p->isActiveAndEnabled()) return;
-  PublicModules* hub = PublicModules::Instance();
+  contracts::IPublicModules* hub = core::Seam<contracts::IPublicModules>::Find();
   if (hub) hub->SetCurrentPlayerState(v->GetVehicleType());
   const character::PlayerVehicleKind* kind = character::PlayerVehicleKind::For(v->GetVehicleType());
   if (!kind || (kind->refusedInWater && v->WaterSensor && v->WaterSensor->InWater())) return;
@@ -448,7 +447,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   ShowSitMessage(v);
   inVehicle = true;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterStart, v);
-  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  if (auto* q = core::Seam<contracts::IGameEventManager>::Find()) q->RefreshQwestArrow();
 }
 
 // ---- getting out ----
@@ -481,10 +480,10 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   outFromCar = true;
   inVehicle = false;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleExitStart, v);
-  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  if (auto* q = core::Seam<contracts::IGameEventManager>::Find()) q->RefreshQwestArrow();
   sitInVehicle = false;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, v);
-  if (PublicModules* hub = PublicModules::Instance()) {
+  if (contracts::IPublicModules* hub = core::Seam<contracts::IPublicModules>::Find()) {
     hub->ShowIntertestial("GetOutFromVehicle");
     hub->SetCurrentPlayerState(VehicleType::None);
   }
@@ -492,13 +491,13 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
 
 void PlayerInteractionsManager::ReturnCameraToPlayer(bool followPlayer) {
   ::Player* p = GetPlayer();
-  if (CameraManager* cm = CameraManager::Instance()) {
+  if (contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find()) {
     cm->ResetCameraMode();
     if (auto* m = cm->GetCurrentCameraMode()) m->SetCameraConfigMode("Default");
     if (followPlayer && p) cm->SetCameraTarget(p->transform());
   }
-  if (ControlsPanelManager::Instance()) Controls::SetControlsByType(ControlsType::Character);
-  if (MiniMap* map = MiniMap::Instance()) map->ResetTarget();
+  if (core::Seam<contracts::IControlsPanelManager>::connected()) Controls::SetControlsByType(ControlsType::Character);
+  if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->ResetTarget();
 }
 
 // ---- skeleton hand-over ----
@@ -557,7 +556,7 @@ void PlayerInteractionsManager::DieInCar() {
     dm->dieInCar = true;
     dm->OnPlayerDie();
   }
-  if (CameraManager* cm = CameraManager::Instance())
+  if (contracts::ICameraManager* cm = core::Seam<contracts::ICameraManager>::Find())
     if (cm->GetCameraModeByType(Game::Character::Modes::Type::Dead))
       cm->SetMode(Game::Character::Modes::Type::Dead, false);
   MovePlayerToVehicle = false;
@@ -593,7 +592,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* v, bool isT
   ShowSitMessage(v);
   inVehicle = true;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterStart, v);
-  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  if (auto* q = core::Seam<contracts::IGameEventManager>::Find()) q->RefreshQwestArrow();
 }
 
 DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
@@ -617,7 +616,7 @@ DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
   outFromCar = true;
   inVehicle = false;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleExitStart, v);
-  if (GameEventManager* q = GameEventManager::instance()) q->RefreshQwestArrow();
+  if (auto* q = core::Seam<contracts::IGameEventManager>::Find()) q->RefreshQwestArrow();
   sitInVehicle = false;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleExitEnd, v);
   return v;
@@ -695,9 +694,9 @@ void PlayerInteractionsManager::RadioFor(DrivableVehicle* vehicle, bool on) {
 }
 
 void PlayerInteractionsManager::ShowSitMessage(DrivableVehicle* v) {
-  if (InGameLogManager* log = InGameLogManager::Instance()) {
+  if (contracts::IInGameLogManager* log = core::Seam<contracts::IInGameLogManager>::Find()) {
     VehicleList name = v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->Name : VehicleList::None;
     log->RegisterNewMessage(MessageType::SitInCar, std::string(engine::EnumName(name)));
   }
-  if (MiniMap* map = MiniMap::Instance()) map->SetTarget(v->gameObject());
+  if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->SetTarget(v->gameObject());
 }
