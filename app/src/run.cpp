@@ -4,6 +4,7 @@
 #include "app/src/script.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
+#include "engine/math/random.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -20,7 +21,14 @@ bool StartRun(const Options& opts, std::optional<Script>& script) {
   return true;
 }
 
+namespace {
+// Headless runs step the fixed frame time and draw every random number from this seed, so the
+// same script on the same build plays the same way each time.
+constexpr int kRunSeed = 1;
+}  // namespace
+
 int Run(const Options& opts) {
+  engine::Random::InitState(kRunSeed);
   std::optional<Script> script;
   if (!StartRun(opts, script)) return 1;
   engine::World& world = engine::World::Current();

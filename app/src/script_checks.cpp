@@ -1,13 +1,17 @@
 #include "app/src/script_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
 #include "engine/base/log.h"
 #include "engine/input/virtual_input.h"
 #include "engine/scene/component.h"
+#include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/serialization/type_registry.h"
 
@@ -17,6 +21,11 @@ namespace {
 bool ReadNumber(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// An axis value: a finite number that fits a float.
+bool ReadAxisValue(const std::string& s, double& out) {
+  return ReadNumber(s, out) && std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 const char* const kOps[] = {"==", "!=", "<", "<=", ">", ">="};
@@ -42,6 +51,30 @@ class PendingButtons final : public engine::WorldModule {
     }
   }
   engine::ModuleOrder order() const override { return engine::ModuleOrder::ScriptedPlay; }
+};
+
+engine::GameObject* FindAny(const std::string& path);
+
+// The tracked objects' world positions, logged at the end of every frame as
+// "track <path> <frame> <x> <y> <z>" (floats written exactly), or "track <path> <frame> gone".
+class TrackedObjects final : public engine::WorldModule {
+ public:
+  std::vector<std::string> paths;
+  void OnEndOfFrame() override {
+    for (const std::string& path : paths) {
+      std::string line = "track " + path + " " + std::to_string(engine::Time::frameCount());
+      if (engine::GameObject* go = FindAny(path)) {
+        engine::Vector3 p = go->transform()->position();
+        char xyz[64];
+        std::snprintf(xyz, sizeof xyz, " %.9g %.9g %.9g", p.x, p.y, p.z);
+        line += xyz;
+      } else {
+        line += " gone";
+      }
+      engine::Log::Info(line);
+    }
+  }
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Extension; }
 };
 
 // An object by slash path from a root of a loaded scene, inactive objects included.
@@ -186,10 +219,13 @@ ScriptChecks::~ScriptChecks() { engine::Log::MessageReceived().Remove(log_->hand
 std::optional<std::string> ScriptChecks::Check(const std::string& verb, const std::vector<std::string>& v) {
   double d = 0;
   if (verb == "axis")
-    return v.size() == 2 && ReadNumber(v[1], d) ? "" : "axis needs a name and a finite number";
+    return v.size() == 2 && ReadAxisValue(v[1], d)
+               ? ""
+               : "axis needs a name and a finite number" + (v.size() == 2 ? ", not '" + v[1] + "'" : std::string());
   if (verb == "button")
     return v.size() == 2 && (v[1] == "down" || v[1] == "up") ? "" : "button needs a name and down or up";
   if (verb == "mark") return v.size() == 1 ? "" : "mark needs one object path";
+  if (verb == "track") return v.size() == 1 ? "" : "track needs one object path";
   if (verb != "expect" || v.empty() || v[0] == "scene") return std::nullopt;
   if (v[0] == "log") return v.size() >= 2 ? "" : "expect log needs a text";
   if (v[0] == "active" || v[0] == "inactive") return v.size() == 2 ? "" : "expect " + v[0] + " needs one object path";
@@ -205,12 +241,19 @@ bool ScriptChecks::Run(const std::string& verb, const std::vector<std::string>& 
                        std::string& done) {
   if (verb == "axis") {
     double value = 0;
-    ReadNumber(v[1], value);
-    if (!engine::VirtualInput::AxisExists(v[0])) ownAxes_[v[0]] = engine::VirtualInput::CreateAxis(v[0]);
+    ReadAxisValue(v[1], value);
+    // A stand-in, so that a control enabled later (the stick after a resurrection) takes the name.
+    if (!engine::VirtualInput::AxisExists(v[0])) ownAxes_[v[0]] = engine::VirtualInput::CreateStandInAxis(v[0]);
     engine::VirtualInput::SetAxis(v[0], static_cast<float>(value));
     return true;
   }
   if (verb == "button") {
+    // Controls register their buttons, and the game's reads create them: a name nothing has is a
+    // mistake in the script.
+    if (!engine::VirtualInput::ButtonExists(v[0])) {
+      failure = "button: no control has a virtual button named '" + v[0] + "'";
+      return false;
+    }
     engine::World::Current().Module<PendingButtons>().pending.emplace_back(v[0], v[1] == "down");
     return true;
   }
@@ -221,6 +264,15 @@ bool ScriptChecks::Run(const std::string& verb, const std::vector<std::string>& 
       return false;
     }
     marks_[v[0]] = go->transform()->position();
+    return true;
+  }
+  if (verb == "track") {
+    if (!FindAny(v[0])) {
+      failure = "track: no object at '" + v[0] + "'";
+      return false;
+    }
+    auto& paths = engine::World::Current().Module<TrackedObjects>().paths;
+    if (std::find(paths.begin(), paths.end(), v[0]) == paths.end()) paths.push_back(v[0]);
     return true;
   }
   return Expect(v, failure, done);

@@ -1,8 +1,10 @@
 #pragma once
 // The script actions on the virtual controls and the state checks:
 //
-//   1.0  axis Vertical 1                     set a virtual axis until it is set again
-//   1.0  button Jump down                    press (down) or release (up) a virtual button
+//   1.0  axis Vertical 1                     set a virtual axis until it is set again (a finite
+//                                            float; the axis holds it clamped to [-1, 1])
+//   1.0  button Jump down                    press (down) or release (up) a virtual button that a
+//                                            control registered or the game reads (else a failure)
 //   3.0  expect GameCamera/CameraInput InputManager.Move.y > 0.9
 //                                            a registered field or property of a component,
 //                                            named by its registered short or full name;
@@ -15,6 +17,8 @@
 //   3.0  expect inactive Canvas/Dead         the object exists and is not active
 //   3.0  mark Player                         remember the object's world position
 //   5.0  expect Player moved >= 2            metres from the mark
+//   4.0  track Player                        log the object's world position at the end of every
+//                                            frame: "track Player <frame> <x> <y> <z>"
 //
 // Object paths start at a root object of a loaded scene (inactive objects included). An unknown
 // object, component or member is a failed expectation with a message, never a crash.

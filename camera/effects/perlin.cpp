@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/math/random.h"
+
 namespace Game::Character::CameraEffects {
 
 namespace {
@@ -19,7 +21,7 @@ void Setup(float v, int& b0, int& b1, float& r0, float& r1) {
 }  // namespace
 
 Perlin::Perlin() {
-  std::mt19937 rng(std::random_device{}());
+  std::mt19937 rng(engine::Random::Source().NextUInt());
   std::uniform_int_distribution<int> r(0, B + B - 1);
   auto gradient = [&] { return static_cast<float>(r(rng) - B) / B; };
   for (int i = 0; i < B; ++i) {

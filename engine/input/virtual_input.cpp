@@ -1,5 +1,7 @@
 #include "engine/input/virtual_input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/base/log.h"
@@ -28,6 +30,8 @@ class VirtualInputModule final : public WorldModule {
 VirtualInputModule& R() { return World::Current().Module<VirtualInputModule>(); }
 
 }  // namespace
+
+void VirtualAxis::Update(float value) { value_ = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f; }
 
 void VirtualAxis::Remove() {
   auto& axes = R().axes;
@@ -59,12 +63,25 @@ std::shared_ptr<VirtualAxis> VirtualInput::CreateAxis(std::string name) {
   return axis;
 }
 
+std::shared_ptr<VirtualAxis> VirtualInput::CreateStandInAxis(std::string name) {
+  auto axis = std::make_shared<VirtualAxis>(std::move(name));
+  axis->standIn_ = true;
+  RegisterVirtualAxis(axis);
+  return axis;
+}
+
 bool VirtualInput::RegisterVirtualAxis(const std::shared_ptr<VirtualAxis>& axis) {
   if (!axis) return false;
   auto& axes = R().axes;
-  if (axes.count(axis->name())) {
-    Log::Error("There is already a virtual axis named " + axis->name() + " registered.");
-    return false;
+  auto it = axes.find(axis->name());
+  if (it != axes.end()) {
+    if (!it->second->standIn_ || axis->standIn_) {
+      Log::Error("There is already a virtual axis named " + axis->name() + " registered.");
+      return false;
+    }
+    axis->value_ = it->second->value_;
+    it->second = axis;
+    return true;
   }
   axes.emplace(axis->name(), axis);
   return true;

@@ -3,6 +3,9 @@
 // - An axis is registered under its name; a second registration of a registered name logs
 //   "There is already a virtual axis named <name> registered." and keeps the first.
 // - An axis that is not registered reads 0.
+// - An axis holds a value in [-1, 1]: larger values are clamped, a value that is not finite reads 0.
+// - A stand-in axis (scripted input, for instance) gives its name up to the next registration of
+//   that name, which takes over its value.
 // - A button is created on its first query and reads released; it remembers the frames in which
 //   it last went down and up.
 #include <memory>
@@ -17,14 +20,16 @@ class VirtualAxis {
   const std::string& name() const { return name_; }
   float GetValue() const { return value_; }
   float GetValueRaw() const { return value_; }
-  void Update(float value) { value_ = value; }
+  void Update(float value);
   // Unregisters the name when this axis is the registered one (a refused duplicate leaves the
   // registered axis alone).
   void Remove();
 
  private:
+  friend class VirtualInput;
   std::string name_;
   float value_ = 0;
+  bool standIn_ = false;
 };
 
 class VirtualButton {
@@ -49,6 +54,8 @@ class VirtualInput {
  public:
   // A new axis under name, registered at once when the name is free.
   static std::shared_ptr<VirtualAxis> CreateAxis(std::string name);
+  // A new stand-in axis under name, registered at once when the name is free.
+  static std::shared_ptr<VirtualAxis> CreateStandInAxis(std::string name);
   static bool RegisterVirtualAxis(const std::shared_ptr<VirtualAxis>& axis);
   static void UnRegisterVirtualAxis(std::string_view name);
   static bool AxisExists(std::string_view name);

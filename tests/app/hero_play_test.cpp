@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,4 +110,41 @@ TEST(HeroPlay, TheHeroWalksSprintsRefillsJumpsAndIsHurtByAFallFromTheCarPark) {
   EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+// Two headless runs of one script on one build play the same: the hero's track (its world position
+// at the end of every frame, written exactly) is the same at every frame, through a fight with its
+// random draws.
+TEST(HeroPlay, TwoHeadlessRunsOfOneScriptTrackTheHeroTheSameAtEveryFrame) {
+  auto dir = std::filesystem::temp_directory_path() / ("hero-track-" + std::to_string(::getpid()));
+  std::string script = std::string(GAME_DATA_DIR) + "/../tests/app/data/hero_play/track.script";
+  std::map<int, std::string> tracks[2];
+  for (auto& track : tracks) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir);
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --script " + script, dir / "user", out), 0) << out;
+    std::istringstream lines(out);
+    const std::string mark = "track Player ";
+    for (std::string line; std::getline(lines, line);) {
+      size_t at = line.find(mark);
+      if (at == std::string::npos) continue;
+      std::istringstream rest(line.substr(at + mark.size()));
+      int frame = 0;
+      std::string where;
+      rest >> frame;
+      std::getline(rest, where);
+      track[frame] = where;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  ASSERT_GT(tracks[0].size(), 400u);
+  EXPECT_NE(tracks[0].begin()->second, tracks[0].rbegin()->second) << "the hero moves";
+  ASSERT_EQ(tracks[0].size(), tracks[1].size());
+  for (const auto& [frame, where] : tracks[0]) {
+    ASSERT_TRUE(tracks[1].count(frame)) << "frame " << frame;
+    ASSERT_EQ(where, tracks[1][frame]) << "frame " << frame;
+  }
 }

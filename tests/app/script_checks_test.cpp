@@ -9,8 +9,10 @@
 
 #include "app/src/boot.h"
 #include "app/src/script.h"
+#include "camera/widgets/joystick.h"
 #include "contracts/controls.h"
 #include "engine/base/log.h"
+#include "engine/input/virtual_input.h"
 #include "engine/scene/world.h"
 #include "game_paths.h"
 #include "tests/support/game_runner.h"
@@ -61,6 +63,7 @@ TEST_F(ScriptChecksTest, NewActionsAreCheckedWhenTheScriptIsRead) {
 }
 
 TEST_F(ScriptChecksTest, AScriptedPressReadsAsWentDownInTheNextFrameOnly) {
+  engine::VirtualInput::CreateButton("Fire");  // the control that has the button
   app::Script s = app::Script::Parse("0 button Fire down\n0 axis Lean 0.25\n1 button Fire up\n", "p.txt");
   s.RunDue(0);
   EXPECT_FLOAT_EQ(Controls::GetAxis("Lean"), 0.25f);
@@ -75,6 +78,68 @@ TEST_F(ScriptChecksTest, AScriptedPressReadsAsWentDownInTheNextFrameOnly) {
   engine::World::Current().Step(0.02f);
   EXPECT_TRUE(Controls::GetButtonUp("Fire"));
   EXPECT_FALSE(Controls::GetButton("Fire"));
+  EXPECT_EQ(s.failures(), 0);
+}
+
+// An axis value is a finite float; the axis holds it clamped to [-1, 1].
+TEST_F(ScriptChecksTest, AnAxisTakesAFiniteFloatAndHoldsItClamped) {
+  const struct {
+    const char* value;
+    bool read;
+    float held;
+  } cases[] = {{"0.5", true, 0.5f},   {"3e38", true, 1.0f},   {"-3e38", true, -1.0f}, {"2", true, 1.0f},
+               {"1e300", false, 0},   {"-1e39", false, 0},    {"inf", false, 0},      {"nan", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    engine::World::Reset();
+    log.Clear();
+    app::Script s = app::Script::Parse("# an axis\n0 axis Vertical " + std::string(c.value) + "\n", "p.txt");
+    ASSERT_EQ(s.actions().size(), c.read ? 1u : 0u);
+    if (!c.read) {
+      EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                          "p.txt:2: axis needs a name and a finite number, not '" + std::string(c.value) + "'"),
+                1);
+      continue;
+    }
+    s.RunDue(0);
+    EXPECT_EQ(Controls::GetAxis("Vertical"), c.held);
+    EXPECT_EQ(s.failures(), 0);
+  }
+}
+
+// A button no control registered and the game never read is a mistyped name: the line fails.
+TEST_F(ScriptChecksTest, AButtonNoControlHasFailsTheLine) {
+  engine::VirtualInput::CreateButton("Jump");
+  Controls::GetButton("Fire");
+  app::Script s = app::Script::Parse("0 button Jump down\n0 button Fire down\n0 button Jupm down\n", "p.txt");
+  s.RunDue(0);
+  EXPECT_EQ(s.failures(), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "p.txt:3: button: no control has a virtual button named 'Jupm'"), 1);
+  engine::World::Current().Step(0.02f);
+  EXPECT_TRUE(Controls::GetButtonDown("Jump"));
+  EXPECT_TRUE(Controls::GetButtonDown("Fire"));
+  EXPECT_FALSE(engine::VirtualInput::ButtonExists("Jupm")) << "the failed line presses nothing";
+}
+
+// The move stick goes with the controls when the hero dies and comes back with the resurrection; a
+// scripted axis set meanwhile gives its name up to the stick, which registers again and takes the
+// value over.
+TEST_F(ScriptChecksTest, TheStickRegistersAgainAfterTheScriptSetItsAxisWhileItWasAway) {
+  auto* controls = engine::GameObject::Create("Controls");
+  auto* stick = controls->AddComponent<Joystick>();
+  app::Script s = app::Script::Parse("1 axis Vertical 1\n2 axis Vertical 0.5\n", "p.txt");
+  controls->SetActive(false);  // death
+  s.RunDue(1);
+  EXPECT_EQ(Controls::GetAxis("Vertical"), 1.0f);
+  controls->SetActive(true);  // resurrection
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "already a virtual axis"), 0);
+  EXPECT_EQ(Controls::GetAxis("Vertical"), 1.0f) << "the stick holds the scripted value until it writes";
+  stick->ResetJoyStick();
+  EXPECT_EQ(Controls::GetAxis("Vertical"), 0.0f) << "the stick's axis is the one read";
+  s.RunDue(2);
+  EXPECT_EQ(Controls::GetAxis("Vertical"), 0.5f);
+  stick->ResetJoyStick();
+  EXPECT_EQ(Controls::GetAxis("Vertical"), 0.0f) << "the script writes the stick's axis";
   EXPECT_EQ(s.failures(), 0);
 }
 

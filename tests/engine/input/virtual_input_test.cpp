@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TEST_F(VirtualInputTest, SecondRegistrationLogsAndKeepsTheFirst) {
   auto first = VirtualInput::CreateAxis("MapZoom");
   first->Update(1.0f);
   auto second = VirtualInput::CreateAxis("MapZoom");
-  second->Update(5.0f);
+  second->Update(0.5f);
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0], "There is already a virtual axis named MapZoom registered.");
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("MapZoom"), 1.0f) << "the second axis is read by nobody";
@@ -59,7 +60,50 @@ TEST_F(VirtualInputTest, SecondRegistrationLogsAndKeepsTheFirst) {
   VirtualInput::UnRegisterVirtualAxis("MapZoom");
   EXPECT_FALSE(VirtualInput::AxisExists("MapZoom"));
   EXPECT_TRUE(VirtualInput::RegisterVirtualAxis(second)) << "the name is free again";
-  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("MapZoom"), 5.0f);
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("MapZoom"), 0.5f);
+}
+
+// Whatever a source writes, an axis holds a value in [-1, 1]: a huge one is clamped, one that is
+// not a number reads 0.
+TEST_F(VirtualInputTest, AnAxisHoldsItsValueClampedAndNonFiniteValuesReadZero) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float written, read;
+  } cases[] = {{0.25f, 0.25f}, {-1.0f, -1.0f}, {1.5f, 1.0f}, {3e38f, 1.0f}, {-3e38f, -1.0f},
+               {inf, 0.0f},    {-inf, 0.0f},   {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  auto axis = VirtualInput::CreateAxis("Vertical");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    axis->Update(0.5f);
+    axis->Update(c.written);
+    EXPECT_EQ(axis->GetValue(), c.read);
+    EXPECT_EQ(VirtualInput::GetAxisRaw("Vertical"), c.read);
+    VirtualInput::SetAxis("Vertical", c.written);
+    EXPECT_EQ(VirtualInput::GetAxis("Vertical"), c.read);
+  }
+}
+
+// A stand-in gives its name up to the next registration, which takes its value; it never pushes a
+// registered axis aside.
+TEST_F(VirtualInputTest, AStandInAxisGivesItsNameUpToTheNextRegistration) {
+  auto standIn = VirtualInput::CreateStandInAxis("Vertical");
+  standIn->Update(0.75f);
+  auto stick = VirtualInput::CreateAxis("Vertical");
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Vertical"), stick);
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0.75f);
+  stick->Update(-0.25f);
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), -0.25f);
+  standIn->Remove();
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Vertical"), stick) << "the replaced stand-in removes nothing";
+
+  auto late = VirtualInput::CreateStandInAxis("Vertical");
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Vertical"), stick) << "a stand-in never replaces an axis";
+  stick->Remove();
+  auto first = VirtualInput::CreateStandInAxis("Vertical");
+  auto second = VirtualInput::CreateStandInAxis("Vertical");
+  EXPECT_EQ(VirtualInput::VirtualAxisReference("Vertical"), first) << "nor another stand-in";
+  EXPECT_EQ(errors().size(), 2u);
 }
 
 TEST_F(VirtualInputTest, SettingAnUnknownAxisLogsAndChangesNothing) {
