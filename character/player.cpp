@@ -7,6 +7,7 @@
 #include "contracts/character_stat_display.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
+#include "contracts/i_danger_indicator.h"
 #include "contracts/i_effect_manager.h"
 #include "contracts/i_mini_map.h"
 #include "contracts/i_multi_camera.h"
@@ -28,7 +29,6 @@
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/math/random.h"
-#include "ui/danger_indicator.h"
 #include "vehicles/drivable_vehicle.h"
 #include "world/sound_manager.h"
 #include "engine/base/log.h"
@@ -605,7 +605,7 @@ void Player::FixedUpdate() {
 
   bool tooHigh = ToHighToFly();
   if (tooHigh) OnHit(DamageType::Instant, nullptr, ac->superFlight.OverHighDamagePerTic * dt, Vector3::zero(), Vector3::zero(), 0);
-  if (DangerIndicator* danger = DangerIndicator::Current()) {
+  if (contracts::IDangerIndicator* danger = core::Seam<contracts::IDangerIndicator>::Find()) {
     if (tooHigh)
       danger->Activate();
     else

@@ -1,8 +1,8 @@
 // The player's own steps of getting into and out of vehicles, and its driver status.
-#include "camera/camera_manager.h"
 #include "character/animation_controller.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
+#include "contracts/i_camera_manager.h"
 #include "contracts/driver_status.h"
 #include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
@@ -18,7 +18,7 @@ using Game::Vehicle::DrivableVehicle;
 
 namespace {
 void FollowWithCamera(engine::Transform* t) {
-  if (auto* cm = Game::Character::CameraManager::Instance()) cm->SetCameraTarget(t);
+  if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetCameraTarget(t);
 }
 }  // namespace
 
@@ -162,7 +162,7 @@ engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength
   }
   if (revertYRotateOnFinish) {
     transform()->set_forward(-transform()->forward());
-    if (auto* cm = Game::Character::CameraManager::Instance())
+    if (auto* cm = core::Seam<contracts::ICameraManager>::Find())
       if (auto* m = cm->GetCurrentCameraMode()) (void)m;
   }
   ResetRotation();
