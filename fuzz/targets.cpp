@@ -13,7 +13,7 @@ const std::vector<Target>& Targets() {
       {"profile_value", &ProfileValue},       {"object_graph", &ObjectGraph},
       {"document_builder", &DocumentBuilder}, {"animator_controller", &AnimatorController},
       {"input_axes", &InputAxes},             {"physics_settings", &PhysicsSettings},
-      {"script_parser", &ScriptParser},
+      {"script_parser", &ScriptParser},       {"script_run", &ScriptRun},
   };
   return all;
 }

@@ -20,6 +20,7 @@ int AnimatorController(const uint8_t* data, size_t size);
 int InputAxes(const uint8_t* data, size_t size);
 int PhysicsSettings(const uint8_t* data, size_t size);
 int ScriptParser(const uint8_t* data, size_t size);
+int ScriptRun(const uint8_t* data, size_t size);
 
 struct Target {
   std::string_view name;  // also the corpus folder under tests/fuzz/
