@@ -34,6 +34,16 @@ void JointAmmoContainer::UpdateAmmo() {
 
 AmmoManager* AmmoManager::Instance() { return Find(); }
 
+void AmmoManager::Awake() {
+  SceneSingleton::Awake();
+  core::Seam<contracts::IAmmoManager>::Connect(this);
+}
+
+void AmmoManager::OnDestroy() {
+  core::Seam<contracts::IAmmoManager>::Disconnect(this);
+  SceneSingleton::OnDestroy();
+}
+
 void AmmoManager::Init() {
   if (inited) return;
   inited = true;

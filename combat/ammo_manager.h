@@ -1,15 +1,16 @@
 #pragma once
 // The player's reserve ammunition: one container per type under the manager.
-#include "core/scene_singleton.h"
 #include <vector>
 
 #include "contracts/ammo_types.h"
+#include "contracts/i_ammo_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/scene/component.h"
 
 class GameItemAmmo;
 class JointAmmoContainer;
 
-class AmmoManager : public core::SceneSingleton<AmmoManager> {
+class AmmoManager : public core::SceneSingleton<AmmoManager>, public contracts::IAmmoManager {
  public:
   std::vector<engine::Handle<JointAmmoContainer>> ammoContainers;
   bool inited = false;
@@ -18,10 +19,13 @@ class AmmoManager : public core::SceneSingleton<AmmoManager> {
 
   JointAmmoContainer* GetContainer(AmmoTypes type);
   // One purchase's worth of the type; the new count is stored at once.
-  void AddAmmo(AmmoTypes type);
+  void AddAmmo(AmmoTypes type) override;
   void UpdateAmmo(AmmoTypes type);
   JointAmmoContainer* CreateContainer(GameItemAmmo* item);
   void AddContainer(GameItemAmmo* item);
+
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   void Init();

@@ -1,10 +1,10 @@
 #pragma once
 // Plays the sight and sound of explosions: its own particle systems moved to the point, or a
 // pooled copy of the explosion's effect template kept for PrefabDestructTime seconds.
-#include "core/scene_singleton.h"
 #include <memory>
 #include <vector>
 
+#include "core/scene_singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vector3.h"
 #include "engine/particles/particle_system.h"

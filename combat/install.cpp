@@ -58,6 +58,7 @@ class Progress final : public core::ICombatProgress {
 class Entities final : public contracts::IEntityManager {
  public:
   void Register(HitEntity* e) override { EntityManager::Instance()->Register(e); }
+  void RegisterPlayer(HitEntity* p) override { EntityManager::Instance()->RegisterPlayer(p); }
   void OnDeath(HitEntity* e) override { EntityManager::Instance()->OnDeath(e); }
   engine::Event<HitEntity*>& PlayerKillEvent() override { return EntityManager::Instance()->PlayerKillEvent; }
   void OverallAlarm(HitEntity* disturber, HitEntity* victim, engine::Vector3 position, float range) override {

@@ -50,7 +50,7 @@ class RagdollWakeUper : public engine::Behaviour, public contracts::IRagdollWake
   void SetRagdollWakeUpStatus(bool wakeUp);
   void TryWakeup();
   void OnHealthChange(float amount);
-  void DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly);
+  void DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly) override;
   void Drowning(float waterDepth);
   void PlaceEntityToRagdollPlace();
   static void SetupRagdollMark(engine::GameObject* obj);

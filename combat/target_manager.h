@@ -1,11 +1,11 @@
 #pragma once
 // The scene's crosshair and every hitscan shot: camera shots toward the crosshair, direction shots
 // and plain ray casts, all answered in the one shared CastResult.
-#include "core/scene_singleton.h"
 #include <memory>
 
 #include "contracts/cast_result.h"
 #include "contracts/i_target_manager.h"
+#include "core/scene_singleton.h"
 #include "engine/math/color.h"
 #include "engine/math/ray.h"
 #include "engine/scene/component.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The single bullet trace of the scene.
-#include "core/scene_singleton.h"
 #include <vector>
 
+#include "core/scene_singleton.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 

@@ -78,11 +78,11 @@ class WeaponController : public engine::Behaviour, public contracts::IWeaponCont
 
   void InitWeapon();
   void DeInitWeapon(Weapon* w);
-  void HideWeapon();
-  void ShowWeapon();
+  void HideWeapon() override;
+  void ShowWeapon() override;
   bool CheckIsThisWeaponControllerWeapon(const Weapon* w) const;
   void CheckReloadOnWakeUp() override;
-  void UpdatePlayerStats();
+  void UpdatePlayerStats() override;
   void UpdateAmmoText();
   void UpdateAmmoText(RangedWeapon* ranged);
   void LostCurrentWeapon() {}

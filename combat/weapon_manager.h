@@ -1,7 +1,7 @@
 #pragma once
 // The scene's shot effects and muzzle-flash timing.
-#include "core/scene_singleton.h"
 #include "contracts/shot_sfx_type.h"
+#include "core/scene_singleton.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"

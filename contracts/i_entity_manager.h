@@ -14,6 +14,8 @@ class IEntityManager {
   virtual ~IEntityManager() = default;
   // Adds a living entity.
   virtual void Register(HitEntity* entity) = 0;
+  // Adds a player (the registry's Player() is the first local one).
+  virtual void RegisterPlayer(HitEntity* player) = 0;
   // The entity died: it leaves the living.
   virtual void OnDeath(HitEntity* entity) = 0;
   // Raised when the player's hit killed an entity.
@@ -27,6 +29,7 @@ class IEntityManager {
 class IEntityManager::Unconnected final : public IEntityManager {
  public:
   void Register(HitEntity*) override { Note(); }
+  void RegisterPlayer(HitEntity*) override { Note(); }
   void OnDeath(HitEntity*) override { Note(); }
   engine::Event<HitEntity*>& PlayerKillEvent() override { return Note(), kills_; }
   void OverallAlarm(HitEntity*, HitEntity*, engine::Vector3, float) override { Note(); }

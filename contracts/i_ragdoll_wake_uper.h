@@ -16,6 +16,8 @@ class IRagdollWakeUper {
   // Watches the ragdoll for the replaced character: its object, health, defence and faction.
   virtual void Init(engine::GameObject* root, float maxHp, float currentHp, const ::Defence& defence,
                     ::Faction faction) = 0;
+  // Ends the ragdoll: the replaced character comes back at its place.
+  virtual void DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly) = 0;
 };
 
 }  // namespace contracts

@@ -24,6 +24,10 @@ class IWeaponController {
   // Makes the first weapon of that kind current; false when there is none.
   virtual bool ActivateWeaponByType(WeaponArchetype archetype) = 0;
   virtual void CheckReloadOnWakeUp() = 0;
+  virtual void HideWeapon() = 0;
+  virtual void ShowWeapon() = 0;
+  // The weapons take the player's upgraded statistics.
+  virtual void UpdatePlayerStats() = 0;
 };
 
 }  // namespace contracts
