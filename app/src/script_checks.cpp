@@ -195,7 +195,7 @@ bool Compare(const engine::Json& found, const std::string& op, const std::string
 struct ScriptChecks::LogRecord {
   std::mutex mutex;
   std::vector<std::string> lines;
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler;
+  engine::Log::Handler handler;
   bool Contains(const std::string& part) {
     std::lock_guard lock(mutex);
     for (const auto& l : lines)
@@ -206,7 +206,7 @@ struct ScriptChecks::LogRecord {
 
 ScriptChecks::ScriptChecks() : log_(std::make_shared<LogRecord>()) {
   std::weak_ptr<LogRecord> weak = log_;
-  log_->handler = engine::Log::MessageReceived().Add([weak](const std::string& text, const std::string&, engine::LogLevel) {
+  log_->handler = engine::Log::MessageReceived().Add([weak](const std::string& text, const engine::LogStack&, engine::LogLevel) {
     if (auto record = weak.lock()) {
       std::lock_guard lock(record->mutex);
       record->lines.push_back(text);

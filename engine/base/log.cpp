@@ -14,7 +14,7 @@ struct LogState {
   bool console = true;
   LogLevel minLevel = LogLevel::Info;
   std::shared_ptr<const std::function<std::string(const Object*)>> namer;
-  Event<const std::string&, const std::string&, LogLevel> hook;
+  Log::MessageEvent hook;
 };
 LogState& State() {
   static LogState s;
@@ -36,16 +36,37 @@ const char* LevelName(LogLevel l) {
 
 void Log::Info(std::string_view msg, const Object* c) { Write(LogLevel::Info, msg, "", c); }
 void Log::Warning(std::string_view msg, const Object* c) { Write(LogLevel::Warning, msg, "", c); }
-void Log::Error(std::string_view msg, const Object* c) { Write(LogLevel::Error, msg, StackText(2), c); }
-void Log::Exception(const std::exception& e, const Object* c) { Exception(e.what(), StackText(2), c); }
+namespace {
+// Whether anything may read the stack text of a line at that level: a handler, or the console
+// (which prints it for exceptions).
+bool StackWanted(LogLevel level) {
+  auto& s = State();
+  if (!inHook && !s.hook.empty()) return true;
+  if (level != LogLevel::Exception) return false;
+  std::lock_guard<std::mutex> lock(s.mu);
+  return s.console && level >= s.minLevel;
+}
+}  // namespace
+
+void Log::Error(std::string_view msg, const Object* c) {
+  if (!StackWanted(LogLevel::Error)) return Write(LogLevel::Error, msg, LogStack(), c);
+  Write(LogLevel::Error, msg, LogStack::Here(2), c);
+}
+void Log::Exception(const std::exception& e, const Object* c) {
+  if (!StackWanted(LogLevel::Exception)) return Write(LogLevel::Exception, e.what(), LogStack(), c);
+  Write(LogLevel::Exception, e.what(), LogStack::Here(2), c);
+}
 void Log::Exception(std::string_view msg, std::string_view stack, const Object* c) {
   Write(LogLevel::Exception, msg, stack, c);
 }
 
 void Log::Write(LogLevel level, std::string_view msg, std::string_view stack, const Object* context) {
+  Write(level, msg, LogStack(stack), context);
+}
+
+void Log::Write(LogLevel level, std::string_view msg, const LogStack& st, const Object* context) {
   auto& s = State();
   std::string text(msg);
-  std::string st(stack);
   std::shared_ptr<const std::function<std::string(const Object*)>> namer;
   bool console;
   {
@@ -65,7 +86,7 @@ void Log::Write(LogLevel level, std::string_view msg, std::string_view stack, co
     if (level == LogLevel::Exception) {
       // message + "\n" + stack
       line += '\n';
-      line += st;
+      line += st.text();
     }
     if (line.empty() || line.back() != '\n') line += '\n';
     std::lock_guard<std::mutex> lock(s.mu);
@@ -90,7 +111,7 @@ void Log::Write(LogLevel level, std::string_view msg, std::string_view stack, co
   }
 }
 
-Event<const std::string&, const std::string&, LogLevel>& Log::MessageReceived() { return State().hook; }
+Log::MessageEvent& Log::MessageReceived() { return State().hook; }
 void Log::SetConsoleOutput(bool on) {
   std::lock_guard<std::mutex> lock(State().mu);
   State().console = on;
@@ -104,6 +125,27 @@ void Log::SetContextNamer(std::function<std::string(const Object*)> namer) {
                  : nullptr;
   std::lock_guard<std::mutex> lock(State().mu);
   State().namer = std::move(p);
+}
+
+LogStack LogStack::Here(int skip) {
+  LogStack out;
+  out.count_ = backtrace(out.frames_, kFrames);
+  out.skip_ = skip;
+  if (out.count_ <= skip) out.count_ = 0;
+  return out;
+}
+
+const std::string& LogStack::text() const {
+  if (count_ == 0) return text_;
+  char** syms = backtrace_symbols(frames_, count_);
+  for (int i = skip_; i < count_ && syms; ++i) {
+    text_ += "  at ";
+    text_ += syms[i];
+    text_ += "\n";
+  }
+  std::free(syms);
+  count_ = 0;
+  return text_;
 }
 
 std::string Log::StackText(int skip) {

@@ -10,14 +10,13 @@ LocalCrashReporter& LocalCrashReporter::Install() {
 }
 
 LocalCrashReporter::LocalCrashReporter() {
-  listener_ = Log::MessageReceived().Add(Event<const std::string&, const std::string&, LogLevel>::Handler::Bind(
-      this, &LocalCrashReporter::OnLog));
+  listener_ = Log::MessageReceived().Add(Log::Handler::Bind(this, &LocalCrashReporter::OnLog));
 }
 
 LocalCrashReporter::~LocalCrashReporter() { Log::MessageReceived().Remove(listener_); }
 
-void LocalCrashReporter::OnLog(const std::string& text, const std::string& stack, LogLevel level) {
-  if (level == LogLevel::Exception) Record({text, stack, uncaughtFatal_, true});
+void LocalCrashReporter::OnLog(const std::string& text, const LogStack& stack, LogLevel level) {
+  if (level == LogLevel::Exception) Record({text, stack.text(), uncaughtFatal_, true});
 }
 
 void LocalCrashReporter::RecordException(const std::string& message, const std::string& stack) {

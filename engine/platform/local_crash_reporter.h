@@ -37,13 +37,13 @@ class LocalCrashReporter : public CrashReporter {
 
  private:
   void Record(Report report);
-  void OnLog(const std::string& text, const std::string& stack, LogLevel level);
+  void OnLog(const std::string& text, const LogStack& stack, LogLevel level);
 
   std::atomic<bool> uncaughtFatal_{false};
   mutable std::mutex mu_;
   std::vector<Report> reports_;
   JsonLinesFile file_{"crash_reports.jsonl"};
-  Event<const std::string&, const std::string&, LogLevel>::Handler listener_;
+  Log::Handler listener_;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class CharacterTest : public ::testing::Test {
     engine::Time::set_fixedDeltaTime(0.02f);
     engine::Log::SetConsoleOutput(false);
     handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) {
+        [this](const std::string& text, const engine::LogStack&, engine::LogLevel level) {
           if (level != engine::LogLevel::Info) errors_.push_back(text);
         });
     ASSERT_TRUE(PhysicsSettings::Load());
@@ -51,7 +51,7 @@ class CharacterTest : public ::testing::Test {
   std::vector<std::string> errors_;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+  engine::Log::Handler handler_;
 };
 
 // A gauge view that writes what it is told.

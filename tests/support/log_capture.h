@@ -15,7 +15,7 @@ class LogCapture {
   };
   LogCapture() {
     handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) {
+        [this](const std::string& text, const engine::LogStack&, engine::LogLevel level) {
           lines_.push_back({text, level});
         });
   }
@@ -44,7 +44,7 @@ class LogCapture {
   }
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+  engine::Log::Handler handler_;
   std::vector<Line> lines_;
 };
 

@@ -33,7 +33,7 @@ class ProgressTest : public ::testing::Test {
     services::Install();
     engine::Log::SetConsoleOutput(false);
     handler_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogLevel level) {
+        [this](const std::string& text, const engine::LogStack&, engine::LogLevel level) {
           (level == engine::LogLevel::Info ? infos_ : errors_).push_back(text);
         });
   }
@@ -59,5 +59,5 @@ class ProgressTest : public ::testing::Test {
   std::vector<std::string> errors_, infos_;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler handler_;
+  engine::Log::Handler handler_;
 };

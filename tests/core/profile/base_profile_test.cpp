@@ -31,7 +31,7 @@ TEST_F(ProfileTest, ScalarsConvertBetweenTypes) {
 TEST_F(ProfileTest, UnreadableValueGivesDefaultAndKeepsTheOldText) {
   engine::Prefs::SetString(BaseProfile::Key("Money"), "not json");
   std::vector<std::string> warnings;
-  auto hook = engine::Log::MessageReceived().Add([&](const std::string& t, const std::string&, engine::LogLevel l) {
+  auto hook = engine::Log::MessageReceived().Add([&](const std::string& t, const engine::LogStack&, engine::LogLevel l) {
     if (l == engine::LogLevel::Warning) warnings.push_back(t);
   });
   EXPECT_EQ(BaseProfile::ResolveValue<int32_t>("Money", 5), 5);

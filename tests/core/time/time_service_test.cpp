@@ -46,7 +46,7 @@ class TimeServiceTest : public ProfileTest {
     ::setenv("GAME_TIME_SERVICE_TOKEN", kToken, 1);
     TimeServiceSettings::Reload();
     errors.clear();
-    hook = engine::Log::MessageReceived().Add([this](const std::string& t, const std::string&, engine::LogLevel l) {
+    hook = engine::Log::MessageReceived().Add([this](const std::string& t, const engine::LogStack&, engine::LogLevel l) {
       if (l >= engine::LogLevel::Error) errors.push_back(t);
     });
     engine::Log::SetConsoleOutput(false);
@@ -95,7 +95,7 @@ class TimeServiceTest : public ProfileTest {
   std::atomic<int> requests{0};
   std::atomic<int> delayMs{0};
   std::vector<std::string> errors;
-  engine::Event<const std::string&, const std::string&, engine::LogLevel>::Handler hook;
+  engine::Log::Handler hook;
   platform_test::LoopbackServer server;  // last: stopped before what its handler touches
 };
 }  // namespace

@@ -41,7 +41,7 @@ class LogTest : public ::testing::Test {
   std::vector<Received> received;
   std::string console;
   bool capturing = true;
-  engine::Delegate<void(const std::string&, const std::string&, LogLevel)> handler;
+  Log::Handler handler;
 };
 }  // namespace
 
@@ -61,6 +61,38 @@ TEST_F(LogTest, HookReceivesTextStackAndLevel) {
   EXPECT_EQ(received[3].text, "failed");
   EXPECT_EQ(received[3].stack, "  at Game.Update\n");
   EXPECT_EQ(received[3].level, LogLevel::Exception);
+}
+
+// An error's stack is put into words when a handler first reads it, and reads as the stack of
+// the line's caller; nothing reads the stack of an info line.
+TEST_F(LogTest, AnErrorsStackIsBuiltOnFirstReadAsTheCallersStack) {
+  std::string first, again;
+  auto reader = Log::MessageReceived().Add([&](const std::string&, const engine::LogStack& stack, LogLevel level) {
+    if (level != LogLevel::Error) return;
+    first = stack.text();
+    again = stack;
+  });
+  Log::Error("broken");
+  const std::string here = Log::StackText(1);
+  Log::Info("plain");
+  Log::MessageReceived().Remove(reader);
+  EXPECT_EQ(again, first);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].stack, first);
+  // The frames above the calling function are this test's own.
+  auto above = [](const std::string& s) { return s.substr(s.find('\n') + 1); };
+  EXPECT_NE(above(here), "");
+  EXPECT_EQ(above(first), above(here));
+  EXPECT_EQ(received[1].stack, "");
+
+  std::vector<bool> built;
+  auto ignoring = Log::MessageReceived().Add(
+      [&](const std::string&, const engine::LogStack& stack, LogLevel) { built.push_back(stack.built()); });
+  Log::MessageReceived().Remove(handler);
+  Log::Error("unread");
+  Log::Exception("given", "  at A\n");
+  Log::MessageReceived().Remove(ignoring);
+  EXPECT_EQ(built, (std::vector<bool>{false, true}));
 }
 
 TEST_F(LogTest, ExceptionObjectsLogTheirMessage) {
@@ -97,7 +129,7 @@ TEST_F(LogTest, ContextObjectsAreNamedOnTheConsole) {
 }
 
 TEST_F(LogTest, HandlerThatLogsDoesNotRecurse) {
-  auto inner = Log::MessageReceived().Add([](const std::string& text, const std::string&, LogLevel) {
+  auto inner = Log::MessageReceived().Add([](const std::string& text, const engine::LogStack&, LogLevel) {
     Log::Info("seen: " + text);
   });
   Log::Info("outer");
@@ -109,7 +141,7 @@ TEST_F(LogTest, HandlerThatLogsDoesNotRecurse) {
 
 TEST_F(LogTest, FailingHandlerDoesNotBreakTheCaller) {
   auto failing = Log::MessageReceived().Add(
-      [](const std::string&, const std::string&, LogLevel) { throw std::runtime_error("handler broke"); });
+      [](const std::string&, const engine::LogStack&, LogLevel) { throw std::runtime_error("handler broke"); });
   EXPECT_NO_THROW(Log::Info("still fine"));
   Log::MessageReceived().Remove(failing);
   Log::Info("next");
