@@ -20,13 +20,13 @@
 #include "character/super_landing_ability.h"
 #include "character/surface_sensor.h"
 #include "character/transformer.h"
-#include "combat/ammo_manager.h"
 #include "contracts/driver_status.h"
-#include "combat/entity_manager.h"
-#include "combat/explosion.h"
-#include "combat/ragdoll_status.h"
-#include "combat/ragdoll_wake_uper.h"
-#include "combat/weapon_controller.h"
+#include "contracts/i_ammo_manager.h"
+#include "contracts/i_entity_manager.h"
+#include "contracts/i_explosion.h"
+#include "contracts/i_ragdoll_status.h"
+#include "contracts/i_ragdoll_wake_uper.h"
+#include "contracts/i_weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/math/random.h"
 #include "vehicles/drivable_vehicle.h"
@@ -135,7 +135,7 @@ bool Player::ToHighToFly() const {
   return IsFlying() && ac && transform()->position().y > ac->superFlight.MaxHigh;
 }
 
-::WeaponController* Player::WeaponController() { return attackAim.WeaponController(*this); }
+contracts::IWeaponController* Player::WeaponController() { return attackAim.WeaponController(*this); }
 
 float Player::SceneTime() const { return engine::Time::timeSinceLevelLoad(); }
 
@@ -171,7 +171,7 @@ void Player::Initialization(bool setUpHealth, bool reg) {
                          gameObject());
   }
 
-  EntityManager::Instance()->RegisterPlayer(this);
+  core::Seam<contracts::IEntityManager>::Get().RegisterPlayer(this);
 
   velocityFilter = Game::Character::Input::InputFilter(10, 1.0f);
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
@@ -185,7 +185,7 @@ void Player::Initialization(bool setUpHealth, bool reg) {
   cam = CameraTransform();
   controls.inputManager = core::Seam<contracts::IInputManager>::Find();
 
-  if (::WeaponController* wc = WeaponController()) wc->Hold();
+  if (contracts::IWeaponController* wc = WeaponController()) wc->Hold();
   UpdateOnFallImpact();
   state = MoveState::Default;
   if (AnimationController* ac = animController.get()) {
@@ -209,7 +209,7 @@ void Player::UpdateStats(bool resetCurrent) {
   Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
   stats.UpdateStats(resetCurrent);
   if (AnimationController* ac = animController.get()) ac->UpdatePlayerStats();
-  if (::WeaponController* wc = WeaponController()) wc->UpdatePlayerStats();
+  if (contracts::IWeaponController* wc = WeaponController()) wc->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
@@ -230,18 +230,18 @@ void Player::AddHealth(float amount) {
   // The same amount for the driver status in use and the ragdoll the player lies as.
   if (::DriverStatus* driver = InitiatedDriverStatus.get()) driver->Health.Change(amount);
   if (engine::GameObject* ragdoll = currentRagdoll.get())
-    if (RagdollStatus* status = ragdoll->GetComponentInChildren<RagdollStatus>()) status->Health.Change(amount);
+    if (auto* status = ragdoll->GetComponentInChildren<contracts::IRagdollStatus>()) status->ChangeHealth(amount);
 }
 
 void Player::AddAmmoForCurrentWeapon() {
-  ::WeaponController* wc = WeaponController();
-  Weapon* weapon = wc ? wc->GetCurrentWeapon() : nullptr;
+  contracts::IWeaponController* wc = WeaponController();
+  contracts::IWeapon* weapon = wc ? wc->GetCurrentWeapon() : nullptr;
   if (!weapon) return;
-  if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->AmmoType);
+  if (contracts::IAmmoManager* ammo = core::Seam<contracts::IAmmoManager>::Find()) ammo->AddAmmo(weapon->GetAmmoType());
 }
 
 void Player::ShowWeapon() {
-  if (::WeaponController* wc = WeaponController()) wc->ShowWeapon();
+  if (contracts::IWeaponController* wc = WeaponController()) wc->ShowWeapon();
 }
 
 void Player::ResetRotation() {
@@ -288,7 +288,7 @@ void Player::LandingExplosion() {
     return;
   }
   engine::GameObject* go = pool->GetFromPool(LandingExplosionPrefab.get(), at, engine::Quaternion::identity());
-  Explosion* blast = go ? go->GetComponent<Explosion>() : nullptr;
+  contracts::IExplosion* blast = go ? go->GetComponent<contracts::IExplosion>() : nullptr;
   if (!blast) {
     engine::Log::Error("The landing explosion template '" + LandingExplosionPrefab->name() + "' has no Explosion",
                        gameObject());
@@ -339,7 +339,7 @@ void Player::OnDieAction(bool notDie) {
 void Player::OnDieSpecific() {
   // A knocked-down player dies as the ragdoll it already is: its get-up is called off.
   if (engine::GameObject* ragdoll = currentRagdoll.get()) {
-    if (::RagdollWakeUper* wake = ragdoll->GetComponentInChildren<::RagdollWakeUper>(true))
+    if (auto* wake = ragdoll->GetComponentInChildren<contracts::IRagdollWakeUper>(true))
       wake->DeInitRagdoll(true, false, false);
     return;
   }
@@ -376,7 +376,7 @@ void Player::Resurrect(bool reg) {
   Dead = false;
   Health.Setup();
   stats.stamina.Setup();
-  if (::WeaponController* wc = WeaponController()) wc->CheckReloadOnWakeUp();
+  if (contracts::IWeaponController* wc = WeaponController()) wc->CheckReloadOnWakeUp();
   if (AnimationController* ac = animController.get()) {
     if (engine::Animator* a = ac->MainAnimator.get()) {
       a->set_enabled(true);

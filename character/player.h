@@ -117,7 +117,7 @@ class Player : public Human, public contracts::IPlayer {
   bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
   bool ToHighToFly() const;
   engine::Vector3 LookVector() const { return character::PlayerAttackAim::LookVector(*this); }
-  ::WeaponController* WeaponController();
+  contracts::IWeaponController* WeaponController();
   bool Initialized() const { return initialized_; }
 
   // Set-up and statistics.

@@ -2,17 +2,17 @@
 
 #include "character/animation_controller.h"
 #include "character/player.h"
-#include "combat/ranged_weapon.h"
-#include "combat/target_manager.h"
-#include "combat/weapon_controller.h"
 #include "contracts/i_input_manager.h"
+#include "contracts/i_ranged_weapon.h"
+#include "contracts/i_target_manager.h"
+#include "contracts/i_weapon_controller.h"
 
 namespace character {
 
 using engine::Vector3;
 
-::WeaponController* PlayerAttackAim::WeaponController(::Player& owner) {
-  if (!weaponController_) weaponController_ = owner.GetComponent<::WeaponController>();
+contracts::IWeaponController* PlayerAttackAim::WeaponController(::Player& owner) {
+  if (!weaponController_) weaponController_ = owner.GetComponent<contracts::IWeaponController>();
   return weaponController_.get();
 }
 
@@ -29,18 +29,16 @@ Vector3 PlayerAttackAim::LookVector(const ::Player& owner) {
 ::AttackState PlayerAttackAim::Begin(::Player& owner, bool& aim) {
   AnimationController* ac = owner.animController.get();
   contracts::IInputManager* im = owner.controls.inputManager.get();
-  ::WeaponController* wc = WeaponController(owner);
+  contracts::IWeaponController* wc = WeaponController(owner);
   bool fireInput = im && im->GetInput<bool>(InputType::Fire, false);
   bool aimInput = im && im->GetInput<bool>(InputType::Aim, false);
   bool fire = fireInput && !owner.Dead && ac && ac->CanShootInCurrentState();
-  bool rangedWeapon = wc && dynamic_cast<RangedWeapon*>(wc->GetCurrentWeapon()) != nullptr;
+  bool rangedWeapon = wc && dynamic_cast<contracts::IRangedWeapon*>(wc->GetCurrentWeapon()) != nullptr;
   aim = aimInput && !owner.Dead && !owner.controls.inputs.shootRope && ac && (ac->AnimOnGround || owner.IsFlying()) &&
         rangedWeapon;
 
-  if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
-    targets->MoveCrosshair = !fire && targets->AutoAimTarget;
-    targets->ColorCrosshair = targets->MoveCrosshair;
-  }
+  if (contracts::ITargetManager* targets = core::Seam<contracts::ITargetManager>::Find())
+    targets->FollowAutoAimTarget(fire);
 
   ::AttackState attack = owner.UpdateAttackState(fire);
   if (attack.CanAttack && wc) wc->Attack();

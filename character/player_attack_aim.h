@@ -7,7 +7,10 @@
 #include "engine/scene/object.h"
 
 class Player;
-class WeaponController;
+
+namespace contracts {
+class IWeaponController;
+}
 
 namespace character {
 
@@ -22,7 +25,7 @@ class PlayerAttackAim {
   PlayerAttackAim& operator=(const PlayerAttackAim&) = delete;
 
   // The owner's weapon controller, looked up once.
-  ::WeaponController* WeaponController(::Player& owner);
+  contracts::IWeaponController* WeaponController(::Player& owner);
   // The camera's forward axis, mirrored ahead of the owner when it points behind; without a
   // camera the owner's forward axis.
   static engine::Vector3 LookVector(const ::Player& owner);
@@ -34,7 +37,7 @@ class PlayerAttackAim {
   void Finish(::Player& owner, ::AttackState& attack);
 
  private:
-  engine::Handle<::WeaponController> weaponController_;
+  engine::Handle<contracts::IWeaponController> weaponController_;
 };
 
 }  // namespace character

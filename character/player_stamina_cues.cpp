@@ -1,8 +1,8 @@
 #include "character/player_stamina_cues.h"
 
 #include "character/player.h"
-#include "combat/energy_ammo_ranged_weapon.h"
-#include "combat/weapon_controller.h"
+#include "contracts/i_energy_ammo_ranged_weapon.h"
+#include "contracts/i_weapon_controller.h"
 #include "engine/scene/time.h"
 
 namespace character {
@@ -23,8 +23,8 @@ void PlayerStaminaCues::OnStaminaStep(::Player& player, const CharacterStat& sta
   } else if (engine::AudioSource* sound = StaminaAduioSource.get()) {
     sound->Stop();
   }
-  if (::WeaponController* wc = player.WeaponController())
-    if (auto* energy = dynamic_cast<EnergyAmmoRangedWeapon*>(wc->GetCurrentWeapon())) wc->UpdateAmmoText(energy);
+  if (contracts::IWeaponController* wc = player.WeaponController())
+    if (dynamic_cast<contracts::IEnergyAmmoRangedWeapon*>(wc->GetCurrentWeapon())) wc->UpdateAmmoText();
 }
 
 }  // namespace character

@@ -4,7 +4,6 @@
 #include "character/player_interactions_manager.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/driver_status.h"
-#include "combat/weapon_controller.h"
 #include "core/pool_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -33,7 +32,7 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
       rb->set_isKinematic(isIn);
     }
   ShowOwnBody(!isIn);
-  ::WeaponController* wc = WeaponController();
+  contracts::IWeaponController* wc = WeaponController();
   if (isIn) {
     set_enabled(false);
     if (wc) wc->HideWeapon();

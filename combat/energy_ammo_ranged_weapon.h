@@ -1,8 +1,9 @@
 #pragma once
 // A gun whose cartridge is the player's stamina at EnergyPerShot a shot; it never reloads.
 #include "combat/ranged_weapon.h"
+#include "contracts/i_energy_ammo_ranged_weapon.h"
 
-class EnergyAmmoRangedWeapon : public RangedWeapon {
+class EnergyAmmoRangedWeapon : public RangedWeapon, public contracts::IEnergyAmmoRangedWeapon {
  public:
   float EnergyPerShot = 1;
 

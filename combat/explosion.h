@@ -8,6 +8,7 @@
 #include "contracts/force_multipliers.h"
 #include "combat/effect.h"
 #include "contracts/explodable_types.h"
+#include "contracts/i_explosion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_types.h"
 #include "engine/scene/game_object.h"
@@ -19,7 +20,7 @@ class IHuman;
 class HumanoidStatusNPC;
 class PseudoDynamicObject;
 
-class Explosion : public Effect {
+class Explosion : public Effect, public contracts::IExplosion {
  public:
   static void Bind();
   static constexpr float MinMassToBeExploded = 4.5f;
@@ -46,7 +47,7 @@ class Explosion : public Effect {
   std::vector<HitEntity*> explodedRagdollStatus;
 
   using Ignored = std::vector<engine::GameObject*>;
-  void Init(HitEntity* initiator, const Ignored& ignoredGameObjects = {});
+  void Init(HitEntity* initiator, const Ignored& ignoredGameObjects = {}) override;
   void Init(HitEntity* initiator, float maxDamage, float explosionRange, const Ignored& ignoredGameObjects = {});
   void Init(HitEntity* initiator, float maxDamage, float explosionRange, float explosionForce,
             const Ignored& ignoredGameObjects = {});

@@ -6,6 +6,7 @@
 
 #include "contracts/hit_entity.h"
 #include "contracts/i_ragdoll_damage_reciever.h"
+#include "contracts/i_ragdoll_status.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -15,7 +16,7 @@ namespace contracts {
 class IWaterSensor;
 }
 
-class RagdollStatus : public HitEntity {
+class RagdollStatus : public HitEntity, public contracts::IRagdollStatus {
  public:
   static void Bind();
   static constexpr float CanNotWakeUpSpeedPlayer = 0.3f;
@@ -42,6 +43,7 @@ class RagdollStatus : public HitEntity {
 
   void Init(float maxHp, float currentHp, const ::Defence& defence, engine::GameObject* root, ::Faction faction);
   void DeInit();
+  void ChangeHealth(float amount) override { Health.Change(amount); }
   void ApplyForce(engine::Rigidbody* appliedBodyPart, engine::Vector3 force);
   void Start() override {}
   void Drowning(float waterDepth, float drowningDamageCounter) override;

@@ -43,6 +43,12 @@ void TargetManager::OnDestroy() {
   core::Seam<contracts::ITargetManager>::Disconnect(this);
 }
 
+void TargetManager::FollowAutoAimTarget(bool firing) {
+  if (!UseAutoAim) return;
+  MoveCrosshair = !firing && AutoAimTarget;
+  ColorCrosshair = MoveCrosshair;
+}
+
 void TargetManager::Start() {
   if (contracts::IPlayer* p = core::Seam<contracts::IPlayerInteractionsManager>::Get().CurrentPlayer()) player = p;
   castResult = std::make_shared<CastResult>();

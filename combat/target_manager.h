@@ -70,6 +70,7 @@ class TargetManager : public core::SceneSingleton<TargetManager>, public contrac
   engine::Ray GetCameraScreenPointToRay() const;
   engine::Vector3 CurrCrosshairPosition() const;
   engine::Vector3 RopeAimPosition() const override { return ropeAimPosition; }
+  void FollowAutoAimTarget(bool firing) override;
   engine::Vector3 TargetLocalOffset() const;
   // The crosshair anchor's screen point.
   engine::Vector3 CrosshairStartPosition() const;

@@ -83,7 +83,7 @@ class WeaponController : public engine::Behaviour, public contracts::IWeaponCont
   bool CheckIsThisWeaponControllerWeapon(const Weapon* w) const;
   void CheckReloadOnWakeUp() override;
   void UpdatePlayerStats() override;
-  void UpdateAmmoText();
+  void UpdateAmmoText() override;
   void UpdateAmmoText(RangedWeapon* ranged);
   void LostCurrentWeapon() {}
 

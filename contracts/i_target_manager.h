@@ -11,11 +11,14 @@ class ITargetManager {
   virtual ~ITargetManager() = default;
   // The rope sight's point on the screen.
   virtual engine::Vector3 RopeAimPosition() const = 0;
+  // With the auto aim on, the crosshair follows and colours its target unless the player fires.
+  virtual void FollowAutoAimTarget(bool firing) = 0;
 };
 
 class ITargetManager::Unconnected final : public ITargetManager {
  public:
   engine::Vector3 RopeAimPosition() const override { return Skip(), engine::Vector3::zero(); }
+  void FollowAutoAimTarget(bool) override { Skip(); }
 
  private:
   void Skip() const { core::seam_detail::NotConnected(logged_, "TargetManager", core::seam_detail::Level::Info); }

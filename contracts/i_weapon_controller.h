@@ -28,6 +28,8 @@ class IWeaponController {
   virtual void ShowWeapon() = 0;
   // The weapons take the player's upgraded statistics.
   virtual void UpdatePlayerStats() = 0;
+  // The ammunition text shows the current ranged weapon's count.
+  virtual void UpdateAmmoText() = 0;
 };
 
 }  // namespace contracts
