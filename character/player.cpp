@@ -8,6 +8,7 @@
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
 #include "contracts/i_danger_indicator.h"
+#include "contracts/i_drivable_vehicle.h"
 #include "contracts/i_effect_manager.h"
 #include "contracts/i_mini_map.h"
 #include "contracts/i_multi_camera.h"
@@ -26,11 +27,11 @@
 #include "contracts/i_explosion.h"
 #include "contracts/i_ragdoll_status.h"
 #include "contracts/i_ragdoll_wake_uper.h"
+#include "contracts/i_sound_manager.h"
 #include "contracts/i_weapon_controller.h"
 #include "core/pool_manager.h"
+#include "core/profile/base_profile.h"
 #include "engine/math/random.h"
-#include "vehicles/drivable_vehicle.h"
-#include "world/sound_manager.h"
 #include "engine/base/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/layer_mask.h"
@@ -446,7 +447,9 @@ void Player::FlySound() {
     }
   }
   source->set_pitch(pace + 0.75f * h * h);
-  source->set_volume((pace + h * h) * SoundManager::instance().GetSoundValue());
+  // Without a sound manager, the volume a new one would read.
+  const contracts::ISoundManager* sounds = core::Seam<contracts::ISoundManager>::Find();
+  source->set_volume((pace + h * h) * (sounds ? sounds->GetSoundValue() : BaseProfile::SoundVolume()));
 }
 
 void Player::Swim() { IsSwiming = CheckSwiming(); }
@@ -522,7 +525,7 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
   }
   // Walking to a car's door.
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-  Game::Vehicle::DrivableVehicle* vehicle = pim ? pim->LastDrivableVehicle.get() : nullptr;
+  contracts::IDrivableVehicle* vehicle = pim ? pim->LastVehicle() : nullptr;
   engine::Transform* target = CarToMove.get();
   auto stopWalking = [this] {
     MoveToCar = false;
@@ -542,7 +545,8 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
     pim->InteractionWithVehicle();
     return;
   }
-  if ((vehicle->transform()->position() - transform()->position()).magnitude() > RangeToStop) {
+  if ((dynamic_cast<engine::Component*>(vehicle)->transform()->position() - transform()->position()).magnitude() >
+      RangeToStop) {
     stopWalking();
     return;
   }

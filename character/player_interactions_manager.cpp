@@ -573,7 +573,10 @@ void PlayerInteractionsManager::DieInCar() {
 
 // ---- instant entry and exit ----
 
-void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* v, bool isTransformer) {
+contracts::IDrivableVehicle* PlayerInteractionsManager::LastVehicle() const { return LastDrivableVehicle.get(); }
+
+void PlayerInteractionsManager::InstantEnterVehicle(contracts::IDrivableVehicle* vehicle, bool isTransformer) {
+  auto* v = dynamic_cast<DrivableVehicle*>(vehicle);
   ::Player* p = GetPlayer();
   if (!v || !p) return;
   LastDrivableVehicle = v;

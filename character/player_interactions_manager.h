@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
+#include "contracts/i_drivable_vehicle.h"
 #include "contracts/i_player_interactions_manager.h"
 #include "contracts/vehicle_type.h"
 
@@ -58,6 +59,8 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   // The player in the scene; the player manager's current one when unset.
   engine::Handle<::Player> Player;
   engine::Handle<DrivableVehicle> LastDrivableVehicle;
+  // The vehicle met last, as the other files see it.
+  contracts::IDrivableVehicle* LastVehicle() const;
   float MovePlayerToVehicleSpeed = 10;
   float RotatePlayerToVehicleSpeed = 1;
   bool MovePlayerToVehicle = false;
@@ -132,7 +135,7 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   static void TweakingSkeleton(engine::Transform* character, engine::Transform* sample, float tic);
   void StopTweakingSkeleton();
   void DieInCar() override;
-  void InstantEnterVehicle(DrivableVehicle* vehicle, bool isTransformer);
+  void InstantEnterVehicle(contracts::IDrivableVehicle* vehicle, bool isTransformer);
   DrivableVehicle* InstantExitVehicle(bool isTransformer);
   bool TeleportPlayerToPosition(engine::Vector3 position, engine::Quaternion rotation);
   bool TeleportPlayerToPosition(engine::Vector3 position);

@@ -4,22 +4,22 @@
 #include "contracts/hit_entity.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
+#include "contracts/i_drivable_vehicle.h"
 #include "contracts/i_input_manager.h"
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "contracts/i_point_sound_manager.h"
+#include "contracts/i_vehicle_status.h"
 #include "core/pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
-#include "vehicles/drivable_vehicle.h"
-#include "vehicles/vehicle_status.h"
 
 using engine::Quaternion;
 using engine::Vector3;
-using Game::Vehicle::DrivableVehicle;
+using contracts::IDrivableVehicle;
 
 void Transformer::Bind() {
   engine::RegisterType<Transformer>("Transformer")
@@ -61,9 +61,9 @@ Vector3 Transformer::OffsetInRobotAxes() const {
   return t->right() * carOffset.x + t->up() * carOffset.y + t->forward() * carOffset.z;
 }
 
-DrivableVehicle* Transformer::CurrentCar() const {
+IDrivableVehicle* Transformer::CurrentCar() const {
   engine::GameObject* c = car.get();
-  return c ? c->GetComponent<DrivableVehicle>() : nullptr;
+  return c ? c->GetComponent<IDrivableVehicle>() : nullptr;
 }
 
 void Transformer::Start() {
@@ -122,7 +122,7 @@ void Transformer::FixedUpdate() {
 
 void Transformer::Transform() { Transform(nullptr, nullptr); }
 
-void Transformer::Transform(DrivableVehicle* existingCar, HitEntity* target) {
+void Transformer::Transform(IDrivableVehicle* existingCar, HitEntity* target) {
   if (transformating || Now() - transformationTryTime < transformationTryCD) return;
   transformationTryTime = Now();
   bool started = false;
@@ -208,9 +208,9 @@ engine::Routine Transformer::TransformToCarCorutine() {
   }
   carObject->SetActive(false);
   carObject->transform()->SetPositionAndRotation(transform()->position() + OffsetInRobotAxes(), transform()->rotation());
-  auto* vehicle = carObject->GetComponent<DrivableVehicle>();
+  auto* vehicle = carObject->GetComponent<IDrivableVehicle>();
   if (vehicle) {
-    vehicle->isTransformer = true;
+    vehicle->SetTransformer(true);
     if (auto* status = vehicle->GetVehicleStatus()) status->ShareHealthOf(owner.get());
   }
   carObject->SetActive(true);
@@ -228,12 +228,12 @@ engine::Routine Transformer::TransformToCarCorutine() {
   (void)player;
 }
 
-engine::Routine Transformer::TransformToRobotCorutine(engine::Handle<DrivableVehicle> existingCar,
+engine::Routine Transformer::TransformToRobotCorutine(engine::Handle<IDrivableVehicle> existingCar,
                                                       engine::Handle<HitEntity> target) {
   transformating = true;
   if (existingCar) {
     Init(TransformerForm::Robot);
-    car = existingCar->gameObject();
+    car = dynamic_cast<engine::Component*>(existingCar.get())->gameObject();
   }
   if (engine::Rigidbody* body = rb.get()) body->set_isKinematic(true);
   SetControllerEnabled(false);
@@ -254,7 +254,7 @@ engine::Routine Transformer::TransformToRobotCorutine(engine::Handle<DrivableVeh
     transform()->set_position(carObject->transform()->position() - OffsetInRobotAxes());
   }
   if (carObject) {
-    if (auto* vehicle = carObject->GetComponent<DrivableVehicle>())
+    if (auto* vehicle = carObject->GetComponent<IDrivableVehicle>())
       if (auto* status = vehicle->GetVehicleStatus()) status->ShareHealthOf(nullptr);
     if (PoolManager* pool = PoolManager::instance(); !pool || !pool->ReturnToPool(carObject))
       carObject->SetActive(false);
@@ -288,7 +288,7 @@ void Transformer::ResetToRobotForm() {
     Vector3 f = ct->forward();
     f.y = 0;
     if (f.sqrMagnitude() > 1e-6f) transform()->set_rotation(Quaternion::LookRotation(f.normalized()));
-    if (auto* vehicle = carObject->GetComponent<DrivableVehicle>())
+    if (auto* vehicle = carObject->GetComponent<IDrivableVehicle>())
       if (auto* status = vehicle->GetVehicleStatus()) status->ShareHealthOf(nullptr);
     if (PoolManager* pool = PoolManager::instance(); !pool || !pool->ReturnToPool(carObject))
       carObject->SetActive(false);

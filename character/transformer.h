@@ -17,8 +17,8 @@ class HitEntity;
 namespace engine {
 struct Collision;
 }
-namespace Game::Vehicle {
-class DrivableVehicle;
+namespace contracts {
+class IDrivableVehicle;
 }
 
 class Transformer : public engine::Behaviour, public contracts::ITransformer {
@@ -75,16 +75,16 @@ class Transformer : public engine::Behaviour, public contracts::ITransformer {
   void Init(TransformerForm form);
   void DeInit();
   void Transform();
-  void Transform(Game::Vehicle::DrivableVehicle* existingCar, HitEntity* target);
+  void Transform(contracts::IDrivableVehicle* existingCar, HitEntity* target);
   bool EnoughSpaceForRobot() const;
   bool EnoughSpaceForCar() const;
   void ResetToRobotForm();
   void Effects(const engine::Collision& collision);
-  Game::Vehicle::DrivableVehicle* CurrentCar() const;
+  contracts::IDrivableVehicle* CurrentCar() const;
 
  private:
   engine::Routine TransformToCarCorutine();
-  engine::Routine TransformToRobotCorutine(engine::Handle<Game::Vehicle::DrivableVehicle> existingCar,
+  engine::Routine TransformToRobotCorutine(engine::Handle<contracts::IDrivableVehicle> existingCar,
                                            engine::Handle<HitEntity> target);
   void SetControllerEnabled(bool on);
   float Now() const;

@@ -2,12 +2,16 @@
 // A drivable vehicle (Game::Vehicle::DrivableVehicle), as other subsystems see it: found on the
 // vehicle's object.
 #include "contracts/vehicle_type.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/scene/object.h"
 
 class DummyDriver;
 class HitEntity;
 namespace engine {
 class GameObject;
+class Rigidbody;
+class Transform;
 }
 
 namespace contracts {
@@ -21,6 +25,14 @@ class IDrivableVehicle {
   // The health part of the vehicle, or none.
   virtual IVehicleStatus* GetVehicleStatus() = 0;
   virtual void StopVehicle() = 0;
+  // The vehicle's own body, or none.
+  virtual engine::Rigidbody* MainRigidbody() = 0;
+  // A transformer's car form: nobody else gets in.
+  virtual void SetTransformer(bool on) = 0;
+  // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
+  // the driver gets out.
+  virtual bool IsDoorBlockedOffset(engine::LayerMask blockedLayerMask, engine::Transform* driver,
+                                   engine::Vector3& offset, bool horizontalCheckOnly) = 0;
   // Seats a driver: a driver status under the vehicle takes the driver object's health, defence
   // and faction and becomes the current driver. Gives that status.
   virtual HitEntity* SeatDriver(engine::GameObject* driverObject) = 0;

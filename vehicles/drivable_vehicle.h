@@ -79,10 +79,11 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
   // the driver gets out.
   virtual bool IsDoorBlockedOffset(engine::LayerMask blockedLayerMask, engine::Transform* driver,
-                                   engine::Vector3& offset, bool horizontalCheckOnly);
+                                   engine::Vector3& offset, bool horizontalCheckOnly) override;
   void Drag(const engine::RaycastHit& hit, engine::Rigidbody* source) override;
 
-  engine::Rigidbody* MainRigidbody();
+  engine::Rigidbody* MainRigidbody() override;
+  void SetTransformer(bool on) override { isTransformer = on; }
   VehicleStatus* GetVehicleStatus() override;
   // Signed forward speed in km/h.
   float Speed();

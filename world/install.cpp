@@ -1,6 +1,5 @@
 #include "world/install.h"
 
-#include "contracts/i_sound_manager.h"
 #include "core/seams.h"
 #include "engine/serialization/type_registry.h"
 #include "world/dummy_driver.h"
@@ -18,11 +17,6 @@ namespace {
 class GameSound final : public core::IGameSound {
  public:
   void GameSoundMuted(bool muted) override { SoundManager::instance().GameSoundMuted(muted); }
-};
-// The current world's volumes.
-class Volumes final : public contracts::ISoundManager {
- public:
-  float GetSoundValue() const override { return SoundManager::instance().GetSoundValue(); }
 };
 }  // namespace
 
@@ -45,8 +39,6 @@ void Install() {
       .Field("uiMain", &LocationsManager::uiMain);
   static GameSound gameSound;
   core::Seam<core::IGameSound>::Connect(&gameSound);
-  static Volumes volumes;
-  core::Seam<contracts::ISoundManager>::Connect(&volumes);
   ConnectTrafficSettings();
 }
 

@@ -2,10 +2,23 @@
 
 #include <memory>
 
+#include "contracts/i_sound_manager.h"
 #include "core/profile/base_profile.h"
 #include "engine/audio/audio_source.h"
 
-SoundManager::SoundManager() { ReadProfile(); }
+namespace {
+// The current world's volumes; connected by the first manager made.
+class Volumes final : public contracts::ISoundManager {
+ public:
+  float GetSoundValue() const override { return SoundManager::instance().GetSoundValue(); }
+};
+}  // namespace
+
+SoundManager::SoundManager() {
+  ReadProfile();
+  static Volumes volumes;
+  core::Seam<contracts::ISoundManager>::Connect(&volumes);
+}
 
 void SoundManager::ReadProfile() {
   _soundValue = BaseProfile::SoundVolume();

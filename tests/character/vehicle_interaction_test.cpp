@@ -591,7 +591,7 @@ class RobotFormTest : public InteractionTest {
     engine::Physics::SyncTransforms();
     return go;
   }
-  DrivableVehicle* Car() const { return robot->CurrentCar(); }
+  DrivableVehicle* Car() const { return dynamic_cast<DrivableVehicle*>(robot->CurrentCar()); }
 
   engine::GameObject* carTemplate = nullptr;
   Transformer* robot = nullptr;
