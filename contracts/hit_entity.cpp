@@ -19,25 +19,6 @@
 #include "engine/scene/transform.h"
 #include "engine/serialization/type_registry.h"
 
-HitEntity::HitEntity(const HitEntity& o)
-    : engine::Behaviour(o),
-      Faction(o.Faction),
-      MainCollider(o.MainCollider),
-      HitEffect(o.HitEffect),
-      Immortal(o.Immortal),
-      LastHitVector(o.LastHitVector),
-      LastDamage(o.LastDamage),
-      LastHitOwner(o.LastHitOwner),
-      LastDamageType(o.LastDamageType),
-      IsInWater(o.IsInWater),
-      Health(o.Health),
-      Dead(o.Dead),
-      KilledByAbillity(o.KilledByAbillity),
-      Defence(o.Defence),
-      ExperienceForAKill(o.ExperienceForAKill),
-      NpcShootVectorOffset(o.NpcShootVectorOffset),
-      IsDebug(o.IsDebug) {}
-
 void HitEntity::Awake() { Defence.Init(10); }
 
 engine::Vector3 HitEntity::NPCShootVectorOffset() const {

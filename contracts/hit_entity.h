@@ -43,10 +43,6 @@ class HitEntity : public engine::Behaviour {
   engine::Event<> ResurrectedEvent;
   bool IsDebug = false;
 
-  HitEntity() = default;
-  // A copy takes the designer data and the health gauge; listeners stay with the original.
-  HitEntity(const HitEntity& o);
-
   void Awake() override;
   void Start() override {}
   virtual void Initialization(bool setUpHealth = true, bool registerIManager = true);

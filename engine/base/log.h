@@ -38,7 +38,7 @@ class LogStack {
 
 class Log {
  public:
-  using MessageEvent = Event<const std::string&, const LogStack&, LogLevel>;
+  using MessageEvent = SharedEvent<const std::string&, const LogStack&, LogLevel>;
   using Handler = MessageEvent::Handler;
 
   static void Info(std::string_view msg, const Object* context = nullptr);

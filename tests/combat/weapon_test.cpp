@@ -323,6 +323,26 @@ TEST_F(WeaponTest, LaserLinesRunFromTheMuzzleToTheHitPoint) {
   EXPECT_EQ(eyesTracer->secondLaser->GetPosition(0), eyes->SecondMuzzle->position());
 }
 
+// A copy of a live laser gun draws with its own tracer only, also once the original is gone.
+TEST_F(WeaponTest, ACopiedLaserGunDrawsWithItsOwnTracerOnly) {
+  MakeShooter();
+  auto* laser = Hold<RangedWeapon>("Lasergun");
+  auto* tracer = laser->GetComponent<LaserTracer>();
+  Steps(1);
+  engine::GameObject* copyObject = engine::Instantiate(laser->gameObject());
+  auto* copy = copyObject->GetComponent<RangedWeapon>();
+  auto* copyTracer = copyObject->GetComponent<LaserTracer>();
+  Steps(1);
+  EXPECT_EQ(copy->AfterAttackEvent.size(), 1u);
+  copy->AfterAttackEvent.Invoke(copy);
+  EXPECT_FALSE(tracer->currentLaser);
+  EXPECT_TRUE(copyTracer->currentLaser);
+  EXPECT_EQ(laser->AfterAttackEvent.size(), 1u);
+  engine::Object::DestroyImmediate(laser->gameObject());
+  copy->AfterAttackEvent.Invoke(copy);
+  EXPECT_EQ(copy->AfterAttackEvent.size(), 1u);
+}
+
 TEST_F(WeaponTest, MeleeWindowsOpenAtAFifthAndCloseAtTheEndHittingOnce) {
   HitEntity* shooter = MakeShooter();
   HitEntity* target = MakeTarget({0, 1, 1.2f});

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 using engine::Delegate;
 using engine::Event;
@@ -146,18 +152,111 @@ TEST_F(EventTest, EmptyDelegatesAreNotAdded) {
   EXPECT_NO_THROW(event.Invoke(1));
 }
 
-TEST_F(EventTest, CopiesHaveIndependentHandlerLists) {
-  event += FreeA;
-  Event<int> copy = event;
-  EXPECT_TRUE(copy.Remove(FreeA));
-  copy += FreeB;
+// Handlers stay with the event they were added to: a copy has none and an assigned event keeps
+// its own; a moved event takes them along.
+TEST_F(EventTest, CopiesHaveNoHandlersAndMovesTakeThemAlong) {
+  struct Case {
+    const char* name;
+    std::function<Event<int>(Event<int>&)> make;  // from the event with FreeA
+    std::vector<std::string> calls;  // the original run with 1, the result with 2
+  };
+  const Case cases[] = {
+      {"copy", [](Event<int>& e) { return Event<int>(e); }, {"freeA1"}},
+      {"assigned", [](Event<int>& e) {
+         Event<int> target;
+         target += FreeB;
+         target = e;
+         return target;
+       }, {"freeA1", "freeB2"}},
+      {"moved", [](Event<int>& e) { return Event<int>(std::move(e)); }, {"freeA2"}},
+      {"move-assigned", [](Event<int>& e) {
+         Event<int> target;
+         target += FreeB;
+         target = std::move(e);
+         return target;
+       }, {"freeA2"}},
+  };
+  for (const Case& c : cases) {
+    Event<int> original;
+    original += FreeA;
+    Event<int> result = c.make(original);
+    calls.clear();
+    original.Invoke(1);
+    result.Invoke(2);
+    EXPECT_EQ(calls, c.calls) << c.name;
+  }
+}
+
+namespace {
+class IValueListener {
+ public:
+  virtual ~IValueListener() = default;
+  virtual int OnValue(int v) = 0;
+};
+class ListeningPart : public engine::Behaviour, public IValueListener {
+ public:
+  int OnValue(int v) override { return seen += v; }
+  void OnOther(int v) { seen += 100 * v; }
+  int seen = 0;
+};
+}  // namespace
+
+// A member function bound to an engine object, directly or through an interface of it, is skipped
+// once the object is destroyed (a result is then the default one); its identity stays.
+TEST(Delegate, BoundToADestroyedEngineObjectIsSkipped) {
+  engine::World::Reset();
+  for (bool throughInterface : {false, true}) {
+    auto* part = engine::GameObject::Create("Listener")->AddComponent<ListeningPart>();
+    Event<int> event;
+    event.Add(part, &ListeningPart::OnOther);
+    Delegate<int(int)> bound = throughInterface
+                                   ? Delegate<int(int)>::Bind(static_cast<IValueListener*>(part), &IValueListener::OnValue)
+                                   : Delegate<int(int)>::Bind(part, &ListeningPart::OnValue);
+    event.Invoke(1);
+    EXPECT_EQ(bound(2), 102) << throughInterface;
+    engine::Object::DestroyImmediate(part->gameObject());
+    event.Invoke(1);
+    EXPECT_EQ(bound(2), 0) << throughInterface;
+    EXPECT_TRUE(event.Remove(part, &ListeningPart::OnOther)) << throughInterface;
+  }
+  engine::World::Reset();
+}
+
+// A run inside a run (a handler running its own event again) and a handler destroying the event:
+// every run sees the handlers present at its start, minus those removed meanwhile.
+TEST_F(EventTest, NestedRunsAndAnEventDestroyedByItsHandler) {
+  int depth = 0;
+  Delegate<void(int)> later;
+  event += [&](int v) {
+    calls.push_back("outer" + std::to_string(v));
+    if (depth++ == 0) {
+      event.Invoke(v + 1);  // runs both; the second one removes itself there
+      event += FreeB;       // from the next run on
+    }
+  };
+  later = event.Add([&](int v) {
+    calls.push_back("later" + std::to_string(v));
+    event.Remove(later);
+  });
   event.Invoke(1);
-  copy.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"freeA1", "freeB2"}));
+  event.Invoke(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "later2", "outer5", "freeB5"}));
+  EXPECT_EQ(event.size(), 2u);
+
+  calls.clear();
+  auto owned = std::make_unique<Event<int>>();
+  *owned += [&](int v) {
+    calls.push_back("destroyer" + std::to_string(v));
+    owned.reset();
+  };
+  *owned += FreeA;
+  owned->Invoke(3);
+  EXPECT_EQ(owned, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"destroyer3"}));
 }
 
 TEST(Event, AddRemoveAndRunFromSeveralThreads) {
-  Event<int> event;
+  engine::SharedEvent<int> event;
   std::atomic<int> runs{0};
   auto keep = event.Add([&runs](int) { runs.fetch_add(1); });
   std::thread changer([&event, &runs] {
