@@ -28,8 +28,8 @@
 #include "engine/scene/routine.h"
 
 class DriverStatus;
-namespace Game::Vehicle {
-class DrivableVehicle;
+namespace contracts {
+class IDrivableVehicle;
 }
 
 class Player : public Human, public contracts::IPlayer {
@@ -146,12 +146,12 @@ class Player : public Human, public contracts::IPlayer {
   void ApplyOffset(engine::Vector3 offset);
 
   // Getting into and out of vehicles.
-  void GetInOutVehicle(bool isIn, bool force, Game::Vehicle::DrivableVehicle* vehicle, bool crash);
-  void EnterToVehicleInstantly(Game::Vehicle::DrivableVehicle* vehicle);
-  void ForcedOutOfTheVehicle(engine::Vector3 offset, Game::Vehicle::DrivableVehicle* vehicle);
+  void GetInOutVehicle(bool isIn, bool force, contracts::IDrivableVehicle* vehicle, bool crash);
+  void EnterToVehicleInstantly(contracts::IDrivableVehicle* vehicle);
+  void ForcedOutOfTheVehicle(engine::Vector3 offset, contracts::IDrivableVehicle* vehicle);
   void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
-                          bool jumpInAir, bool revertYRotateOnFinish, Game::Vehicle::DrivableVehicle* vehicle);
-  void ProceedDriverStatus(Game::Vehicle::DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
+                          bool jumpInAir, bool revertYRotateOnFinish, contracts::IDrivableVehicle* vehicle);
+  void ProceedDriverStatus(contracts::IDrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
   bool IsJumpingOut() const { return jumpingOut_; }
   // The body drawn by the player's own object stays at the door while the rig takes the seat: it
   // is not drawn from the get-in until the way out (or a resurrection) starts.
@@ -193,7 +193,7 @@ class Player : public Human, public contracts::IPlayer {
   void FlySound();
   float SceneTime() const;
   engine::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
-                                 bool revertYRotateOnFinish, engine::Handle<Game::Vehicle::DrivableVehicle> vehicle);
+                                 bool revertYRotateOnFinish, engine::Handle<contracts::IDrivableVehicle> vehicle);
   bool initialized_ = false;
   bool jumpingOut_ = false;
   std::vector<engine::Handle<engine::Renderer>> hiddenBody_;

@@ -3,25 +3,29 @@
 #include "character/player.h"
 #include "character/player_interactions_manager.h"
 #include "contracts/i_camera_manager.h"
+#include "contracts/i_drivable_vehicle.h"
+#include "contracts/i_vehicle_specific.h"
 #include "contracts/driver_status.h"
 #include "core/pool_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
-#include "vehicles/drivable_vehicle.h"
-#include "vehicles/vehicle_specific.h"
 
 using engine::Quaternion;
 using engine::Vector3;
-using Game::Vehicle::DrivableVehicle;
+using contracts::IDrivableVehicle;
 
 namespace {
+engine::Transform* VehicleTransform(IDrivableVehicle* vehicle) {
+  return dynamic_cast<engine::Component*>(vehicle)->transform();
+}
+
 void FollowWithCamera(engine::Transform* t) {
   if (auto* cm = core::Seam<contracts::ICameraManager>::Find()) cm->SetCameraTarget(t);
 }
 }  // namespace
 
-void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bool crash) {
+void Player::GetInOutVehicle(bool isIn, bool force, IDrivableVehicle* vehicle, bool crash) {
   if (!vehicle) return;
   AnimationController* ac = animController.get();
   if (ac) ac->set_enabled(!isIn);
@@ -48,7 +52,7 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
       EnterToVehicleInstantly(vehicle);
       MoveToCarTimer = 0;
     } else {
-      vehicle->AnimateGetInOut = true;
+      vehicle->SetAnimateGetInOut(true);
       bool side = vehicle->PointOnTheLeft(transform()->position() + offset);
       if (ac) ac->getInOut.GetInOutVehicle(vehicle->GetVehicleType(), true, force, side, false, false);
     }
@@ -58,8 +62,8 @@ void Player::GetInOutVehicle(bool isIn, bool force, DrivableVehicle* vehicle, bo
       ForcedOutOfTheVehicle(offset, vehicle);
       vehicle->ResetDriver();
     } else {
-      vehicle->AnimateGetInOut = true;
-      bool side = vehicle->PointOnTheLeft(vehicle->transform()->position() + offset);
+      vehicle->SetAnimateGetInOut(true);
+      bool side = vehicle->PointOnTheLeft(VehicleTransform(vehicle)->position() + offset);
       if (!IsTransformer) transform()->set_position(vehicle->GetExitPosition(side));
       if (ac) ac->getInOut.GetInOutVehicle(vehicle->GetVehicleType(), false, false, side, false, false);
       vehicle->ResetDriver();
@@ -84,12 +88,12 @@ void Player::ShowOwnBody(bool show) {
     }
 }
 
-void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
-  vehicle->AnimateGetInOut = false;
+void Player::EnterToVehicleInstantly(IDrivableVehicle* vehicle) {
+  vehicle->SetAnimateGetInOut(false);
   AnimationController* ac = animController.get();
   if (ac && ac->MainAnimator) ac->MainAnimator->set_enabled(false);
   if (!IsTransformer) {
-    if (engine::Transform* door = vehicle->VehiclePoints.EnterPoint(0))
+    if (engine::Transform* door = vehicle->EnterPoint(0))
       transform()->SetPositionAndRotation(door->position(), Quaternion::identity());
   }
   if (!vehicle->IsControlsPlayerAnimations()) {
@@ -101,13 +105,13 @@ void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
   }
 }
 
-void Player::ForcedOutOfTheVehicle(Vector3 offset, DrivableVehicle* vehicle) {
+void Player::ForcedOutOfTheVehicle(Vector3 offset, IDrivableVehicle* vehicle) {
   transform()->SetParent(nullptr, true);
   AnimationController* ac = animController.get();
   if (ac && ac->MainAnimator) ac->MainAnimator->Rebind();
-  vehicle->AnimateGetInOut = false;
+  vehicle->SetAnimateGetInOut(false);
   set_enabled(true);
-  transform()->set_position(vehicle->transform()->position() + offset);
+  transform()->set_position(VehicleTransform(vehicle)->position() + offset);
   if (ac) {
     ac->ExitAnimStart();
     ac->ExitAnimEnd();
@@ -115,17 +119,17 @@ void Player::ForcedOutOfTheVehicle(Vector3 offset, DrivableVehicle* vehicle) {
 }
 
 void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool,
-                                bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle) {
+                                bool jumpInAir, bool revertYRotateOnFinish, IDrivableVehicle* vehicle) {
   if (IsTransformer || !vehicle) return;
   jumpingOut_ = true;
   StartCoroutine(JumpOutRoutine(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish,
-                                engine::Handle<DrivableVehicle>(vehicle)));
+                                engine::Handle<IDrivableVehicle>(vehicle)));
   vehicle->ResetDriver();
 }
 
 engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
                                        bool jumpInAir, bool revertYRotateOnFinish,
-                                       engine::Handle<DrivableVehicle> vehicle) {
+                                       engine::Handle<IDrivableVehicle> vehicle) {
   AnimationController* ac = animController.get();
   VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::Car;
   ShowOwnBody(true);
@@ -138,7 +142,7 @@ engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength
   }
   co_await engine::WaitForFixedUpdate();
   if (vehicle && !Dead)
-    if (engine::Transform* out = vehicle->VehiclePoints.JumpOutPosition.get()) transform()->set_position(out->position());
+    if (engine::Transform* out = vehicle->JumpOutPoint()) transform()->set_position(out->position());
   FollowWithCamera(transform());
   co_await engine::WaitForSeconds(animationTimeLength);
   transform()->SetParent(nullptr, true);
@@ -168,7 +172,7 @@ engine::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength
   jumpingOut_ = false;
 }
 
-void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime) {
+void Player::ProceedDriverStatus(IDrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime) {
   if (!vehicle) return;
   if (!isGettingIn) {
     engine::GameObject* go = initiatedDriverStatusGO.get();
@@ -177,7 +181,7 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
     if (!pool || !pool->ReturnToPool(go)) {
       // Not pooled: unhook and drop it.
       if (auto* status = go->GetComponent<::DriverStatus>())
-        if (vehicle->CurrentDriver.get() == status) vehicle->CurrentDriver = nullptr;
+        vehicle->ReleaseDriver(status);
       engine::Object::Destroy(go);
     }
     initiatedDriverStatusGO = nullptr;
@@ -193,25 +197,24 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
   }
   auto* status = go->GetComponent<::DriverStatus>();
   if (!status) status = go->AddComponent<::DriverStatus>();
-  engine::Handle<DrivableVehicle> vh(vehicle);
+  engine::Handle<IDrivableVehicle> vh(vehicle);
   engine::Handle<::DriverStatus> sh(status);
   auto hook = status->DamageEvent.Add([vh](float damage, HitEntity* owner) {
-    if (DrivableVehicle* v = vh.get()) v->OnDriverStatusDamageEvent(damage, owner);
+    if (IDrivableVehicle* v = vh.get()) v->OnDriverStatusDamageEvent(damage, owner);
   });
   if (pool)
     pool->AddBeforeReturnEvent(go, [vh, sh, hook](engine::GameObject*) mutable {
       if (::DriverStatus* s = sh.get()) s->DamageEvent.Remove(hook);
-      if (DrivableVehicle* v = vh.get())
-        if (v->CurrentDriver.get() == sh.get()) v->CurrentDriver = nullptr;
+      if (IDrivableVehicle* v = vh.get()) v->ReleaseDriver(sh.get());
     });
-  go->transform()->SetParent(vehicle->transform(), false);
-  if (Game::Vehicle::VehicleSpecific* specific = vehicle->VehicleSpecificPrefab.get())
-    go->transform()->SetLocalPositionAndRotation(specific->PlayerDriverStatusPosition,
-                                                 Quaternion::Euler(specific->PlayerDriverStatusRotation));
+  go->transform()->SetParent(VehicleTransform(vehicle), false);
+  if (contracts::IVehicleSpecific* specific = vehicle->GetVehicleSpecific())
+    go->transform()->SetLocalPositionAndRotation(specific->GetPlayerDriverStatusPosition(),
+                                                 Quaternion::Euler(specific->GetPlayerDriverStatusRotation()));
   else
     go->transform()->SetLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
   status->Init(gameObject(), vehicle->DriverIsVulnerable());
-  vehicle->CurrentDriver = status;
+  vehicle->SetCurrentDriver(status);
   InitiatedDriverStatus = status;
   initiatedDriverStatusGO = go;
   if (delayedActivateTime > 0) {

@@ -1,11 +1,14 @@
 #pragma once
 // A drivable vehicle (Game::Vehicle::DrivableVehicle), as other subsystems see it: found on the
 // vehicle's object.
+#include <cstddef>
+
 #include "contracts/vehicle_type.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/object.h"
 
+class DriverStatus;
 class DummyDriver;
 class HitEntity;
 namespace engine {
@@ -16,6 +19,7 @@ class Transform;
 
 namespace contracts {
 
+class IVehicleSpecific;
 class IVehicleStatus;
 
 class IDrivableVehicle {
@@ -29,6 +33,24 @@ class IDrivableVehicle {
   virtual engine::Rigidbody* MainRigidbody() = 0;
   // A transformer's car form: nobody else gets in.
   virtual void SetTransformer(bool on) = 0;
+  // The model settings, or none.
+  virtual IVehicleSpecific* GetVehicleSpecific() const = 0;
+  virtual bool HasExitAnimation() const = 0;
+  virtual bool HasEnterAnimation() const = 0;
+  virtual bool IsControlsPlayerAnimations() const = 0;
+  // Whether the driver gets in and out through the animations.
+  virtual void SetAnimateGetInOut(bool on) = 0;
+  virtual bool PointOnTheLeft(engine::Vector3 point) = 0;
+  virtual engine::Vector3 GetExitPosition(bool toLeft) const = 0;
+  // The door the driver gets in by, and where the driver jumps out; none when unset.
+  virtual engine::Transform* EnterPoint(size_t index) const = 0;
+  virtual engine::Transform* JumpOutPoint() const = 0;
+  virtual bool DriverIsVulnerable() = 0;
+  virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner) = 0;
+  // The status becomes the current driver.
+  virtual void SetCurrentDriver(::DriverStatus* status) = 0;
+  // No current driver; the vehicle's faction is cleared.
+  virtual void ResetDriver() = 0;
   // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
   // the driver gets out.
   virtual bool IsDoorBlockedOffset(engine::LayerMask blockedLayerMask, engine::Transform* driver,

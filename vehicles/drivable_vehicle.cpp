@@ -127,6 +127,10 @@ void DrivableVehicle::ReleaseDriver(HitEntity* status) {
   if (status && CurrentDriver.get() == status) CurrentDriver = nullptr;
 }
 
+contracts::IVehicleSpecific* DrivableVehicle::GetVehicleSpecific() const { return VehicleSpecificPrefab.get(); }
+
+void DrivableVehicle::SetCurrentDriver(::DriverStatus* status) { CurrentDriver = status; }
+
 void DrivableVehicle::ResetDriver() {
   CurrentDriver = nullptr;
   if (VehicleStatus* status = GetVehicleStatus()) status->Faction = ::Faction::NoneFaction;

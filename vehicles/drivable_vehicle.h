@@ -64,18 +64,18 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   void OnEnable() override;
 
   VehicleType GetVehicleType() const override { return VehicleType::Car; }
-  virtual bool HasExitAnimation() const { return true; }
-  virtual bool HasEnterAnimation() const { return true; }
-  virtual bool IsControlsPlayerAnimations() const { return false; }
-  virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner) {}
+  bool HasExitAnimation() const override { return true; }
+  bool HasEnterAnimation() const override { return true; }
+  bool IsControlsPlayerAnimations() const override { return false; }
+  void OnDriverStatusDamageEvent(float damage, HitEntity* owner) override {}
   virtual bool IsAbleToEnter();
-  virtual bool PointOnTheLeft(engine::Vector3 point);
+  bool PointOnTheLeft(engine::Vector3 point) override;
   virtual void Drive(::Player* driver);
   virtual void GetOut();
   virtual bool AddObstacle();
   virtual void RemoveObstacle();
   void StopVehicle() override;
-  virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+  engine::Vector3 GetExitPosition(bool toLeft) const override;
   // Whether the driver's door side is blocked, and the offset from the vehicle's position at which
   // the driver gets out.
   virtual bool IsDoorBlockedOffset(engine::LayerMask blockedLayerMask, engine::Transform* driver,
@@ -87,8 +87,13 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   VehicleStatus* GetVehicleStatus() override;
   // Signed forward speed in km/h.
   float Speed();
-  bool DriverIsVulnerable();
-  void ResetDriver();
+  bool DriverIsVulnerable() override;
+  void ResetDriver() override;
+  contracts::IVehicleSpecific* GetVehicleSpecific() const override;
+  void SetAnimateGetInOut(bool on) override { AnimateGetInOut = on; }
+  engine::Transform* EnterPoint(size_t index) const override { return VehiclePoints.EnterPoint(index); }
+  engine::Transform* JumpOutPoint() const override { return VehiclePoints.JumpOutPosition.get(); }
+  void SetCurrentDriver(::DriverStatus* status) override;
   HitEntity* SeatDriver(engine::GameObject* driverObject) override;
   void ReleaseDriver(HitEntity* status) override;
   HitEntity* CurrentDriverEntity() const override;

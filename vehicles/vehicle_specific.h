@@ -4,11 +4,12 @@
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "contracts/i_vehicle_specific.h"
 #include "contracts/vehicle_list.h"
 
 namespace Game::Vehicle {
 
-class VehicleSpecific : public engine::Behaviour {
+class VehicleSpecific : public engine::Behaviour, public contracts::IVehicleSpecific {
  public:
   static void Bind();
   VehicleList Name = VehicleList::None;
@@ -35,6 +36,11 @@ class VehicleSpecific : public engine::Behaviour {
   engine::Transform* PlayerDeadSkeleton() const {
     return PlayerOnlyDeadSkeleton ? PlayerOnlyDeadSkeleton.get() : SkeletonDead.get();
   }
+
+  VehicleList GetName() const override { return Name; }
+  engine::Transform* GetPlayerSkeleton() const override { return PlayerSkeleton(); }
+  engine::Vector3 GetPlayerDriverStatusPosition() const override { return PlayerDriverStatusPosition; }
+  engine::Vector3 GetPlayerDriverStatusRotation() const override { return PlayerDriverStatusRotation; }
 };
 
 }  // namespace Game::Vehicle
