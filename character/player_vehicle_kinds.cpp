@@ -4,18 +4,19 @@
 #include "character/player_interactions_manager.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
+#include "contracts/i_drivable_aircraft.h"
+#include "contracts/i_drivable_helicopter.h"
+#include "contracts/i_drivable_vehicle.h"
+#include "contracts/i_simple_wheel_controller.h"
+#include "contracts/i_vehicle_controller.h"
+#include "engine/scene/component.h"
 #include "engine/physics/rigidbody.h"
-#include "vehicles/drivable_aircraft.h"
-#include "vehicles/drivable_helicopter.h"
-#include "vehicles/drivable_vehicle.h"
-#include "vehicles/simple_wheel_controller.h"
-#include "vehicles/vehicle_controller.h"
 
 namespace character {
 
 using engine::Quaternion;
 using engine::Vector3;
-using Game::Vehicle::DrivableVehicle;
+using contracts::IDrivableVehicle;
 using PIM = PlayerInteractionsManager;
 
 void PlayerVehicleExit::KeepYaw() const {
@@ -26,10 +27,11 @@ void PlayerVehicleExit::KeepYaw() const {
 namespace {
 
 // A motorbike on its side is lifted, its wheels reset and its nose turned level.
-void StandUpMotorbike(DrivableVehicle& v) {
+void StandUpMotorbike(IDrivableVehicle& vehicle) {
+  auto& v = dynamic_cast<engine::Component&>(vehicle);
   engine::Transform* t = v.transform();
   if (Vector3::Dot(t->up(), Vector3::up()) <= 0.2f) t->set_position(t->position() + Vector3::up());
-  for (auto* w : v.GetComponentsInChildren<Game::Vehicle::SimpleWheelController>(true)) w->ResetWheelCollider();
+  for (auto* w : v.GetComponentsInChildren<contracts::ISimpleWheelController>(true)) w->ResetWheelCollider();
   Vector3 ahead = t->forward();
   ahead.y = 0;
   if (ahead.sqrMagnitude() < 1e-6f) ahead = Vector3::forward();
@@ -37,7 +39,7 @@ void StandUpMotorbike(DrivableVehicle& v) {
 }
 
 void OutOfCar(const PlayerVehicleExit& e) {
-  Game::Vehicle::VehicleController* c = e.vehicle.controller.get();
+  contracts::IVehicleController* c = e.vehicle.GetController();
   bool crash = !c || !c->EnabledToExit();
   if (e.speed >= PIM::DropFromSpeedCar && e.vehicle.HasExitAnimation()) {
     e.interactions.ResetCharacterHipsPlace();
@@ -86,8 +88,8 @@ void OutOfMech(const PlayerVehicleExit& e) {
 
 void OutOfHelicopter(const PlayerVehicleExit& e) {
   e.interactions.ResetCharacterHipsPlace();
-  auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(&e.vehicle);
-  if (!heli || heli->IsGrounded)
+  auto* heli = dynamic_cast<contracts::IDrivableHelicopter*>(&e.vehicle);
+  if (!heli || heli->Grounded())
     e.player.GetInOutVehicle(false, false, &e.vehicle, false);
   else
     e.player.JumpOutFromVehicle(true, PIM::JumpOutFromHelicopterAnimationLenght, false, false, true, true, &e.vehicle);
@@ -95,7 +97,7 @@ void OutOfHelicopter(const PlayerVehicleExit& e) {
 
 void OutOfAircraft(const PlayerVehicleExit& e) {
   e.interactions.ResetCharacterHipsPlace();
-  auto* plane = dynamic_cast<Game::Vehicle::DrivableAircraft*>(&e.vehicle);
+  auto* plane = dynamic_cast<contracts::IDrivableAircraft*>(&e.vehicle);
   if ((!plane || plane->IsGrounded()) && e.speed < PIM::DropFromSpeedMoto)
     e.player.GetInOutVehicle(false, false, &e.vehicle, false);
   else
@@ -124,7 +126,7 @@ void DieOffBicycle(const PlayerVehicleExit& e) {
 void DieInHelicopter(const PlayerVehicleExit& e) {
   e.player.transform()->SetParent(nullptr, true);
   e.interactions.ResetCharacterHipsPlace();
-  if (!e.vehicle.DeepInWater) e.player.ReplaceOnRagdoll(false, false);
+  if (!e.vehicle.IsDeepInWater()) e.player.ReplaceOnRagdoll(false, false);
 }
 
 // type, refusedInWater, walksToDoor, levelsRoll, freezesRoll, stopsBody, doorBySide, resetsTweakTimeout,

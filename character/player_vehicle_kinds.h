@@ -7,8 +7,8 @@ class PlayerInteractionsManager;
 namespace engine {
 class Rigidbody;
 }
-namespace Game::Vehicle {
-class DrivableVehicle;
+namespace contracts {
+class IDrivableVehicle;
 }
 
 namespace character {
@@ -17,7 +17,7 @@ namespace character {
 struct PlayerVehicleExit {
   PlayerInteractionsManager& interactions;
   ::Player& player;
-  Game::Vehicle::DrivableVehicle& vehicle;
+  contracts::IDrivableVehicle& vehicle;
   engine::Rigidbody* body;
   float speed;
   // Knocked out of the seat (a ragdoll follows) rather than leaving by the button.
@@ -43,7 +43,7 @@ struct PlayerVehicleKind {
   // The player's own rig is the one handed to the seat.
   bool takesCharacterRig;
   // Kind-specific set-up before the walk, or null.
-  void (*prepare)(Game::Vehicle::DrivableVehicle& vehicle);
+  void (*prepare)(contracts::IDrivableVehicle& vehicle);
   // Getting out, and the death in the seat (null: nothing of its own).
   void (*getOut)(const PlayerVehicleExit& exit);
   void (*dieIn)(const PlayerVehicleExit& exit);

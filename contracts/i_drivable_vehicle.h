@@ -19,6 +19,7 @@ class Transform;
 
 namespace contracts {
 
+class IVehicleController;
 class IVehicleSpecific;
 class IVehicleStatus;
 
@@ -33,6 +34,9 @@ class IDrivableVehicle {
   virtual engine::Rigidbody* MainRigidbody() = 0;
   // A transformer's car form: nobody else gets in.
   virtual void SetTransformer(bool on) = 0;
+  // The driving controller it runs while driven, or none.
+  virtual IVehicleController* GetController() const = 0;
+  virtual bool IsDeepInWater() const = 0;
   // The model settings, or none.
   virtual IVehicleSpecific* GetVehicleSpecific() const = 0;
   virtual bool HasExitAnimation() const = 0;

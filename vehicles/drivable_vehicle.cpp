@@ -129,6 +129,8 @@ void DrivableVehicle::ReleaseDriver(HitEntity* status) {
 
 contracts::IVehicleSpecific* DrivableVehicle::GetVehicleSpecific() const { return VehicleSpecificPrefab.get(); }
 
+contracts::IVehicleController* DrivableVehicle::GetController() const { return controller.get(); }
+
 void DrivableVehicle::SetCurrentDriver(::DriverStatus* status) { CurrentDriver = status; }
 
 void DrivableVehicle::ResetDriver() {

@@ -90,6 +90,8 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   bool DriverIsVulnerable() override;
   void ResetDriver() override;
   contracts::IVehicleSpecific* GetVehicleSpecific() const override;
+  contracts::IVehicleController* GetController() const override;
+  bool IsDeepInWater() const override { return DeepInWater; }
   void SetAnimateGetInOut(bool on) override { AnimateGetInOut = on; }
   engine::Transform* EnterPoint(size_t index) const override { return VehiclePoints.EnterPoint(index); }
   engine::Transform* JumpOutPoint() const override { return VehiclePoints.JumpOutPosition.get(); }

@@ -1,12 +1,13 @@
 #pragma once
 // The driving controller of a driven vehicle, taken from the pool while the player drives.
+#include "contracts/i_vehicle_controller.h"
 #include "engine/scene/component.h"
 
 namespace Game::Vehicle {
 
 class DrivableVehicle;
 
-class VehicleController : public engine::Behaviour {
+class VehicleController : public engine::Behaviour, public contracts::IVehicleController {
  public:
   static void Bind();
   engine::Handle<DrivableVehicle> vehicle;
@@ -15,8 +16,8 @@ class VehicleController : public engine::Behaviour {
   virtual void DeInit() { vehicle = nullptr; }
   bool IsInitialized() const { return vehicle.get() != nullptr; }
   // False makes getting out of a car count as a crash.
-  virtual bool EnabledToExit() { return true; }
-  virtual void StopVehicle(bool inMoment) {}
+  bool EnabledToExit() override { return true; }
+  void StopVehicle(bool inMoment) override {}
   // Plays the driver's seated animation.
   virtual void Animate(DrivableVehicle* driven) {}
 };
