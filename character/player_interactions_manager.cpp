@@ -16,6 +16,7 @@
 #include "character/water_sensor.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
+#include "contracts/i_dummy_driver.h"
 #include "contracts/i_controls_panel_manager.h"
 #include "contracts/i_game_event_manager.h"
 #include "contracts/i_in_game_log_manager.h"
@@ -30,7 +31,6 @@
 #include "vehicles/drivable_bike.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_specific.h"
-#include "world/dummy_driver.h"
 
 using engine::Quaternion;
 using engine::Transform;
@@ -429,8 +429,8 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   ::Player* p = GetPlayer();
   if (!v || !p) return;
   RemoveObstacles();
-  ::DummyDriver* npc = v->DummyDriver.get();
-  forceEnter = npc && !npc->DriverDead && npc->HaveDriver;
+  contracts::IDummyDriver* npc = v->DummyDriver.get();
+  forceEnter = npc && !npc->IsDriverDead() && npc->HasDriver();
   RadioFor(v, true);
   motoFromRight_ = !v->PointOnTheLeft(p->transform()->position());
   MovePlayerToVehicle = true;
@@ -443,7 +443,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   p->ProceedDriverStatus(v, true, moto && npc ? 2.0f : 0.0f);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
-  if (npc && npc->HaveDriver) npc->InitOutOfVehicle(forceEnter, p, moto);
+  if (npc && npc->HasDriver()) npc->InitOutOfVehicle(forceEnter, p, moto);
   ShowSitMessage(v);
   inVehicle = true;
   PullTrigger(PlayerActionTriggerTypes::OnVehicleEnterStart, v);

@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 
 class DriverStatus;
-class DummyDriver;
 class HitEntity;
 namespace engine {
 class GameObject;
@@ -19,6 +18,7 @@ class Transform;
 
 namespace contracts {
 
+class IDummyDriver;
 class IVehicleController;
 class IVehicleSpecific;
 class IVehicleStatus;
@@ -67,7 +67,7 @@ class IDrivableVehicle {
   // The driver status seated now, or none.
   virtual HitEntity* CurrentDriverEntity() const = 0;
   // The traffic NPC seated in it; the NPC sets and clears it.
-  virtual engine::Handle<::DummyDriver>& SeatedDummyDriver() = 0;
+  virtual engine::Handle<IDummyDriver>& SeatedDummyDriver() = 0;
 };
 
 }  // namespace contracts

@@ -22,7 +22,6 @@ namespace contracts {
 class IWaterSensor;
 }
 class DriverStatus;
-class DummyDriver;
 
 namespace Game::Vehicle {
 
@@ -51,7 +50,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   engine::Handle<::DriverStatus> CurrentDriver;
   bool AnimateGetInOut = true;
   bool DeepInWater = false;
-  engine::Handle<::DummyDriver> DummyDriver;
+  engine::Handle<contracts::IDummyDriver> DummyDriver;
   engine::Handle<VehicleController> controller;
   bool isTransformer = false;
   engine::Handle<engine::NavMeshObstacle> obstacle;
@@ -99,7 +98,7 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   HitEntity* SeatDriver(engine::GameObject* driverObject) override;
   void ReleaseDriver(HitEntity* status) override;
   HitEntity* CurrentDriverEntity() const override;
-  engine::Handle<::DummyDriver>& SeatedDummyDriver() override { return DummyDriver; }
+  engine::Handle<contracts::IDummyDriver>& SeatedDummyDriver() override { return DummyDriver; }
   // The body's centre of mass at that point.
   void ApplyCenterOfMass(engine::Transform* newCenterOfMass);
   // The model's height (2 m without model settings); the exit probes start at half of it.
