@@ -17,8 +17,8 @@
 #include "contracts/i_items_manager.h"
 #include "contracts/player_store_profile.h"
 #include "contracts/stuff_helper.h"
+#include "contracts/i_vehicle_specific.h"
 #include "vehicles/drivable_vehicle.h"
-#include "vehicles/vehicle_specific.h"
 
 using Game::Vehicle::DrivableVehicle;
 
@@ -53,14 +53,14 @@ void HideAccessorys::Bind() {
 void HideAccessorys::Act(const std::vector<std::any>& theObjects) {
   DrivableVehicle* vehicle = FirstVehicle(theObjects);
   if (!vehicle) return;
-  const Game::Vehicle::VehicleSpecific* specific = vehicle->VehicleSpecificPrefab.get();
+  const contracts::IVehicleSpecific* specific = vehicle->GetVehicleSpecific();
   StuffHelper* helper = HelperOf(context);
   for (SkinSlot slot : slots) {
     accessoryToCheck = dynamic_cast<GameItemAccessory*>(ItemInSkinSlot(slot));
     if (!accessoryToCheck || !accessoryToCheck->HideInVehicles) continue;
     const auto& except = accessoryToCheck->ExceptVehicles;
     // A vehicle without its model settings is in no list.
-    if (specific && std::find(except.begin(), except.end(), specific->Name) != except.end()) continue;
+    if (specific && std::find(except.begin(), except.end(), specific->GetName()) != except.end()) continue;
     if (vehicle->GetVehicleType() == VehicleType::Motorbike) continue;
     if (engine::Transform* place = helper ? helper->GetPlaceholder(slot) : nullptr) place->gameObject()->SetActive(false);
   }

@@ -17,6 +17,7 @@
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
 #include "contracts/i_dummy_driver.h"
+#include "contracts/i_vehicle_specific.h"
 #include "contracts/i_controls_panel_manager.h"
 #include "contracts/i_game_event_manager.h"
 #include "contracts/i_in_game_log_manager.h"
@@ -30,7 +31,6 @@
 #include "engine/ui/graphic.h"
 #include "vehicles/drivable_bike.h"
 #include "vehicles/vehicle_controller.h"
-#include "vehicles/vehicle_specific.h"
 
 using engine::Quaternion;
 using engine::Transform;
@@ -416,8 +416,8 @@ void PlayerInteractionsManager::TakeRigs(DrivableVehicle* v) {
   Transform* seatRig = nullptr;
   if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(v)) {
     seatRig = bike->Rig.get();
-  } else if (Game::Vehicle::VehicleSpecific* specific = v->VehicleSpecificPrefab.get()) {
-    if (Transform* s = specific->PlayerSkeleton()) seatRig = s->Find("metarig");
+  } else if (contracts::IVehicleSpecific* specific = v->GetVehicleSpecific()) {
+    if (Transform* s = specific->GetPlayerSkeleton()) seatRig = s->Find("metarig");
   }
   skeletonInVehicle = seatRig;
   driverHips = seatRig ? seatRig->Find("hips") : nullptr;
@@ -698,7 +698,8 @@ void PlayerInteractionsManager::RadioFor(DrivableVehicle* vehicle, bool on) {
 
 void PlayerInteractionsManager::ShowSitMessage(DrivableVehicle* v) {
   if (contracts::IInGameLogManager* log = core::Seam<contracts::IInGameLogManager>::Find()) {
-    VehicleList name = v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->Name : VehicleList::None;
+    contracts::IVehicleSpecific* specific = v->GetVehicleSpecific();
+    VehicleList name = specific ? specific->GetName() : VehicleList::None;
     log->RegisterNewMessage(MessageType::SitInCar, std::string(engine::EnumName(name)));
   }
   if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->SetTarget(v->gameObject());
