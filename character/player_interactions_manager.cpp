@@ -16,7 +16,9 @@
 #include "character/water_sensor.h"
 #include "contracts/i_camera_manager.h"
 #include "contracts/i_camera_mode.h"
+#include "contracts/i_drivable_bike.h"
 #include "contracts/i_dummy_driver.h"
+#include "contracts/i_vehicle_controller.h"
 #include "contracts/i_vehicle_specific.h"
 #include "contracts/i_controls_panel_manager.h"
 #include "contracts/i_game_event_manager.h"
@@ -29,8 +31,7 @@
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
-#include "vehicles/drivable_bike.h"
-#include "vehicles/vehicle_controller.h"
+#include "vehicles/drivable_vehicle.h"
 
 using engine::Quaternion;
 using engine::Transform;
@@ -367,7 +368,7 @@ bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
 
 bool PlayerInteractionsManager::IsDrivingAVehicle() const {
   DrivableVehicle* v = LastDrivableVehicle.get();
-  return v && v->controller;
+  return v && v->GetController();
 }
 
 void PlayerInteractionsManager::GetIntoVehicle() {
@@ -414,8 +415,8 @@ void PlayerInteractionsManager::TakeRigs(DrivableVehicle* v) {
   skeletonOfCharacter = p ? p->metarig.get() : nullptr;
   characterHips = skeletonOfCharacter ? skeletonOfCharacter->Find("hips") : nullptr;
   Transform* seatRig = nullptr;
-  if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(v)) {
-    seatRig = bike->Rig.get();
+  if (auto* bike = dynamic_cast<contracts::IDrivableBike*>(v)) {
+    seatRig = bike->GetRig();
   } else if (contracts::IVehicleSpecific* specific = v->GetVehicleSpecific()) {
     if (Transform* s = specific->GetPlayerSkeleton()) seatRig = s->Find("metarig");
   }
@@ -438,7 +439,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   TakeRigs(v);
   p->transform()->SetParent(v->transform(), true);
   p->GetInOutVehicle(true, forceEnter, v, false);
-  if (auto* c = v->controller.get()) c->Animate(v);
+  if (auto* c = v->GetController()) c->AnimateDriver(v);
   bool moto = v->GetVehicleType() == VehicleType::Motorbike;
   p->ProceedDriverStatus(v, true, moto && npc ? 2.0f : 0.0f);
   ClearNearestVehicle();
@@ -508,8 +509,8 @@ void PlayerInteractionsManager::SwitchSkeletons(bool on, bool isAnimatorRebind) 
   if (!rig || !p) return;
   if (on) {
     if (Transform* seat = skeletonInVehicle.get()) rig->SetParent(seat->parent(), true);
-    if (auto* bike = dynamic_cast<Game::Vehicle::DrivableBike*>(LastDrivableVehicle.get()))
-      if (isAnimatorRebind && bike->animator) bike->animator->Rebind();
+    if (auto* bike = dynamic_cast<contracts::IDrivableBike*>(LastDrivableVehicle.get()))
+      if (engine::Animator* a = bike->GetAnimator(); isAnimatorRebind && a) a->Rebind();
   } else {
     Transform* model = p->rootModel ? p->rootModel->transform() : p->transform();
     rig->SetParent(model, true);
@@ -606,7 +607,7 @@ DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
   if (!v) v = LastDrivableVehicle.get();
   if (!v) return nullptr;
   LastDrivableVehicle = v;
-  if (auto* c = v->controller.get()) c->StopVehicle(true);
+  if (auto* c = v->GetController()) c->StopVehicle(true);
   ResetCharacterHipsPlace();
   p->transform()->SetParent(nullptr, true);
   SwitchSkeletons(false, true);

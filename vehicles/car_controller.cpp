@@ -16,6 +16,10 @@ namespace Game::Vehicle {
 
 void VehicleController::Bind() { engine::RegisterType<VehicleController>("Game.Vehicle.VehicleController"); }
 
+void VehicleController::AnimateDriver(contracts::IDrivableVehicle* driven) {
+  Animate(dynamic_cast<DrivableVehicle*>(driven));
+}
+
 void CarController::Bind() {
   engine::RegisterType<CarController>("Game.Vehicle.CarController")
       .Base<VehicleController>()

@@ -20,6 +20,7 @@ class VehicleController : public engine::Behaviour, public contracts::IVehicleCo
   void StopVehicle(bool inMoment) override {}
   // Plays the driver's seated animation.
   virtual void Animate(DrivableVehicle* driven) {}
+  void AnimateDriver(contracts::IDrivableVehicle* driven) override;
 };
 
 }  // namespace Game::Vehicle
