@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "character/player_interactions_manager.h"
 #include "character/character_sensor.h"
 #include "character/character_sensor_light.h"
 #include "character/character_source.h"
@@ -110,10 +111,9 @@ bool CharacterSensor::Greet(engine::Collider& other) {
 void CharacterSensor::ProceedOnEnter(engine::Collider& other) { Greet(other); }
 
 void CharacterSensor::ProceedOnStay(engine::Collider& other) {
-  Hooks& h = hooks();
   if (!player) player = GetComponentInParent<::Player>();
   bool walkingToCar = player && player->MoveToCar;
-  if (h.vehicle) h.vehicle(other, walkingToCar);
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Find()) pim->VehicleInSensor(other, walkingToCar);
 }
 
 void CharacterSensor::Bind() {

@@ -43,15 +43,6 @@ class ComboManager : public core::SceneSingleton<ComboManager> {
 
   using ComboDelegate = engine::Event<const ComboInfo&>;
 
-  // Not read: the manager asks the player's interactions contract whether the player sits in a
-  // vehicle. Kept while the player's interactions still set it.
-  struct Hooks {
-    std::function<bool()> inVehicle;
-  };
-  static Hooks& hooks() {
-    static Hooks h;
-    return h;
-  }
 
   // What this manager reads of the player; each has a default when unset.
   struct Sources {

@@ -84,27 +84,10 @@ void PlayerInteractionsManager::Bind() {
       .Field("LastDrivableVehicle", &PlayerInteractionsManager::LastDrivableVehicle)
       .Method("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle)
       .Method("GetOutFromVehicle", &PlayerInteractionsManager::GetOutFromVehicleButton);
-  // The player's sensor reports the vehicles whose triggers it stays in.
-  if (!CharacterSensor::hooks().vehicle)
-    CharacterSensor::hooks().vehicle = [](engine::Collider& other, bool asObstacle) {
-      DrivableVehicle* v = other.GetComponentInParent<DrivableVehicle>();
-      if (!v) return false;
-      if (PlayerInteractionsManager* pim = Instance()) {
-        if (asObstacle) pim->AddObstacle(v);
-        else pim->NewNearestVehicle(v);
-      }
-      return true;
-    };
-  // Weapon combos do not count from a vehicle.
-  if (!ComboManager::hooks().inVehicle)
-    ComboManager::hooks().inVehicle = [] {
-      PlayerInteractionsManager* pim = Instance();
-      return pim && pim->inVehicle;
-    };
 }
 
 PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsManager& o)
-    : engine::Behaviour(o),
+    : SceneSingleton(o),
       Player(o.Player),
       LastDrivableVehicle(o.LastDrivableVehicle),
       MovePlayerToVehicleSpeed(o.MovePlayerToVehicleSpeed),
@@ -121,9 +104,16 @@ PlayerInteractionsManager::PlayerInteractionsManager(const PlayerInteractionsMan
 
 // ---- properties ----
 
-PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
-  if (!instance_) instance_ = engine::FindObjectOfType<PlayerInteractionsManager>();
-  return instance_.get();
+PlayerInteractionsManager* PlayerInteractionsManager::Instance() { return Find(); }
+
+bool PlayerInteractionsManager::VehicleInSensor(engine::Collider& other, bool asObstacle) {
+  DrivableVehicle* v = other.GetComponentInParent<DrivableVehicle>();
+  if (!v) return false;
+  if (asObstacle)
+    AddObstacle(v);
+  else
+    NewNearestVehicle(v);
+  return true;
 }
 
 ::Player* PlayerInteractionsManager::GetPlayer() const {
@@ -160,15 +150,15 @@ bool PlayerInteractionsManager::PlayerInRobotForm() const {
 // ---- life cycle ----
 
 void PlayerInteractionsManager::Awake() {
-  if (!instance_) instance_ = this;
-  if (instance_.get() == this) core::Seam<contracts::IPlayerInteractionsManager>::Connect(this);
+  SceneSingleton::Awake();
+  core::Seam<contracts::IPlayerInteractionsManager>::Connect(this);
   if (Player) return;
   if (PlayerManager* pm = PlayerManager::Instance()) Player = pm->Player;
 }
 
 void PlayerInteractionsManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
   core::Seam<contracts::IPlayerInteractionsManager>::Disconnect(this);
+  SceneSingleton::OnDestroy();
 }
 
 void PlayerInteractionsManager::Start() {

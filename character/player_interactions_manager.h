@@ -15,6 +15,7 @@
 #include "engine/scene/routine.h"
 #include "contracts/i_drivable_vehicle.h"
 #include "contracts/i_player_interactions_manager.h"
+#include "core/scene_singleton.h"
 #include "contracts/vehicle_type.h"
 
 class Player;
@@ -37,7 +38,8 @@ class SpritesForGetInButton {
   engine::Sprite* For(VehicleType type) const;
 };
 
-class PlayerInteractionsManager : public engine::Behaviour, public contracts::IPlayerInteractionsManager {
+class PlayerInteractionsManager : public core::SceneSingleton<PlayerInteractionsManager>,
+                                  public contracts::IPlayerInteractionsManager {
  public:
   static void Bind();
   using DrivableVehicle = Game::Vehicle::DrivableVehicle;
@@ -55,6 +57,9 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   static constexpr float TeleportRetryDistance = 5;
 
   static PlayerInteractionsManager* Instance();
+  // The player's sensor stays in another collider: a drivable vehicle among its parents becomes an
+  // obstacle on the way to a car (asObstacle) or a nearest-vehicle candidate. True for a vehicle.
+  bool VehicleInSensor(engine::Collider& other, bool asObstacle);
 
   // The player in the scene; the player manager's current one when unset.
   engine::Handle<::Player> Player;
@@ -154,7 +159,6 @@ class PlayerInteractionsManager : public engine::Behaviour, public contracts::IP
   bool PlayerInRobotForm() const;
   engine::Routine Teleport(engine::Vector3 position, engine::Quaternion rotation);
   engine::Routine ButtonsLater(bool first, bool vehicleOut);
-  static inline engine::Handle<PlayerInteractionsManager> instance_;
   engine::Coroutine teleportRoutine_;
   bool teleporting_ = false;
   // The side a motorbike was entered from, taken when getting in starts.
