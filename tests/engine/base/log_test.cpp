@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,10 +80,20 @@ TEST_F(LogTest, AnErrorsStackIsBuiltOnFirstReadAsTheCallersStack) {
   EXPECT_EQ(again, first);
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].stack, first);
-  // The frames above the calling function are this test's own.
-  auto above = [](const std::string& s) { return s.substr(s.find('\n') + 1); };
-  EXPECT_NE(above(here), "");
-  EXPECT_EQ(above(first), above(here));
+  // The same frames as a stack taken in this function: they differ only in the first lines (the
+  // call sites in this function, and a frame of the log itself that an optimised build keeps).
+  auto lines = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t at = 0, end; (end = s.find('\n', at)) != std::string::npos; at = end + 1) out.push_back(s.substr(at, end - at));
+    return out;
+  };
+  const auto got = lines(first), want = lines(here);
+  ASSERT_GT(want.size(), 2u);
+  ASSERT_EQ(got.size(), want.size()) << first << "-- against --\n" << here;
+  size_t differing = 0;
+  while (differing < got.size() && got[differing] != want[differing]) ++differing;
+  EXPECT_LE(differing, 2u) << first << "-- against --\n" << here;
+  EXPECT_TRUE(std::equal(got.begin() + differing, got.end(), want.begin() + differing)) << first << "-- against --\n" << here;
   EXPECT_EQ(received[1].stack, "");
 
   std::vector<bool> built;
