@@ -43,6 +43,4 @@ function(game_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC project_options ${ARGN})
-  # The game libraries call each other in cycles: let the linker see each cycle often enough.
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
