@@ -18,9 +18,9 @@
 #include "contracts/player_store_profile.h"
 #include "contracts/stuff_helper.h"
 #include "contracts/i_vehicle_specific.h"
-#include "vehicles/drivable_vehicle.h"
+#include "contracts/i_drivable_vehicle.h"
 
-using Game::Vehicle::DrivableVehicle;
+using contracts::IDrivableVehicle;
 
 void SimplePlayerContext::Bind() {
   engine::RegisterType<SimplePlayerContext>("SimplePlayerContext").Field("StuffHelper", &SimplePlayerContext::StuffHelper);
@@ -30,9 +30,9 @@ void SimplePlayerContext::Bind() {
 
 namespace {
 // The vehicle the interaction passes first; none for anything else.
-DrivableVehicle* FirstVehicle(const std::vector<std::any>& objects) {
+IDrivableVehicle* FirstVehicle(const std::vector<std::any>& objects) {
   if (objects.empty()) return nullptr;
-  if (auto* v = std::any_cast<DrivableVehicle*>(&objects[0])) return *v;
+  if (auto* v = std::any_cast<IDrivableVehicle*>(&objects[0])) return *v;
   return nullptr;
 }
 
@@ -51,7 +51,7 @@ void HideAccessorys::Bind() {
 }
 
 void HideAccessorys::Act(const std::vector<std::any>& theObjects) {
-  DrivableVehicle* vehicle = FirstVehicle(theObjects);
+  IDrivableVehicle* vehicle = FirstVehicle(theObjects);
   if (!vehicle) return;
   const contracts::IVehicleSpecific* specific = vehicle->GetVehicleSpecific();
   StuffHelper* helper = HelperOf(context);

@@ -1,5 +1,7 @@
 #include "character/player_interactions_manager.h"
 
+#include "contracts/i_drivable_vehicle.h"
+
 #include <algorithm>
 
 #include "contracts/controls.h"
@@ -31,12 +33,11 @@
 #include "engine/scene/time.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
-#include "vehicles/drivable_vehicle.h"
 
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
-using Game::Vehicle::DrivableVehicle;
+using DrivableVehicle = contracts::IDrivableVehicle;
 
 // ---- registration ----
 
@@ -185,8 +186,8 @@ void PlayerInteractionsManager::Update() {
   size_t index = 0;
   if (forceEnter && !moto) index = 3;
   else if (moto && motoFromRight_) index = 1;
-  Transform* seat = v->VehiclePoints.EnterPoint(index);
-  if (!seat) seat = v->VehiclePoints.EnterPoint(0);
+  Transform* seat = v->EnterPoint(index);
+  if (!seat) seat = v->EnterPoint(0);
   if (!seat) {
     MovePlayerToVehicle = false;
     return;
@@ -228,7 +229,7 @@ void PlayerInteractionsManager::LateUpdate() {
     ac->getInOut.tweakStart = false;
     tweakTimer = 0;
   }
-  if (DrivableVehicle* v = LastDrivableVehicle.get()) TweakingTic = v->ToSitPositionLerpTic;
+  if (DrivableVehicle* v = LastDrivableVehicle.get()) TweakingTic = v->SitPositionLerpTic();
   MoveCharacterToSitPosition(characterHips.get(), driverHips.get(), TweakingTic);
   TweakingSkeleton(characterHips.get(), driverHips.get(), TweakingTic);
   (void)p;
@@ -270,7 +271,7 @@ void PlayerInteractionsManager::ChooseNearestVehicle() {
     return;
   }
   Vector3 pos = p->transform()->position();
-  auto distance = [&](DrivableVehicle* v) { return (v->transform()->position() - pos).magnitude(); };
+  auto distance = [&](DrivableVehicle* v) { return (v->VehicleTransform()->position() - pos).magnitude(); };
   if (nearestVehicles.size() == 1 && nearestVehicles[0]->IsAbleToEnter()) {
     DrivableVehicle* v = nearestVehicles[0].get();
     if (distance(v) < distanceForDisableGetIn) {
@@ -372,7 +373,7 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   contracts::IPublicModules* hub = core::Seam<contracts::IPublicModules>::Find();
   if (hub) hub->SetCurrentPlayerState(v->GetVehicleType());
   const character::PlayerVehicleKind* kind = character::PlayerVehicleKind::For(v->GetVehicleType());
-  if (!kind || (kind->refusedInWater && v->WaterSensor && v->WaterSensor->InWater())) return;
+  if (!kind || (kind->refusedInWater && v->InWater())) return;
   GetIn(*kind, *v, *p);
   if (kind->walksToDoor) AddObstacle(v);
   if (hub) hub->ShowIntertestial("GetIntoVehicle");
@@ -386,8 +387,8 @@ void PlayerInteractionsManager::GetIn(const character::PlayerVehicleKind& kind, 
   }
   if (kind.prepare) kind.prepare(v);
   if (kind.levelsRoll) {
-    Vector3 e = v.transform()->eulerAngles();
-    v.transform()->set_eulerAngles(Vector3(e.x, e.y, 0));
+    Vector3 e = v.VehicleTransform()->eulerAngles();
+    v.VehicleTransform()->set_eulerAngles(Vector3(e.x, e.y, 0));
   }
   if (kind.freezesRoll)
     if (engine::Rigidbody* rb = v.MainRigidbody()) {
@@ -395,7 +396,7 @@ void PlayerInteractionsManager::GetIn(const character::PlayerVehicleKind& kind, 
       if (kind.stopsBody) rb->set_velocity(Vector3::zero());
     }
   p.MoveToCar = true;
-  p.CarToMove = v.VehiclePoints.EnterPoint(kind.doorBySide && !v.PointOnTheLeft(p.transform()->position()) ? 1 : 0);
+  p.CarToMove = v.EnterPoint(kind.doorBySide && !v.PointOnTheLeft(p.transform()->position()) ? 1 : 0);
   if (kind.takesCharacterRig) skeletonOfCharacter = p.metarig;
   if (kind.resetsTweakTimeout) tweakTimeOut = 3;
 }
@@ -420,14 +421,14 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   ::Player* p = GetPlayer();
   if (!v || !p) return;
   RemoveObstacles();
-  contracts::IDummyDriver* npc = v->DummyDriver.get();
+  contracts::IDummyDriver* npc = v->SeatedDummyDriver().get();
   forceEnter = npc && !npc->IsDriverDead() && npc->HasDriver();
   RadioFor(v, true);
   motoFromRight_ = !v->PointOnTheLeft(p->transform()->position());
   MovePlayerToVehicle = true;
   v->Drive(p);
   TakeRigs(v);
-  p->transform()->SetParent(v->transform(), true);
+  p->transform()->SetParent(v->VehicleTransform(), true);
   p->GetInOutVehicle(true, forceEnter, v, false);
   if (auto* c = v->GetController()) c->AnimateDriver(v);
   bool moto = v->GetVehicleType() == VehicleType::Motorbike;
@@ -452,7 +453,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   float speed = rb ? rb->velocity().magnitude() : 0;
   Transform* pt = p->transform();
   auto keepYaw = [pt] { pt->set_rotation(Quaternion::Euler(0, pt->eulerAngles().y, 0)); };
-  if (v->DeepInWater) {
+  if (v->IsDeepInWater()) {
     pt->SetParent(nullptr, true);
     ResetCharacterHipsPlace();
     if (p->rootModel) p->rootModel->SetActive(true);
@@ -575,7 +576,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(contracts::IDrivableVehicle*
   TakeRigs(v);
   v->Drive(p);
   if (!isTransformer) {
-    Transform* seat = skeletonInVehicle ? skeletonInVehicle.get() : v->transform();
+    Transform* seat = skeletonInVehicle ? skeletonInVehicle.get() : v->VehicleTransform();
     p->transform()->SetParent(seat, true);
     if (Transform* hips = characterHips.get()) hips->SetParent(seat, true);
   }
@@ -661,7 +662,7 @@ engine::Routine PlayerInteractionsManager::Teleport(Vector3 position, Quaternion
 
 Vector3 PlayerInteractionsManager::GetPlayerPosition() const {
   ::Player* p = GetPlayer();
-  if (inVehicle && LastDrivableVehicle) return LastDrivableVehicle->transform()->position();
+  if (inVehicle && LastDrivableVehicle) return LastDrivableVehicle->VehicleTransform()->position();
   if (p) {
     if (engine::GameObject* rag = p->CurrentRagdoll()) {
       if (Transform* hips = rag->transform()->Find("metarig/hips")) return hips->position();
@@ -693,5 +694,5 @@ void PlayerInteractionsManager::ShowSitMessage(DrivableVehicle* v) {
     VehicleList name = specific ? specific->GetName() : VehicleList::None;
     log->RegisterNewMessage(MessageType::SitInCar, std::string(engine::EnumName(name)));
   }
-  if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->SetTarget(v->gameObject());
+  if (contracts::IMiniMap* map = core::Seam<contracts::IMiniMap>::Find()) map->SetTarget(v->VehicleTransform()->gameObject());
 }

@@ -26,9 +26,6 @@ struct PlayerVehicleKind;
 namespace engine {
 class Image;
 }
-namespace Game::Vehicle {
-class DrivableVehicle;
-}
 
 // One get-in icon per vehicle kind.
 class SpritesForGetInButton {
@@ -42,7 +39,7 @@ class PlayerInteractionsManager : public core::SceneSingleton<PlayerInteractions
                                   public contracts::IPlayerInteractionsManager {
  public:
   static void Bind();
-  using DrivableVehicle = Game::Vehicle::DrivableVehicle;
+  using DrivableVehicle = contracts::IDrivableVehicle;
 
   static constexpr float DropFromSpeedCar = 15;
   static constexpr float DropFromSpeedMoto = 7;

@@ -68,6 +68,19 @@ class IDrivableVehicle {
   virtual HitEntity* CurrentDriverEntity() const = 0;
   // The traffic NPC seated in it; the NPC sets and clears it.
   virtual engine::Handle<IDummyDriver>& SeatedDummyDriver() = 0;
+  // Entering and leaving: whether the player may get in now, taking the driving controller, giving
+  // it back.
+  virtual bool IsAbleToEnter() = 0;
+  virtual void Drive(HitEntity* driver) = 0;
+  virtual void GetOut() = 0;
+  // The player's sensor touches the vehicle on the way to it: true when it is now an obstacle.
+  virtual bool AddObstacle() = 0;
+  virtual void RemoveObstacle() = 0;
+  // How fast the player is drawn to the seat (a lerp factor a tic).
+  virtual float SitPositionLerpTic() const = 0;
+  // In deep water (its water sensor says so); false without a sensor.
+  virtual bool InWater() const = 0;
+  virtual engine::Transform* VehicleTransform() const = 0;
 };
 
 }  // namespace contracts

@@ -215,7 +215,7 @@ void DrivableVehicle::RemoveObstacle() {
   obstacle = nullptr;
 }
 
-void DrivableVehicle::Drive(::Player* driver) {
+void DrivableVehicle::Drive(HitEntity* driver) {
   AnimateGetInOut = true;
   if (!controller) {
     engine::GameObject* prefab = VehicleControllerPrefab.get();
@@ -236,6 +236,11 @@ void DrivableVehicle::Drive(::Player* driver) {
   }
   if (VehicleStatus* status = GetVehicleStatus()) status->Faction = ::Faction::Player;
   SetCameraIgnoresCollisions(true);
+}
+
+bool DrivableVehicle::InWater() const {
+  contracts::IWaterSensor* sensor = WaterSensor.get();
+  return sensor && sensor->InWater();
 }
 
 void DrivableVehicle::GetOut() {

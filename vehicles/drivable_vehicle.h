@@ -67,12 +67,15 @@ class DrivableVehicle : public engine::Behaviour, public IDraggable, public cont
   bool HasEnterAnimation() const override { return true; }
   bool IsControlsPlayerAnimations() const override { return false; }
   void OnDriverStatusDamageEvent(float damage, HitEntity* owner) override {}
-  virtual bool IsAbleToEnter();
+  bool IsAbleToEnter() override;
   bool PointOnTheLeft(engine::Vector3 point) override;
-  virtual void Drive(::Player* driver);
-  virtual void GetOut();
-  virtual bool AddObstacle();
-  virtual void RemoveObstacle();
+  void Drive(HitEntity* driver) override;
+  void GetOut() override;
+  bool AddObstacle() override;
+  void RemoveObstacle() override;
+  float SitPositionLerpTic() const override { return ToSitPositionLerpTic; }
+  bool InWater() const override;
+  engine::Transform* VehicleTransform() const override { return transform(); }
   void StopVehicle() override;
   engine::Vector3 GetExitPosition(bool toLeft) const override;
   // Whether the driver's door side is blocked, and the offset from the vehicle's position at which

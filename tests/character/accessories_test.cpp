@@ -178,8 +178,8 @@ TEST_F(AccessoriesTest, AccessoriesAreHiddenByVehicleKindAndModel) {
       v->VehicleSpecificPrefab->Name = c.model;
     std::vector<std::any> args;
     switch (c.arg) {
-      case Arg::Vehicle: args = {std::any(v)}; break;
-      case Arg::Nothing: args = {std::any(static_cast<DrivableVehicle*>(nullptr))}; break;
+      case Arg::Vehicle: args = {std::any(static_cast<contracts::IDrivableVehicle*>(v))}; break;
+      case Arg::Nothing: args = {std::any(static_cast<contracts::IDrivableVehicle*>(nullptr))}; break;
       case Arg::NoArguments: break;
       case Arg::NotAVehicle: args = {std::any(hero.go)}; break;
     }

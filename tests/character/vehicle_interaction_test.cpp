@@ -46,7 +46,7 @@ class RecordingAction : public BasePlayerAction {
   std::vector<std::string>* out = nullptr;
   std::string label;
   void Act(const std::vector<std::any>& objects) override {
-    auto* v = objects.empty() ? nullptr : std::any_cast<DrivableVehicle*>(objects[0]);
+    auto* v = objects.empty() ? nullptr : std::any_cast<contracts::IDrivableVehicle*>(objects[0]);
     if (out) out->push_back(label + (v ? ":vehicle" : ":none"));
   }
 };
